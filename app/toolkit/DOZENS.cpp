@@ -1,0 +1,113 @@
+#include "app/toolkit/DOZENS.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/settings/HOUSEVAR.h"
+#include "app/toolkit/ARITH.h"
+
+namespace qv {
+
+namespace {
+
+// Below this a quantity under one unit counts as negative on screen ("-0:n");
+// print uses a coarser threshold.
+constexpr double kScreenNegative = -0.009;
+constexpr double kPrintNegative = -0.05;
+
+std::string rightAligned(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) >= width) return text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string wholeText(double quantity, const Dozens& d, double negativeBelow) {
+  if (d.whole == 0 && quantity < negativeBelow) return "-0";
+  return std::to_string(d.whole);
+}
+
+}  // namespace
+
+Dozens DECTODOZ(double quantity) {
+  const double r = ROUND(quantity, 2);
+  Dozens d;
+  d.whole = static_cast<int>(std::trunc(r));
+  d.twelfths = static_cast<int>(ROUND((std::fabs(r) - std::abs(d.whole)) * 12, 0));
+  if (d.twelfths == 12) {
+    d.twelfths = 0;
+    d.whole += r < 0 ? -1 : 1;
+  }
+  return d;
+}
+
+double DOZTODEC(int whole, int twelfths, bool negativeZero) {
+  const double fraction = twelfths / 12.0;
+  double value = whole < 0 ? whole - fraction : whole + fraction;
+  if (negativeZero) value = -value;
+  return value;
+}
+
+bool ISDOZENFORM(int mode, double yield) {
+  return mode == kTwelfths ||
+         ((mode == kTwelfthsIfDozenElseTenths || mode == kTwelfthsIfDozenElseHundredths) &&
+          yield == 12);
+}
+
+int DOZENDECIMALS(int mode) {
+  return (mode == kHundredths || mode == kTwelfthsIfDozenElseHundredths) ? 2 : 1;
+}
+
+int ITEMQTYMODE(const std::string& itemcode) {
+  if (itemcode.size() < 2) return kTenths;
+  const char a = itemcode[0], b = itemcode[1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return kTenths;
+  const int category = (a - '0') * 10 + (b - '0');
+  if (category < 1 || category > kCategoryCount) return kTenths;
+  return static_cast<int>(FRACTION[category]);
+}
+
+std::string FIXEDTEXT(double value, int width, int decimals, bool blankZero) {
+  const double rounded = ROUND(value, decimals);
+  if (blankZero && rounded == 0) return std::string(width, ' ');
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+  std::string text = buf;
+  if (static_cast<int>(text.size()) > width) {
+    text.assign(width, '*');
+    if (decimals > 0 && width > decimals) text[width - decimals - 1] = '.';
+  }
+  return rightAligned(text, width);
+}
+
+std::string SAYDOZENTEXT(double quantity, int width, int mode, double yield) {
+  const int cells = width + 3;
+  if (!ISDOZENFORM(mode, yield)) {
+    const int decimals = DOZENDECIMALS(mode);
+    std::string text = FIXEDTEXT(quantity, width + 1 + decimals, decimals, true);
+    if (decimals == 1) text += ' ';
+    return text;
+  }
+  if (quantity == 0) return std::string(cells, ' ');
+  const Dozens d = DECTODOZ(quantity);
+  if (d.whole == 0 && d.twelfths == 0) {
+    // Rounds to nothing: only the mark of a negative quantity stays.
+    const std::string mark = quantity < kScreenNegative ? "-0" : "";
+    return rightAligned(mark, width) + std::string(3, ' ');
+  }
+  std::string twelfths = std::to_string(d.twelfths);
+  twelfths.resize(2, ' ');
+  return rightAligned(wholeText(quantity, d, kScreenNegative), width) + ":" + twelfths;
+}
+
+std::string PRINTDOZENTEXT(double quantity, int width, int mode, double yield) {
+  if (!ISDOZENFORM(mode, yield)) {
+    const int decimals = DOZENDECIMALS(mode);
+    const std::string text = FIXEDTEXT(quantity, width + 1 + decimals, decimals, true);
+    return text.find_first_not_of(' ') == std::string::npos ? std::string() : text;
+  }
+  const Dozens d = DECTODOZ(quantity);
+  if (d.whole == 0 && d.twelfths == 0) return std::string();
+  return wholeText(quantity, d, kPrintNegative) + ":" + std::to_string(d.twelfths);
+}
+
+}  // namespace qv
