@@ -41,9 +41,9 @@ bool isFolder(const std::string& path) {
 
 // ---- Environment roots
 
-// The install root: $QV_PROGRAMFILES when set, else found from the running program:
-// a program in <prefix>/bin has its files in <prefix>/share, one anywhere else (the
-// build tree) has them in its own folder.
+// The install prefix: $QV_PROGRAMFILES when set, else found from the running
+// program: <prefix> for a program in <prefix>/bin, the program's own folder for
+// one anywhere else (the build tree).
 std::string programFilesFromEnvironment() {
   std::string root = environment("QV_PROGRAMFILES");
   if (root.empty()) {
@@ -51,7 +51,7 @@ std::string programFilesFromEnvironment() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
       const fs::path dir = exe.parent_path();
-      root = dir.filename() == "bin" ? (dir.parent_path() / "share").string() : dir.string();
+      root = (dir.filename() == "bin" ? dir.parent_path() : dir).string();
     }
   }
   return withoutTrailingSlash(root);
@@ -74,7 +74,12 @@ std::string oneDriveFolderStandIn() {
 
 // ---- Folder defaults
 
-std::string programDefault() { return PROGRAMFILES() + "/Quorvel/"; }
+// The program folder holds the shipped files (templates/, settings/): an installed
+// program's share/quorvel/ under the prefix, else the prefix itself (build tree).
+std::string programDefault() {
+  const std::string installed = PROGRAMFILES() + "/share/quorvel/";
+  return isFolder(installed) ? installed : PROGRAMFILES() + "/";
+}
 std::string settingsDefault() { return APPDATA() + "/Quorvel/Settings/"; }
 std::string templatesDefault() { return APPDATA() + "/Quorvel/Templates/"; }
 std::string dataDefault() { return APPDATA() + "/Quorvel/Data Files/"; }

@@ -70,12 +70,12 @@ TEST_F(SetterContract, AnswersThePreviousValueAndAppliesItsRule) {
        appData, [] { return APPDATA(); }, "/opt/appdata"},
       {"PROGRAMFILES blank reads QV_PROGRAMFILES without its slash", [] { return PROGRAMFILES(" "); },
        "/opt/quorvel", [] { return PROGDISK(""); }, ""},
-      {"PROGDISK follows PROGRAMFILES", [] {
+      {"PROGDISK is the prefix when it has no share/quorvel", [] {
          PROGRAMFILES("");
          PROGDISK("");
          return PROGDISK();
        },
-       "/opt/quorvel/Quorvel/", [] { return PROGDISK(); }, "/opt/quorvel/Quorvel/"},
+       "/opt/quorvel/", [] { return PROGDISK(); }, "/opt/quorvel/"},
       {"HARDBACKDISK without OneDrive is under the application data", [] {
          APPDATA("");
          return HARDBACKDISK("");
