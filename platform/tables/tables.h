@@ -1,0 +1,280 @@
+// The table engine: dBASE III tables (.DBF, C N L D fields) with single-key NTX
+// index files, reached through numbered work areas in the xBase manner.
+//
+// Owns every byte of the table and index files; app code never opens them any
+// other way. Failures go through the error seam (platform/error/error.h) with
+// subsystem "DBFNTX"; an operation that could not be done answers false (or an
+// empty value) and never reports success.
+//
+// Work areas and the current area
+//   Areas are numbered from 1. Each holds at most one open table, known by its
+//   alias. Every function below works on the current area unless it takes an
+//   alias or area. SELECT(n) or SELECT("ALIAS") changes the current area;
+//   SELECT(0) picks the lowest free area. An AreaGuard restores the area (and
+//   nothing else) on every exit path:
+//
+//     qv::tables::AreaGuard keep;                       // back to the old area later
+//     qv::tables::SELECT(1);
+//     if (!qv::tables::USE("TRANFILE.123", "TRAN")) return;   // opened exclusively
+//     qv::tables::SETINDEX({"TRANINDX.123", "TRNWINDX.123"}); // first = controlling
+//     if (qv::tables::SEEK("01000123")) {               // exact seek on BARCODE
+//       double open = qv::tables::FIELDN("OPEN");
+//       qv::tables::REPLACE("OPEN", open + 1.5);
+//     }
+//     for (qv::tables::GOTOP(); !qv::tables::ISEOF(); qv::tables::SKIP())
+//       total += qv::tables::FIELDN("SALE");
+//     qv::tables::COMMIT();
+//
+// Navigation follows the xBase rules: past the last record the area sits on the
+// phantom record (RECNO() = LASTREC() + 1, ISEOF() true, every field blank);
+// skipping back before the first record leaves the area on the first record with
+// ISBOF() true. (ISEOF and ISBOF are xBase's EOF() and BOF(); the C library owns
+// the name EOF as a macro.) Records marked deleted are skipped while SETDELETED(true) is on
+// (one switch for the whole process, as SET DELETED is); a filter hides the
+// records for which it answers false. Navigation runs in the controlling
+// order, or in record-number order when none is set (SETORDER(0)).
+//
+// Values: C fields read blank-padded to their width and are cut or padded on
+// replace; N fields are doubles, stored rounded half away from zero to the
+// field's decimals (a value too wide for the field is an error, never a silent
+// wrap); L fields read true from T/t/Y/y, false from F/N/?/blank, and are
+// written T or F; D fields are qv::Date, stored as yyyymmdd, the empty date blank.
+// Text is code page 1252 bytes, as it lies in the file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/date/date.h"
+
+namespace qv::tables {
+
+// ---------------------------------------------------------------- errors
+// Sub-codes of the "DBFNTX" errors (ErrorInfo::subCode); genCode carries the
+// general family from qv::gencode.
+namespace subcode {
+constexpr int Open = 1001;         // table or index cannot be opened (in use: osCode 32)
+constexpr int Create = 1004;       // table cannot be created
+constexpr int CreateIndex = 1006;  // index file cannot be created
+constexpr int Read = 1010;
+constexpr int Write = 1011;        // write, sync or rename failed (disk full ...)
+constexpr int Corruption = 1012;   // damaged header, descriptors, records or index page
+constexpr int DataType = 1020;     // value of the wrong type for the field
+constexpr int DataWidth = 1021;    // number too wide for its field
+constexpr int NoTable = 1030;      // no table open in the area
+constexpr int NoField = 1031;      // no field of that name or position
+constexpr int NoAlias = 1032;      // no open table under that alias
+constexpr int NoOrder = 1033;      // seek without a controlling order
+constexpr int KeySyntax = 1040;    // key expression not understood
+constexpr int Limit = 1050;        // structure beyond what the format holds
+}  // namespace subcode
+
+// ---------------------------------------------------------------- structures
+enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L', Date = 'D' };
+
+struct FieldDef {
+  std::string name;  // up to 10 characters, stored upper case
+  FieldType type = FieldType::Character;
+  int width = 1;     // C 1..254 (larger via the decimals byte, as xBase allows), N 1..19, L 1, D 8
+  int decimals = 0;  // N only
+  bool operator==(const FieldDef&) const = default;
+};
+using Structure = std::vector<FieldDef>;
+
+// Creates an empty table file (replacing one of that name; an open table of that
+// name must be closed first). Opens nothing. False on failure.
+bool CREATE(const std::string& path, const Structure& fields);
+// Creates `path` from a structure table (FIELD_NAME C10, FIELD_TYPE C1,
+// FIELD_LEN N3, FIELD_DEC N3, one record per field in order; deleted records
+// are left out) and opens it in the current area as USE does.
+bool CREATEFROM(const std::string& path, const std::string& structurePath,
+                const std::string& alias = "");
+// Writes the current area's structure as a structure table at `path`.
+bool COPYSTRUCTEXTENDED(const std::string& path);
+// The structure of the table in the current area (empty when none is open).
+Structure DBSTRUCT();
+
+// ---------------------------------------------------------------- work areas
+int SELECT();                      // the current area number
+int SELECT(int area);              // selects area (0: the lowest free one); answers it
+bool SELECT(std::string_view alias);  // selects the area open under alias; false if none
+int AREAOF(std::string_view alias);   // area number of alias, 0 if not open
+bool USED();                       // a table is open in the current area
+std::string ALIAS();               // alias of the current area ("" when none)
+std::string DBF();                 // path of the table open in the current area
+
+// Opens `path` for exclusive use in the current area, closing what was open there.
+// The alias defaults to the file name up to its first dot (upper case).
+// False when the file does not exist (the area is left as it was), when another
+// process holds it (error Open, osCode 32, canDefault: a handler that answers
+// Default lets the open fail quietly), or when the file is damaged.
+bool USE(const std::string& path, const std::string& alias = "");
+void CLOSE();                      // closes the table of the current area (committing it)
+void CLOSE(std::string_view alias);
+void CLOSEALL();                   // every area, committing each
+
+// Keeps the current area and selects it again when it goes out of scope.
+class AreaGuard {
+ public:
+  AreaGuard() : area_(SELECT()) {}
+  ~AreaGuard() { SELECT(area_); }
+  AreaGuard(const AreaGuard&) = delete;
+  AreaGuard& operator=(const AreaGuard&) = delete;
+ private:
+  int area_;
+};
+
+// ---------------------------------------------------------------- deleted switch
+bool SETDELETED(bool hide);  // hide (true) or show deleted records; answers the previous
+bool SETDELETED();           // whether deleted records are hidden
+
+// Sets the deleted switch for a scope and puts the old value back afterwards.
+class DeletedGuard {
+ public:
+  explicit DeletedGuard(bool hide) : old_(SETDELETED(hide)) {}
+  ~DeletedGuard() { SETDELETED(old_); }
+  DeletedGuard(const DeletedGuard&) = delete;
+  DeletedGuard& operator=(const DeletedGuard&) = delete;
+ private:
+  bool old_;
+};
+
+// ---------------------------------------------------------------- structure queries
+int FCOUNT();                          // number of fields
+std::string FIELDNAME(int pos);        // 1-based; "" when out of range
+FieldType FIELDTYPE(int pos);
+int FIELDLEN(int pos);
+int FIELDDEC(int pos);
+int FIELDPOS(std::string_view name);   // 1-based position, 0 when there is no such field
+bool FIELDEXISTS(std::string_view name);
+int LASTREC();                         // record count (deleted ones included)
+int RECCOUNT();                        // the same
+int RECNO();                           // current record number (LASTREC()+1 on the phantom)
+
+// ---------------------------------------------------------------- navigation
+bool ISBOF();
+bool ISEOF();
+bool FOUND();        // result of the last SEEK, LOCATE or CONTINUE in this area
+bool DELETED();      // the current record is marked deleted
+void GOTOP();
+void GOBOTTOM();
+void GOTO(int recno);  // any record, hidden or not; out of range: the phantom
+void SKIP(int n = 1);
+
+// ---------------------------------------------------------------- fields
+// Read by name or 1-based position. The phantom record reads blank. A name or
+// position that does not exist raises NoField and reads blank/0/false/empty.
+std::string FIELDC(std::string_view name);  // C (other types as their stored text)
+double FIELDN(std::string_view name);
+bool FIELDL(std::string_view name);
+Date FIELDD(std::string_view name);
+std::string FIELDC(int pos);
+double FIELDN(int pos);
+bool FIELDL(int pos);
+Date FIELDD(int pos);
+// The field's stored text exactly as it lies in the record.
+std::string FIELDRAW(std::string_view name);
+
+// Replace in the current record (not on the phantom). False on failure (no such
+// field, wrong type, number too wide). Indexes are kept current.
+bool REPLACE(std::string_view name, std::string_view text);
+bool REPLACE(std::string_view name, const char* text);
+bool REPLACE(std::string_view name, const std::string& text);
+bool REPLACE(std::string_view name, double value);
+bool REPLACE(std::string_view name, int value);
+bool REPLACE(std::string_view name, bool value);
+bool REPLACE(std::string_view name, Date value);
+bool FIELDPUT(int pos, std::string_view text);
+bool FIELDPUT(int pos, const char* text);
+bool FIELDPUT(int pos, const std::string& text);
+bool FIELDPUT(int pos, double value);
+bool FIELDPUT(int pos, int value);
+bool FIELDPUT(int pos, bool value);
+bool FIELDPUT(int pos, Date value);
+
+// ---------------------------------------------------------------- records
+bool APPENDBLANK();  // appends a blank record and makes it current
+bool DELETE();       // marks the current record deleted (it stays in the indexes)
+bool RECALL();       // clears the mark
+bool PACK();         // removes deleted records for good, rebuilds the open indexes
+bool ZAP();          // removes every record, empties the open indexes
+bool COMMIT();       // writes the current area's table and indexes to disk (see below)
+bool COMMITALL();    // COMMIT in every area
+// A commit leaves the files consistent: records, end-of-file mark, index files,
+// then the header's record count, each synced. Between commits writes are buffered.
+
+// ---------------------------------------------------------------- indexes
+// Creates (replacing) the index file `path` on `keyExpr` over every record of
+// the current area; it becomes the only open index and the controlling order.
+bool INDEXON(const std::string& keyExpr, const std::string& path, bool unique = false);
+// Closes the open indexes, then opens these files in order; the first becomes
+// the controlling order and the area goes to the top. A damaged index file
+// gives error Corruption and is not opened (rebuild it with INDEXON).
+bool SETINDEX(std::initializer_list<std::string> paths);
+bool SETINDEX(const std::vector<std::string>& paths);
+bool ADDINDEX(const std::string& path);  // opens one more, keeping the order
+void CLEARINDEX();                       // closes the open indexes
+bool REINDEX();                          // rebuilds every open index from the records
+// The controlling order: 0 natural, n the n-th open index; or by the index file's
+// base name without extension ("TRANINDX", "NPCOINDX"). Answers the previous order.
+int SETORDER(int order);
+int SETORDER(std::string_view indexName);
+int INDEXORD();
+std::string INDEXKEY(int order = 0);  // key expression text of an order (0: controlling)
+int INDEXCOUNT();
+
+// Seeks `key` in the controlling order: found when a visible record's key begins
+// with `key` (a shorter key matches as a prefix; pad with blanks to seek a whole
+// key exactly). Not found: with soft, the area stands on the next higher key
+// (ISEOF() when none), else on the phantom. Answers FOUND().
+bool SEEK(std::string_view key, bool soft = false);
+// The controlling key of the current record, and the key length of the order.
+std::string KEYVALUE();
+int KEYLEN();
+// Evaluates a key expression over the current record (fields, string literals,
+// +, LEFT, RIGHT, SUBSTR, DTOS, STR, PADR, ALLTRIM, UPPER). False on a syntax error.
+std::optional<std::string> EVALKEY(std::string_view keyExpr);
+
+// ---------------------------------------------------------------- conditions
+// Conditions are C++ callables evaluated with the area of the scan selected.
+using Condition = std::function<bool()>;
+using Action = std::function<void()>;
+
+// From the top (in the controlling order), the first visible record that meets
+// `cond`; the phantom when none. FOUND() tells. CONTINUE() searches on from the next.
+bool LOCATE(Condition cond);
+bool CONTINUE();
+// Runs `action` on each visible record from the top (or from the current record
+// with rest = true) that meets `forCond`, stopping at the first that fails
+// `whileCond`. Answers the number of records acted on. Empty conditions pass all.
+int DBEVAL(Action action, Condition forCond = {}, Condition whileCond = {}, bool rest = false);
+
+// A filter hides the records of the current area for which it answers false.
+// Set by a callable; the area is not moved (GOTOP afterwards as in xBase).
+void SETFILTER(Condition cond);
+void CLEARFILTER();
+
+// Relations: on every move of the current (parent) area the child area is
+// positioned by an exact SEEK of `keyExpr`, evaluated over the parent's
+// record, in the child's controlling order (the phantom when not found).
+bool SETRELATION(std::string_view childAlias, std::string_view keyExpr);
+// The same with the key made by a callable (evaluated with the parent selected).
+bool SETRELATION(std::string_view childAlias, std::function<std::string()> key);
+void CLEARRELATION();
+
+// ---------------------------------------------------------------- copying
+// Writes the visible records of the current area that meet `forCond`, in the
+// controlling order, to a new table `path` of the same structure.
+bool COPYTO(const std::string& path, Condition forCond = {});
+// Appends the records of table `path` (deleted ones left out while SETDELETED is
+// on; `forCond` is evaluated with the source selected) to the current area:
+// same-named fields are copied (text cut to width, numbers, dates and logicals
+// converted when the types agree), others are left empty.
+bool APPENDFROM(const std::string& path, Condition forCond = {});
+
+}  // namespace qv::tables

@@ -1,0 +1,295 @@
+// Internals of the table engine, included only by platform/tables/*.cpp and the
+// layer's own tests. Layers, top to bottom (each calls only the next):
+//   work areas (workarea.cpp: navigation, filters, relations, the public API)
+//   DBF record layer (dbf.cpp) and NTX layer (ntx.cpp), key expressions (keyexpr.cpp)
+//   buffer layer (buffer.cpp: page cache between commits)
+//   file-I/O seam (fileio.cpp: POSIX, replaceable so tests can fail the Nth write)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error/error.h"
+#include "platform/tables/tables.h"
+
+namespace qv::tables::detail {
+
+// ================================================================ errors
+// Raises a "DBFNTX" error and answers the handler's decision.
+ErrorAction raise(int genCode, int subCode, std::string description, const std::string& file,
+                  const std::string& operation, int osCode = 0, bool canRetry = false,
+                  bool canDefault = false);
+// The same, for errors whose only sensible answers are to give up: answers false.
+bool fail(int genCode, int subCode, std::string description, const std::string& file,
+          const std::string& operation, int osCode = 0);
+
+// ================================================================ file-I/O seam
+// Every call answers 0 or an errno value.
+class File {
+ public:
+  virtual ~File() = default;
+  virtual int read(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got) = 0;
+  virtual int write(std::uint64_t offset, const void* buf, std::size_t n) = 0;
+  virtual int sync() = 0;
+  virtual int truncate(std::uint64_t size) = 0;
+  virtual int size(std::uint64_t* size) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens read-write; with `create` the file is created or emptied. With `lock`
+  // an exclusive advisory lock is taken without waiting (EWOULDBLOCK when held).
+  virtual int open(const std::string& path, bool create, bool lock, std::unique_ptr<File>* out) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual int remove(const std::string& path) = 0;
+  virtual bool exists(const std::string& path) = 0;
+  virtual int syncDir(const std::string& path) = 0;  // the folder holding path
+};
+
+FileSystem& posixFileSystem();
+FileSystem& fileSystem();                        // the one in use
+FileSystem* setFileSystem(FileSystem* fs);       // nullptr: back to POSIX; answers the old
+
+// ================================================================ buffer layer
+// Pages of a file held in memory; writes stay here until flush(). The logical
+// size grows with writes past the end.
+class PageCache {
+ public:
+  static constexpr std::size_t kPage = 64 * 1024;
+  static constexpr std::size_t kMaxPages = 256;  // 16 MiB before dirty pages go out early
+
+  PageCache(File* file, std::uint64_t size) : file_(file), size_(size) {}
+  int read(std::uint64_t offset, void* buf, std::size_t n);   // past the end reads zeros
+  int write(std::uint64_t offset, const void* buf, std::size_t n);
+  int flush();                 // writes every dirty page, in file order
+  int truncate(std::uint64_t size);
+  std::uint64_t size() const { return size_; }
+  void discard();              // forgets every page (after a failed flush)
+
+ private:
+  struct Page {
+    std::vector<char> data;
+    bool dirty = false;
+  };
+  int load(std::uint64_t pageNo, Page** out);
+  int evictIfFull();
+
+  File* file_;
+  std::uint64_t size_;       // logical size, including unflushed writes
+  std::uint64_t diskSize_ = UINT64_MAX;  // what the file holds on disk (lazy)
+  std::map<std::uint64_t, Page> pages_;
+};
+
+// ================================================================ DBF record layer
+// dBASE III table file.
+//
+//   offset size  header (32 bytes)
+//   0      1     version: 03h (no memo)
+//   1      3     date of last update: YY (since 1900), MM, DD
+//   4      4     record count, little-endian
+//   8      2     header length: 32 + 32 x fields + 1 (+1 when a 00h follows the 0Dh)
+//   10     2     record length: 1 (the deletion mark) + sum of field widths
+//   12     20    reserved (zero)
+//
+//   field descriptor (32 bytes each, from offset 32, ended by 0Dh)
+//   0      11    name, upper case, 00h-padded
+//   11     1     type C N L D
+//   12     4     reserved (zero)
+//   16     1     width (C: low byte of the width)
+//   17     1     decimals (C: high byte of the width)
+//   18     14    reserved (zero)
+//
+//   records from the header length on: one byte ' ' (live) or '*' (deleted),
+//   then the fields' text; after the last record the end-of-file mark 1Ah.
+struct Field {
+  std::string name;
+  FieldType type;
+  int width;
+  int decimals;
+  int offset;  // within the record, after the deletion byte
+};
+
+class Dbf {
+ public:
+  // Opens and checks an existing table (exclusive lock). Raises its own errors;
+  // nullptr when it could not be opened.
+  static std::unique_ptr<Dbf> open(const std::string& path);
+  static bool create(const std::string& path, const Structure& fields);
+
+  const std::string& path() const { return path_; }
+  const std::vector<Field>& fields() const { return fields_; }
+  int fieldIndex(std::string_view name) const;  // 0-based, -1 when none
+  int recordLength() const { return recLen_; }
+  std::uint32_t recordCount() const { return count_; }
+
+  bool read(std::uint32_t recno, std::string* rec);        // 1-based
+  bool write(std::uint32_t recno, const std::string& rec);
+  bool append(const std::string& rec);                     // becomes record count + 1
+  // A commit is flushRecords(), then the indexes, then writeHeader() (dbf.cpp).
+  bool flushRecords();
+  bool writeHeader();
+  bool zap();
+  // Keeps only the records for which keep[recno-1] is true, in order.
+  bool pack(const std::vector<bool>& keep);
+  std::string blankRecord() const { return std::string(recLen_, ' '); }
+
+  ~Dbf();
+
+ private:
+  Dbf() = default;
+  bool writeFailed(int err, const std::string& operation);
+  std::string path_;
+  std::unique_ptr<File> file_;
+  std::unique_ptr<PageCache> cache_;
+  std::vector<Field> fields_;
+  std::map<std::string, int, std::less<>> byName_;
+  int headerLen_ = 0;
+  int recLen_ = 0;
+  std::uint32_t count_ = 0;
+  std::uint32_t committedCount_ = 0;
+  bool changed_ = false;
+};
+
+// Field value conversions between record text and values.
+std::string formatNumber(double value, int width, int decimals, bool* fits);
+double parseNumber(std::string_view text);
+bool parseLogical(char c);
+
+// ================================================================ key expressions
+// A parsed key expression, evaluated over a record of a table.
+struct ExprNode;
+class KeyExpr {
+ public:
+  // Parses `text` against the fields; false (with *error set) on a syntax error.
+  static std::unique_ptr<KeyExpr> parse(std::string_view text, const std::vector<Field>& fields,
+                                        std::string* error);
+  // The key text over `rec` (a whole record including its deletion byte),
+  // padded or cut to `length` when length > 0.
+  std::string evaluate(const std::string& rec, std::size_t length = 0) const;
+  const std::string& text() const { return text_; }
+  int decimals() const { return decimals_; }
+  ~KeyExpr();
+
+ private:
+  KeyExpr() = default;
+  std::string text_;
+  std::unique_ptr<ExprNode> root_;
+  const std::vector<Field>* fields_ = nullptr;
+  int decimals_ = 0;
+};
+
+// ================================================================ NTX layer
+// Keys of one index in memory, ordered by (key bytes, record number), in
+// chunks so that inserts stay cheap on a million keys.
+class KeyList {
+ public:
+  struct Pos {
+    std::size_t chunk = 0;
+    std::size_t index = 0;
+  };
+  explicit KeyList(std::size_t keyLen) : keyLen_(keyLen), entry_(keyLen + 4) {}
+  std::size_t keyLength() const { return keyLen_; }
+  std::size_t size() const { return size_; }
+  void clear();
+  void insert(std::string_view key, std::uint32_t recno);
+  bool erase(std::string_view key, std::uint32_t recno);
+  // Appends in order (the caller guarantees ascending (key, recno)).
+  void pushBack(std::string_view key, std::uint32_t recno);
+
+  Pos begin() const { return {0, 0}; }
+  Pos end() const { return {chunks_.size(), 0}; }
+  bool atEnd(Pos p) const { return p.chunk >= chunks_.size(); }
+  Pos next(Pos p) const;
+  Pos prev(Pos p) const;  // from begin(): end()
+  Pos last() const;
+  Pos find(std::string_view key, std::uint32_t recno) const;  // end() when absent
+  // First entry whose key, cut to prefix's length, is >= prefix.
+  Pos lowerBound(std::string_view prefix) const;
+  std::string_view key(Pos p) const;
+  std::uint32_t recno(Pos p) const;
+  // Bumped on every change: a cached Pos is valid while the version is unchanged.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  struct Chunk {
+    std::vector<char> data;  // count entries of entry_ bytes
+    std::size_t count = 0;
+  };
+  static constexpr std::size_t kChunk = 512;
+  const char* at(Pos p) const { return chunks_[p.chunk].data.data() + p.index * entry_; }
+  int compare(const char* e, std::string_view key, std::uint32_t recno) const;
+  std::size_t chunkFor(std::string_view key, std::uint32_t recno) const;
+
+  std::size_t keyLen_;
+  std::size_t entry_;
+  std::vector<Chunk> chunks_;
+  std::size_t size_ = 0;
+  std::uint64_t version_ = 0;
+};
+
+// One open NTX index: its expression, its keys, its file.
+//
+//   NTX header page (1024 bytes)
+//   offset size
+//   0      2     signature 06h (07h: a conditional index, not written by us)
+//   2      2     version (update counter)
+//   4      4     offset of the root page
+//   8      4     offset of the first free page (0: none)
+//   12     2     item size = key size + 8
+//   14     2     key size
+//   16     2     key decimals
+//   18     2     maximum items per page
+//   20     2     half page (maximum / 2)
+//   22     256   key expression, 00h-ended
+//   278    1     unique flag
+//   279    745   zero
+//
+//   key page (1024 bytes)
+//   0      2     n, the number of keys on the page
+//   2      2(m+1) offsets (from the page start) of the m+1 item slots
+//   then the items, each: 4 bytes left page offset (0 on a leaf), 4 bytes
+//   record number, key size bytes of key. The (n+1)th item holds only the
+//   page offset right of every key on the page.
+class Ntx {
+ public:
+  static constexpr int kPageSize = 1024;
+  // Reads an index file, checking every page; raises Corruption on damage.
+  static std::unique_ptr<Ntx> open(const std::string& path, const std::vector<Field>& fields);
+  // A new index over the records (dbf read through `read`), not yet written.
+  static std::unique_ptr<Ntx> build(const std::string& path, std::string_view expr,
+                                    const std::vector<Field>& fields, bool unique,
+                                    std::string* error);
+  const std::string& path() const { return path_; }
+  std::string name() const;  // file name without folder and extension, upper case
+  const KeyExpr& expr() const { return *expr_; }
+  KeyList& keys() { return keys_; }
+  const KeyList& keys() const { return keys_; }
+  bool unique() const { return unique_; }
+  std::string keyOf(const std::string& rec) const { return expr_->evaluate(rec, keys_.keyLength()); }
+  void touch() { dirty_ = true; }
+  bool dirty() const { return dirty_; }
+  // Writes the whole index to a new file beside it, syncs it and renames it over
+  // the old one, so the file on disk is always a whole index.
+  bool write();
+
+  static int maxItems(int keySize) {
+    int m = (kPageSize - 2) / (keySize + 10) - 1;
+    return m - (m & 1);
+  }
+
+ private:
+  Ntx(std::size_t keyLen) : keys_(keyLen) {}
+  std::string path_;
+  std::unique_ptr<KeyExpr> expr_;
+  KeyList keys_;
+  bool unique_ = false;
+  bool dirty_ = false;
+};
+
+}  // namespace qv::tables::detail

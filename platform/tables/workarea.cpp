@@ -1,0 +1,1064 @@
+// The work-area layer: numbered areas holding open tables, the current area,
+// navigation in natural or index order with the deleted switch and filters,
+// seeks, relations, and the public functions of tables.h. Reaches files only
+// through the DBF and NTX layers.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <utility>
+
+#include "platform/tables/tablesint.h"
+
+namespace qv::tables {
+
+using namespace detail;
+
+namespace {
+
+struct Relation {
+  int child = 0;
+  std::unique_ptr<KeyExpr> expr;
+  std::function<std::string()> key;
+};
+
+struct Area {
+  int number = 0;
+  std::unique_ptr<Dbf> dbf;
+  std::string alias;
+  std::vector<std::unique_ptr<Ntx>> indexes;
+  int order = 0;
+  std::uint32_t recno = 0;
+  std::string rec;
+  bool bof = true, eof = true, found = false;
+  Condition filter;
+  Condition locateFor;
+  std::vector<Relation> relations;
+  KeyList::Pos pos;                      // of the current record in the controlling order
+  std::uint64_t posVersion = UINT64_MAX;  // keys().version() when pos was taken
+
+  Ntx* active() const {
+    return order > 0 && order <= static_cast<int>(indexes.size()) ? indexes[static_cast<std::size_t>(order) - 1].get()
+                                                                   : nullptr;
+  }
+};
+
+struct Engine {
+  std::map<int, Area> areas;
+  int current = 1;
+  bool hideDeleted = false;
+};
+
+Engine& engine() {
+  static Engine e;
+  return e;
+}
+
+Area& areaAt(int n) {
+  Area& a = engine().areas[n];
+  a.number = n;
+  return a;
+}
+Area& cur() { return areaAt(engine().current); }
+
+// Selects an area for the length of a callback into app code.
+class Selected {
+ public:
+  explicit Selected(int n) : old_(engine().current) { engine().current = n; }
+  ~Selected() { engine().current = old_; }
+  Selected(const Selected&) = delete;
+  Selected& operator=(const Selected&) = delete;
+ private:
+  int old_;
+};
+
+std::string upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string trimmed(std::string_view s) {
+  std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return "";
+  std::size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
+bool noTable(const char* op) {
+  return fail(gencode::NoTable, subcode::NoTable, "Work area not in use", "", op);
+}
+
+// ---------------------------------------------------------------- positioning
+
+void loadRaw(Area& a, std::uint32_t recno) {
+  a.recno = recno;
+  a.dbf->read(recno, &a.rec);
+}
+
+void settle(Area& a);
+
+void phantom(Area& a) {
+  a.recno = a.dbf->recordCount() + 1;
+  a.rec = a.dbf->blankRecord();
+  a.eof = true;
+  a.posVersion = UINT64_MAX;
+}
+
+bool visible(Area& a) {
+  if (engine().hideDeleted && a.rec[0] == '*') return false;
+  if (a.filter) {
+    Selected s(a.number);
+    return a.filter();
+  }
+  return true;
+}
+
+// Moves from `p` in direction `dir` (index order) to the first visible record.
+// Index entries naming records past the end (left by an interrupted commit)
+// are passed over.
+bool scanIndex(Area& a, KeyList::Pos p, int dir) {
+  const KeyList& keys = a.active()->keys();
+  const std::uint32_t count = a.dbf->recordCount();
+  while (!keys.atEnd(p)) {
+    std::uint32_t r = keys.recno(p);
+    if (r >= 1 && r <= count) {
+      loadRaw(a, r);
+      if (visible(a)) {
+        a.pos = p;
+        a.posVersion = keys.version();
+        return true;
+      }
+    }
+    p = dir > 0 ? keys.next(p) : keys.prev(p);
+  }
+  return false;
+}
+
+bool scanNatural(Area& a, std::int64_t r, int dir) {
+  const std::int64_t count = a.dbf->recordCount();
+  for (; r >= 1 && r <= count; r += dir) {
+    loadRaw(a, static_cast<std::uint32_t>(r));
+    if (visible(a)) return true;
+  }
+  return false;
+}
+
+// Where the current record lies in the controlling order.
+KeyList::Pos currentPos(Area& a) {
+  const Ntx* x = a.active();
+  const KeyList& keys = x->keys();
+  if (a.posVersion == keys.version() && !keys.atEnd(a.pos) && keys.recno(a.pos) == a.recno) return a.pos;
+  std::string key = x->keyOf(a.rec);
+  KeyList::Pos p = keys.find(key, a.recno);
+  if (keys.atEnd(p)) p = keys.lowerBound(key);  // not in the index (unique): nearest
+  return p;
+}
+
+bool first(Area& a) {
+  if (a.active()) return scanIndex(a, a.active()->keys().begin(), 1);
+  return scanNatural(a, 1, 1);
+}
+bool last(Area& a) {
+  if (a.active()) return scanIndex(a, a.active()->keys().last(), -1);
+  return scanNatural(a, a.dbf->recordCount(), -1);
+}
+bool next(Area& a) {
+  if (a.active()) {
+    const KeyList& keys = a.active()->keys();
+    return scanIndex(a, keys.next(currentPos(a)), 1);
+  }
+  return scanNatural(a, static_cast<std::int64_t>(a.recno) + 1, 1);
+}
+bool prev(Area& a) {
+  if (a.active()) {
+    const KeyList& keys = a.active()->keys();
+    KeyList::Pos p = currentPos(a);
+    if (keys.atEnd(p)) return false;
+    return scanIndex(a, keys.prev(p), -1);
+  }
+  return scanNatural(a, static_cast<std::int64_t>(a.recno) - 1, -1);
+}
+
+void goTop(Area& a) {
+  a.bof = false;
+  a.eof = false;
+  if (!first(a)) {
+    phantom(a);
+    a.bof = true;
+  }
+  settle(a);
+}
+
+void goBottom(Area& a) {
+  a.bof = false;
+  a.eof = false;
+  if (!last(a)) {
+    phantom(a);
+    a.bof = true;
+  }
+  settle(a);
+}
+
+void goTo(Area& a, std::int64_t recno) {
+  a.bof = false;
+  a.eof = false;
+  a.posVersion = UINT64_MAX;
+  if (recno < 1 || recno > a.dbf->recordCount()) phantom(a);
+  else loadRaw(a, static_cast<std::uint32_t>(recno));
+  settle(a);
+}
+
+void skip(Area& a, int n) {
+  if (n == 0) {
+    if (!a.eof) loadRaw(a, a.recno);
+    settle(a);
+    return;
+  }
+  a.bof = false;
+  if (n > 0) {
+    if (a.eof) return;
+    for (int i = 0; i < n; ++i) {
+      if (!next(a)) {
+        phantom(a);
+        break;
+      }
+    }
+  } else {
+    int steps = -n;
+    if (a.eof) {
+      if (!last(a)) {
+        phantom(a);
+        a.bof = true;
+        settle(a);
+        return;
+      }
+      a.eof = false;
+      --steps;
+    }
+    for (int i = 0; i < steps; ++i) {
+      std::uint32_t was = a.recno;
+      KeyList::Pos wasPos = a.pos;
+      std::uint64_t wasVersion = a.posVersion;
+      if (!prev(a)) {
+        loadRaw(a, was);  // stay on the first record, at the beginning of file
+        a.pos = wasPos;
+        a.posVersion = wasVersion;
+        a.bof = true;
+        break;
+      }
+    }
+  }
+  settle(a);
+}
+
+bool seekIn(Area& a, std::string_view key, bool soft) {
+  Ntx* x = a.active();
+  if (!x) {
+    a.found = false;
+    return fail(gencode::NoOrder, subcode::NoOrder, "No controlling order", a.dbf->path(), "SEEK");
+  }
+  std::string k(key.substr(0, std::min(key.size(), x->keys().keyLength())));
+  bool ok = scanIndex(a, x->keys().lowerBound(k), 1);
+  a.bof = false;
+  a.eof = false;
+  a.found = ok && x->keys().key(a.pos).substr(0, k.size()) == k;
+  if (!a.found && !(ok && soft)) phantom(a);
+  settle(a);
+  return a.found;
+}
+
+// Positions every child of a relation after the parent moved.
+void settle(Area& a) {
+  for (const Relation& rel : a.relations) {
+    auto it = engine().areas.find(rel.child);
+    if (it == engine().areas.end() || !it->second.dbf) continue;
+    std::string key;
+    if (rel.key) {
+      Selected s(a.number);
+      key = rel.key();
+    } else {
+      key = rel.expr->evaluate(a.rec);
+    }
+    Area& child = it->second;
+    if (child.active()) seekIn(child, key, false);
+    else goTo(child, static_cast<std::int64_t>(parseNumber(key)));  // unindexed: by record number
+  }
+}
+
+// ---------------------------------------------------------------- fields
+
+const Field* fieldByName(Area& a, std::string_view name, const char* op) {
+  if (!a.dbf) {
+    noTable(op);
+    return nullptr;
+  }
+  int i = a.dbf->fieldIndex(name);
+  if (i < 0) {
+    fail(gencode::Arg, subcode::NoField, "Field does not exist: " + std::string(name), a.dbf->path(), op);
+    return nullptr;
+  }
+  return &a.dbf->fields()[static_cast<std::size_t>(i)];
+}
+
+const Field* fieldByPos(Area& a, int pos, const char* op) {
+  if (!a.dbf) {
+    noTable(op);
+    return nullptr;
+  }
+  if (pos < 1 || pos > static_cast<int>(a.dbf->fields().size())) {
+    fail(gencode::Bound, subcode::NoField, "No field at position " + std::to_string(pos), a.dbf->path(), op);
+    return nullptr;
+  }
+  return &a.dbf->fields()[static_cast<std::size_t>(pos) - 1];
+}
+
+std::string_view raw(const Area& a, const Field& f) {
+  return std::string_view(a.rec).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+}
+
+bool wrongType(Area& a, const Field& f, const char* op) {
+  return fail(gencode::DataType, subcode::DataType, "Data type error: " + f.name, a.dbf->path(), op);
+}
+
+double numberOf(Area& a, const Field* f) {
+  if (!f) return 0;
+  if (f->type != FieldType::Numeric) return wrongType(a, *f, "FIELDGET"), 0;
+  return parseNumber(raw(a, *f));
+}
+bool logicalOf(Area& a, const Field* f) {
+  if (!f) return false;
+  if (f->type != FieldType::Logical) return wrongType(a, *f, "FIELDGET");
+  return parseLogical(raw(a, *f)[0]);
+}
+Date dateOf(Area& a, const Field* f) {
+  if (!f) return Date();
+  if (f->type != FieldType::Date) return wrongType(a, *f, "FIELDGET"), Date();
+  return Date::fromDTOS(raw(a, *f)).value_or(Date());
+}
+
+// Writes new text into the current record and keeps the indexes current.
+bool putText(Area& a, const Field& f, std::string_view text) {
+  if (a.eof || a.recno < 1 || a.recno > a.dbf->recordCount()) return false;
+  std::vector<std::string> oldKeys;
+  for (const auto& x : a.indexes) oldKeys.push_back(x->keyOf(a.rec));
+  std::string value(text.substr(0, std::min(text.size(), static_cast<std::size_t>(f.width))));
+  value.resize(static_cast<std::size_t>(f.width), ' ');
+  a.rec.replace(static_cast<std::size_t>(f.offset), value.size(), value);
+  if (!a.dbf->write(a.recno, a.rec)) return false;
+  for (std::size_t i = 0; i < a.indexes.size(); ++i) {
+    Ntx& x = *a.indexes[i];
+    std::string key = x.keyOf(a.rec);
+    if (key == oldKeys[i]) continue;
+    bool was = x.keys().erase(oldKeys[i], a.recno);
+    if (was || !x.unique()) x.keys().insert(key, a.recno);
+    x.touch();
+  }
+  return true;
+}
+
+bool putValue(Area& a, const Field* f, std::string_view text) {
+  if (!f) return false;
+  if (f->type != FieldType::Character) return wrongType(a, *f, "REPLACE");
+  return putText(a, *f, text);
+}
+bool putValue(Area& a, const Field* f, double v) {
+  if (!f) return false;
+  if (f->type != FieldType::Numeric) return wrongType(a, *f, "REPLACE");
+  bool fits = true;
+  std::string text = formatNumber(v, f->width, f->decimals, &fits);
+  if (!fits)
+    return fail(gencode::DataWidth, subcode::DataWidth,
+                "Data width error: " + f->name + " cannot hold " + formatNumber(v, 30, f->decimals, &fits).substr(
+                    formatNumber(v, 30, f->decimals, &fits).find_first_not_of(' ')),
+                a.dbf->path(), "REPLACE");
+  return putText(a, *f, text);
+}
+bool putValue(Area& a, const Field* f, bool v) {
+  if (!f) return false;
+  if (f->type != FieldType::Logical) return wrongType(a, *f, "REPLACE");
+  return putText(a, *f, v ? "T" : "F");
+}
+bool putValue(Area& a, const Field* f, Date v) {
+  if (!f) return false;
+  if (f->type != FieldType::Date) return wrongType(a, *f, "REPLACE");
+  return putText(a, *f, v.dtos());
+}
+
+// ---------------------------------------------------------------- indexes
+
+bool commitArea(Area& a) {
+  if (!a.dbf) return true;
+  bool ok = a.dbf->flushRecords();
+  for (auto& x : a.indexes)
+    if (ok && x->dirty()) ok = x->write();
+  return ok && a.dbf->writeHeader();
+}
+
+// Fills an index with the keys of every record (deleted ones too).
+bool fillIndex(Area& a, Ntx& x) {
+  const std::uint32_t count = a.dbf->recordCount();
+  const std::size_t keyLen = x.keys().keyLength();
+  const std::size_t entry = keyLen + 4;
+  std::vector<char> flat(static_cast<std::size_t>(count) * entry);
+  std::string rec;
+  for (std::uint32_t r = 1; r <= count; ++r) {
+    if (!a.dbf->read(r, &rec)) return false;
+    std::string key = x.keyOf(rec);
+    char* e = flat.data() + static_cast<std::size_t>(r - 1) * entry;
+    std::memcpy(e, key.data(), keyLen);
+    std::memcpy(e + keyLen, &r, 4);
+  }
+  std::vector<std::uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
+    return std::memcmp(flat.data() + l * entry, flat.data() + r * entry, keyLen) < 0;
+  });
+  x.keys().clear();
+  std::string_view prevKey;
+  for (std::uint32_t i : order) {
+    std::string_view key(flat.data() + static_cast<std::size_t>(i) * entry, keyLen);
+    if (x.unique() && x.keys().size() > 0 && key == prevKey) continue;
+    x.keys().pushBack(key, i + 1);
+    prevKey = key;
+  }
+  x.touch();
+  return true;
+}
+
+// An index whose keys do not match the table's records (an interrupted commit,
+// a file from an older copy of the table) is rebuilt rather than trusted.
+bool outOfStep(Area& a, const Ntx& x) {
+  const std::uint32_t count = a.dbf->recordCount();
+  if (!x.unique() && x.keys().size() != count) return true;
+  for (auto p = x.keys().begin(); !x.keys().atEnd(p); p = x.keys().next(p))
+    if (x.keys().recno(p) > count) return true;
+  return false;
+}
+
+bool openIndex(Area& a, const std::string& path) {
+  auto x = Ntx::open(path, a.dbf->fields());
+  if (!x) return false;
+  if (outOfStep(a, *x) && !fillIndex(a, *x)) return false;
+  a.indexes.push_back(std::move(x));
+  return true;
+}
+
+void closeIndexes(Area& a) {
+  for (auto& x : a.indexes)
+    if (x->dirty()) x->write();
+  a.indexes.clear();
+  a.order = 0;
+  a.posVersion = UINT64_MAX;
+}
+
+void clearRelationsTo(int child) {
+  for (auto& [n, a] : engine().areas)
+    a.relations.erase(std::remove_if(a.relations.begin(), a.relations.end(),
+                                     [&](const Relation& r) { return r.child == child; }),
+                      a.relations.end());
+}
+
+void closeArea(Area& a) {
+  if (!a.dbf) return;
+  commitArea(a);
+  a.indexes.clear();
+  a.dbf.reset();
+  a.alias.clear();
+  a.order = 0;
+  a.filter = nullptr;
+  a.locateFor = nullptr;
+  a.relations.clear();
+  a.found = false;
+  a.bof = a.eof = true;
+  a.recno = 0;
+  a.rec.clear();
+  clearRelationsTo(a.number);
+}
+
+bool appendRecord(Area& a, const std::string& rec) {
+  if (!a.dbf->append(rec)) return false;
+  std::uint32_t recno = a.dbf->recordCount();
+  for (auto& x : a.indexes) {
+    std::string key = x->keyOf(rec);
+    if (x->unique() && !x->keys().atEnd(x->keys().lowerBound(key)) &&
+        x->keys().key(x->keys().lowerBound(key)) == key)
+      continue;
+    x->keys().insert(key, recno);
+    x->touch();
+  }
+  a.recno = recno;
+  a.rec = rec;
+  a.bof = a.eof = false;
+  a.posVersion = UINT64_MAX;
+  return true;
+}
+
+std::string defaultAlias(const std::string& path) {
+  std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  return upper(base.substr(0, base.find('.')));
+}
+
+int areaOfAlias(std::string_view alias) {
+  std::string want = upper(alias);
+  for (auto& [n, a] : engine().areas)
+    if (a.dbf && a.alias == want) return n;
+  return 0;
+}
+
+}  // namespace
+
+// ================================================================ structures
+
+bool CREATE(const std::string& path, const Structure& fields) { return Dbf::create(path, fields); }
+
+bool CREATEFROM(const std::string& path, const std::string& structurePath, const std::string& alias) {
+  auto src = Dbf::open(structurePath);
+  if (!src) return false;
+  int name = src->fieldIndex("FIELD_NAME"), type = src->fieldIndex("FIELD_TYPE");
+  int len = src->fieldIndex("FIELD_LEN"), dec = src->fieldIndex("FIELD_DEC");
+  if (name < 0 || type < 0 || len < 0 || dec < 0)
+    return fail(gencode::Corruption, subcode::Corruption, "Not a structure table", structurePath, "CREATE FROM");
+  Structure fields;
+  std::string rec;
+  auto text = [&](int i) {
+    const Field& f = src->fields()[static_cast<std::size_t>(i)];
+    return std::string_view(rec).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+  };
+  for (std::uint32_t r = 1; r <= src->recordCount(); ++r) {
+    if (!src->read(r, &rec)) return false;
+    if (rec[0] == '*') continue;
+    FieldDef f;
+    f.name = upper(trimmed(text(name)));
+    std::string t = trimmed(text(type));
+    f.type = static_cast<FieldType>(t.empty() ? ' ' : upper(t)[0]);
+    f.width = static_cast<int>(parseNumber(text(len)));
+    f.decimals = static_cast<int>(parseNumber(text(dec)));
+    if (f.type == FieldType::Character) {  // wide text: the decimals hold the high byte
+      f.width += 256 * f.decimals;
+      f.decimals = 0;
+    }
+    fields.push_back(f);
+  }
+  src.reset();
+  if (!CREATE(path, fields)) return false;
+  return USE(path, alias);
+}
+
+bool COPYSTRUCTEXTENDED(const std::string& path) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("COPY STRUCTURE EXTENDED");
+  Structure shape = {{"FIELD_NAME", FieldType::Character, 10, 0},
+                     {"FIELD_TYPE", FieldType::Character, 1, 0},
+                     {"FIELD_LEN", FieldType::Numeric, 3, 0},
+                     {"FIELD_DEC", FieldType::Numeric, 3, 0}};
+  if (!Dbf::create(path, shape)) return false;
+  auto out = Dbf::open(path);
+  if (!out) return false;
+  for (const Field& f : a.dbf->fields()) {
+    int width = f.width, decimals = f.decimals;
+    if (f.type == FieldType::Character && width > 255) {
+      decimals = width / 256;
+      width %= 256;
+    }
+    bool fits = true;
+    std::string name = f.name;
+    name.resize(10, ' ');
+    std::string rec = " " + name + static_cast<char>(f.type) + formatNumber(width, 3, 0, &fits) +
+                      formatNumber(decimals, 3, 0, &fits);
+    if (!out->append(rec)) return false;
+  }
+  return out->flushRecords() && out->writeHeader();
+}
+
+Structure DBSTRUCT() {
+  Structure s;
+  Area& a = cur();
+  if (!a.dbf) return s;
+  for (const Field& f : a.dbf->fields()) s.push_back({f.name, f.type, f.width, f.decimals});
+  return s;
+}
+
+// ================================================================ work areas
+
+int SELECT() { return engine().current; }
+
+int SELECT(int area) {
+  if (area <= 0) {
+    area = 1;
+    while (engine().areas.count(area) && engine().areas[area].dbf) ++area;
+  }
+  engine().current = area;
+  return area;
+}
+
+bool SELECT(std::string_view alias) {
+  int n = areaOfAlias(alias);
+  if (n == 0) {
+    fail(gencode::Arg, subcode::NoAlias, "Alias does not exist: " + std::string(alias), "", "SELECT");
+    return false;
+  }
+  engine().current = n;
+  return true;
+}
+
+int AREAOF(std::string_view alias) { return areaOfAlias(alias); }
+bool USED() { return cur().dbf != nullptr; }
+std::string ALIAS() { return cur().alias; }
+std::string DBF() { return cur().dbf ? cur().dbf->path() : std::string(); }
+
+bool USE(const std::string& path, const std::string& alias) {
+  if (!fileSystem().exists(path)) return false;
+  std::string name = alias.empty() ? defaultAlias(path) : upper(alias);
+  int holder = areaOfAlias(name);
+  if (holder != 0 && holder != engine().current)
+    return fail(gencode::Arg, subcode::NoAlias, "Alias already in use: " + name, path, "USE");
+  Area& a = cur();
+  closeArea(a);
+  auto dbf = Dbf::open(path);
+  if (!dbf) return false;
+  a.dbf = std::move(dbf);
+  a.alias = name;
+  goTop(a);
+  return true;
+}
+
+void CLOSE() { closeArea(cur()); }
+
+void CLOSE(std::string_view alias) {
+  int n = areaOfAlias(alias);
+  if (n) closeArea(areaAt(n));
+}
+
+void CLOSEALL() {
+  for (auto& [n, a] : engine().areas) closeArea(a);
+  engine().current = 1;
+}
+
+bool SETDELETED(bool hide) { return std::exchange(engine().hideDeleted, hide); }
+bool SETDELETED() { return engine().hideDeleted; }
+
+// ================================================================ structure queries
+
+int FCOUNT() { return cur().dbf ? static_cast<int>(cur().dbf->fields().size()) : 0; }
+
+namespace {
+const Field* quietField(int pos) {
+  Area& a = cur();
+  if (!a.dbf || pos < 1 || pos > static_cast<int>(a.dbf->fields().size())) return nullptr;
+  return &a.dbf->fields()[static_cast<std::size_t>(pos) - 1];
+}
+}  // namespace
+
+std::string FIELDNAME(int pos) { return quietField(pos) ? quietField(pos)->name : std::string(); }
+FieldType FIELDTYPE(int pos) { return quietField(pos) ? quietField(pos)->type : FieldType::Character; }
+int FIELDLEN(int pos) { return quietField(pos) ? quietField(pos)->width : 0; }
+int FIELDDEC(int pos) { return quietField(pos) ? quietField(pos)->decimals : 0; }
+int FIELDPOS(std::string_view name) { return cur().dbf ? cur().dbf->fieldIndex(name) + 1 : 0; }
+bool FIELDEXISTS(std::string_view name) { return FIELDPOS(name) > 0; }
+int LASTREC() { return cur().dbf ? static_cast<int>(cur().dbf->recordCount()) : 0; }
+int RECCOUNT() { return LASTREC(); }
+int RECNO() { return cur().dbf ? static_cast<int>(cur().recno) : 0; }
+
+// ================================================================ navigation
+
+bool ISBOF() { return cur().dbf ? cur().bof : true; }
+bool ISEOF() { return cur().dbf ? cur().eof : true; }
+bool FOUND() { return cur().dbf ? cur().found : false; }
+bool DELETED() { return cur().dbf && !cur().eof && !cur().rec.empty() && cur().rec[0] == '*'; }
+
+void GOTOP() {
+  if (cur().dbf) goTop(cur());
+}
+void GOBOTTOM() {
+  if (cur().dbf) goBottom(cur());
+}
+void GOTO(int recno) {
+  if (cur().dbf) goTo(cur(), recno);
+}
+void SKIP(int n) {
+  if (cur().dbf) skip(cur(), n);
+}
+
+// ================================================================ fields
+
+std::string FIELDC(std::string_view name) {
+  const Field* f = fieldByName(cur(), name, "FIELDGET");
+  return f ? std::string(raw(cur(), *f)) : std::string();
+}
+double FIELDN(std::string_view name) { return numberOf(cur(), fieldByName(cur(), name, "FIELDGET")); }
+bool FIELDL(std::string_view name) { return logicalOf(cur(), fieldByName(cur(), name, "FIELDGET")); }
+Date FIELDD(std::string_view name) { return dateOf(cur(), fieldByName(cur(), name, "FIELDGET")); }
+std::string FIELDC(int pos) {
+  const Field* f = fieldByPos(cur(), pos, "FIELDGET");
+  return f ? std::string(raw(cur(), *f)) : std::string();
+}
+double FIELDN(int pos) { return numberOf(cur(), fieldByPos(cur(), pos, "FIELDGET")); }
+bool FIELDL(int pos) { return logicalOf(cur(), fieldByPos(cur(), pos, "FIELDGET")); }
+Date FIELDD(int pos) { return dateOf(cur(), fieldByPos(cur(), pos, "FIELDGET")); }
+std::string FIELDRAW(std::string_view name) {
+  const Field* f = fieldByName(cur(), name, "FIELDGET");
+  return f ? std::string(raw(cur(), *f)) : std::string();
+}
+
+bool REPLACE(std::string_view name, std::string_view text) {
+  return putValue(cur(), fieldByName(cur(), name, "REPLACE"), text);
+}
+bool REPLACE(std::string_view name, const char* text) { return REPLACE(name, std::string_view(text)); }
+bool REPLACE(std::string_view name, const std::string& text) { return REPLACE(name, std::string_view(text)); }
+bool REPLACE(std::string_view name, double value) {
+  return putValue(cur(), fieldByName(cur(), name, "REPLACE"), value);
+}
+bool REPLACE(std::string_view name, int value) { return REPLACE(name, static_cast<double>(value)); }
+bool REPLACE(std::string_view name, bool value) {
+  return putValue(cur(), fieldByName(cur(), name, "REPLACE"), value);
+}
+bool REPLACE(std::string_view name, Date value) {
+  return putValue(cur(), fieldByName(cur(), name, "REPLACE"), value);
+}
+bool FIELDPUT(int pos, std::string_view text) { return putValue(cur(), fieldByPos(cur(), pos, "REPLACE"), text); }
+bool FIELDPUT(int pos, const char* text) { return FIELDPUT(pos, std::string_view(text)); }
+bool FIELDPUT(int pos, const std::string& text) { return FIELDPUT(pos, std::string_view(text)); }
+bool FIELDPUT(int pos, double value) { return putValue(cur(), fieldByPos(cur(), pos, "REPLACE"), value); }
+bool FIELDPUT(int pos, int value) { return FIELDPUT(pos, static_cast<double>(value)); }
+bool FIELDPUT(int pos, bool value) { return putValue(cur(), fieldByPos(cur(), pos, "REPLACE"), value); }
+bool FIELDPUT(int pos, Date value) { return putValue(cur(), fieldByPos(cur(), pos, "REPLACE"), value); }
+
+// ================================================================ records
+
+bool APPENDBLANK() {
+  Area& a = cur();
+  if (!a.dbf) return noTable("APPEND");
+  if (!appendRecord(a, a.dbf->blankRecord())) return false;
+  settle(a);
+  return true;
+}
+
+namespace {
+bool mark(char flag, const char* op) {
+  Area& a = cur();
+  if (!a.dbf) return noTable(op);
+  if (a.eof || a.recno < 1 || a.recno > a.dbf->recordCount()) return false;
+  a.rec[0] = flag;
+  return a.dbf->write(a.recno, a.rec);
+}
+}  // namespace
+
+bool DELETE() { return mark('*', "DELETE"); }
+bool RECALL() { return mark(' ', "RECALL"); }
+
+bool PACK() {
+  Area& a = cur();
+  if (!a.dbf) return noTable("PACK");
+  std::vector<bool> keep(a.dbf->recordCount());
+  std::string rec;
+  for (std::uint32_t r = 1; r <= a.dbf->recordCount(); ++r) {
+    if (!a.dbf->read(r, &rec)) return false;
+    keep[r - 1] = rec[0] != '*';
+  }
+  if (!a.dbf->pack(keep)) return false;
+  bool ok = true;
+  for (auto& x : a.indexes) ok = fillIndex(a, *x) && x->write() && ok;
+  goTop(a);
+  return ok;
+}
+
+bool ZAP() {
+  Area& a = cur();
+  if (!a.dbf) return noTable("ZAP");
+  if (!a.dbf->zap()) return false;
+  bool ok = true;
+  for (auto& x : a.indexes) {
+    x->keys().clear();
+    x->touch();
+    ok = x->write() && ok;
+  }
+  goTop(a);
+  return ok;
+}
+
+bool COMMIT() { return commitArea(cur()); }
+
+bool COMMITALL() {
+  bool ok = true;
+  for (auto& [n, a] : engine().areas) ok = commitArea(a) && ok;
+  return ok;
+}
+
+// ================================================================ indexes
+
+bool INDEXON(const std::string& keyExpr, const std::string& path, bool unique) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("INDEX ON");
+  std::string error;
+  auto x = Ntx::build(path, keyExpr, a.dbf->fields(), unique, &error);
+  if (!x) return fail(gencode::Syntax, subcode::KeySyntax, "Key expression error: " + error, path, "INDEX ON");
+  if (!fillIndex(a, *x) || !x->write()) return false;
+  closeIndexes(a);
+  a.indexes.push_back(std::move(x));
+  a.order = 1;
+  goTop(a);
+  return true;
+}
+
+bool SETINDEX(std::initializer_list<std::string> paths) {
+  return SETINDEX(std::vector<std::string>(paths));
+}
+
+bool SETINDEX(const std::vector<std::string>& paths) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("SET INDEX");
+  closeIndexes(a);
+  bool ok = true;
+  for (const auto& p : paths)
+    if (!openIndex(a, p)) {
+      ok = false;
+      break;
+    }
+  a.order = a.indexes.empty() ? 0 : 1;
+  goTop(a);
+  return ok;
+}
+
+bool ADDINDEX(const std::string& path) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("SET INDEX");
+  if (!openIndex(a, path)) return false;
+  if (a.order == 0) {
+    a.order = 1;
+    goTop(a);
+  }
+  return true;
+}
+
+void CLEARINDEX() {
+  if (cur().dbf) closeIndexes(cur());
+}
+
+bool REINDEX() {
+  Area& a = cur();
+  if (!a.dbf) return noTable("REINDEX");
+  bool ok = true;
+  for (auto& x : a.indexes) ok = fillIndex(a, *x) && x->write() && ok;
+  goTop(a);
+  return ok;
+}
+
+int SETORDER(int order) {
+  Area& a = cur();
+  int old = a.order;
+  if (a.dbf && order >= 0 && order <= static_cast<int>(a.indexes.size())) {
+    a.order = order;
+    a.posVersion = UINT64_MAX;
+  }
+  return old;
+}
+
+int SETORDER(std::string_view indexName) {
+  Area& a = cur();
+  std::string want = upper(indexName);
+  for (std::size_t i = 0; i < a.indexes.size(); ++i)
+    if (a.indexes[i]->name() == want) return SETORDER(static_cast<int>(i) + 1);
+  fail(gencode::NoOrder, subcode::NoOrder, "No such order: " + want, DBF(), "SET ORDER");
+  return a.order;
+}
+
+int INDEXORD() { return cur().order; }
+
+std::string INDEXKEY(int order) {
+  Area& a = cur();
+  if (order == 0) order = a.order;
+  if (order < 1 || order > static_cast<int>(a.indexes.size())) return "";
+  return a.indexes[static_cast<std::size_t>(order) - 1]->expr().text();
+}
+
+int INDEXCOUNT() { return static_cast<int>(cur().indexes.size()); }
+
+bool SEEK(std::string_view key, bool soft) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("SEEK");
+  return seekIn(a, key, soft);
+}
+
+std::string KEYVALUE() {
+  Area& a = cur();
+  return a.active() ? a.active()->keyOf(a.rec) : std::string();
+}
+
+int KEYLEN() {
+  Area& a = cur();
+  return a.active() ? static_cast<int>(a.active()->keys().keyLength()) : 0;
+}
+
+std::optional<std::string> EVALKEY(std::string_view keyExpr) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("EVALKEY"), std::nullopt;
+  std::string error;
+  auto x = KeyExpr::parse(keyExpr, a.dbf->fields(), &error);
+  if (!x) {
+    fail(gencode::Syntax, subcode::KeySyntax, "Key expression error: " + error, a.dbf->path(), "EVALKEY");
+    return std::nullopt;
+  }
+  return x->evaluate(a.rec);
+}
+
+// ================================================================ conditions
+
+namespace {
+bool locateFrom(Area& a, bool fromTop) {
+  if (fromTop) goTop(a);
+  else skip(a, 1);
+  while (!a.eof) {
+    if (a.locateFor && a.locateFor()) return a.found = true;
+    skip(a, 1);
+  }
+  return a.found = false;
+}
+}  // namespace
+
+bool LOCATE(Condition cond) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("LOCATE");
+  a.locateFor = std::move(cond);
+  return locateFrom(a, true);
+}
+
+bool CONTINUE() {
+  Area& a = cur();
+  if (!a.dbf) return noTable("CONTINUE");
+  return locateFrom(a, false);
+}
+
+int DBEVAL(Action action, Condition forCond, Condition whileCond, bool rest) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("DBEVAL"), 0;
+  int n = 0;
+  if (!rest) goTop(a);
+  while (!a.eof) {
+    if (whileCond && !whileCond()) break;
+    if (!forCond || forCond()) {
+      action();
+      ++n;
+    }
+    skip(a, 1);
+  }
+  return n;
+}
+
+void SETFILTER(Condition cond) {
+  cur().filter = std::move(cond);
+}
+void CLEARFILTER() { cur().filter = nullptr; }
+
+bool SETRELATION(std::string_view childAlias, std::string_view keyExpr) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("SET RELATION");
+  int child = areaOfAlias(childAlias);
+  if (child == 0)
+    return fail(gencode::Arg, subcode::NoAlias, "Alias does not exist: " + std::string(childAlias), "",
+                "SET RELATION");
+  std::string error;
+  auto x = KeyExpr::parse(keyExpr, a.dbf->fields(), &error);
+  if (!x) return fail(gencode::Syntax, subcode::KeySyntax, "Key expression error: " + error, a.dbf->path(), "SET RELATION");
+  Relation r;
+  r.child = child;
+  r.expr = std::move(x);
+  a.relations.push_back(std::move(r));
+  settle(a);
+  return true;
+}
+
+bool SETRELATION(std::string_view childAlias, std::function<std::string()> key) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("SET RELATION");
+  int child = areaOfAlias(childAlias);
+  if (child == 0)
+    return fail(gencode::Arg, subcode::NoAlias, "Alias does not exist: " + std::string(childAlias), "",
+                "SET RELATION");
+  Relation r;
+  r.child = child;
+  r.key = std::move(key);
+  a.relations.push_back(std::move(r));
+  settle(a);
+  return true;
+}
+
+void CLEARRELATION() { cur().relations.clear(); }
+
+// ================================================================ copying
+
+bool COPYTO(const std::string& path, Condition forCond) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("COPY TO");
+  if (!CREATE(path, DBSTRUCT())) return false;
+  auto out = Dbf::open(path);
+  if (!out) return false;
+  for (goTop(a); !a.eof; skip(a, 1))
+    if (!forCond || forCond())
+      if (!out->append(a.rec)) return false;
+  return out->flushRecords() && out->writeHeader();
+}
+
+bool APPENDFROM(const std::string& path, Condition forCond) {
+  Area& target = cur();
+  if (!target.dbf) return noTable("APPEND FROM");
+  const int targetNo = target.number;
+  // The source is opened in a free area of its own so that `forCond` can read
+  // its fields the usual way.
+  int srcNo = SELECT(0);
+  engine().current = targetNo;
+  Area& src = areaAt(srcNo);
+  src.dbf = Dbf::open(path);
+  if (!src.dbf) return false;
+  src.alias = "\x01APPENDFROM";  // never an alias a caller can name
+  struct CloseSource {
+    int n;
+    ~CloseSource() {
+      closeArea(areaAt(n));
+      engine().areas.erase(n);
+    }
+  } closeSource{srcNo};
+  struct Mapping {
+    const Field* from;
+    const Field* to;
+  };
+  std::vector<Mapping> map;
+  for (const Field& t : target.dbf->fields()) {
+    int i = src.dbf->fieldIndex(t.name);
+    if (i >= 0) map.push_back({&src.dbf->fields()[static_cast<std::size_t>(i)], &t});
+  }
+  bool ok = true;
+  for (goTop(src); ok && !src.eof; skip(src, 1)) {
+    if (forCond) {
+      Selected s(srcNo);
+      if (!forCond()) continue;
+    }
+    std::string rec = target.dbf->blankRecord();
+    rec[0] = src.rec[0];  // a deleted record stays deleted
+    for (const Mapping& m : map) {
+      std::string_view from = raw(src, *m.from);
+      std::string value;
+      if (m.from->type != m.to->type) continue;  // other types are left empty
+      if (m.to->type == FieldType::Numeric) {
+        bool fits = true;
+        value = formatNumber(parseNumber(from), m.to->width, m.to->decimals, &fits);
+        if (!fits) {
+          fail(gencode::DataWidth, subcode::DataWidth, "Data width error: " + m.to->name, target.dbf->path(),
+               "APPEND FROM");
+          value.assign(static_cast<std::size_t>(m.to->width), ' ');
+        }
+      } else {
+        value = std::string(from.substr(0, std::min(from.size(), static_cast<std::size_t>(m.to->width))));
+        value.resize(static_cast<std::size_t>(m.to->width), ' ');
+      }
+      rec.replace(static_cast<std::size_t>(m.to->offset), value.size(), value);
+    }
+    ok = appendRecord(target, rec);
+  }
+  settle(target);
+  return ok;
+}
+
+}  // namespace qv::tables
