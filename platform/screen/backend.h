@@ -1,0 +1,62 @@
+// Inside the text window: the device interface that each backend implements and
+// the character maps the backends share. Only platform/screen/*.cpp include this.
+//
+// A backend shows the grid and delivers raw input; the queue, bindings, mask
+// filtering and key scripts sit above it and are the same for every device. To add
+// a device (the SDL window), implement Backend and make it in makeBackend().
+#pragma once
+
+#include "platform/screen/screen.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::screen::detail {
+
+struct Event {
+  int code = 0;
+  int row = -1, col = -1;  // mouse events only
+};
+
+struct CursorState {
+  int row = 0, col = 0;
+  Cursor shape = Cursor::Hidden;
+};
+
+struct GridView {
+  int rows = 0, cols = 0;
+  const Cell* cells = nullptr;  // rows * cols, row by row
+  int dirtyTop = 0, dirtyBottom = -1;  // rows changed since the last present()
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Device device() const = 0;
+  // Shows the grid; only rows dirtyTop..dirtyBottom changed since the last call
+  // (a backend may redraw more).
+  virtual void present(const GridView& grid, const CursorState& cursor) = 0;
+  // Waits at most timeoutMs (negative: without limit) for input and appends what
+  // arrived to `out`. Returns false when the device has no input at all
+  // (headless), true otherwise (also on a time-out).
+  virtual bool poll(int timeoutMs, std::vector<Event>& out) = 0;
+  virtual void beep(Beep kind) = 0;
+};
+
+std::unique_ptr<Backend> makeHeadless();
+// Throws std::runtime_error when there is no usable terminal.
+std::unique_ptr<Backend> makeTty();
+
+// Code page 1252 text byte -> Unicode (control codes show as the PC glyphs:
+// arrows for 24-27 and so on; bytes undefined in 1252 as themselves).
+char32_t textToUnicode(unsigned char ch);
+// Box-drawing code of a graphic cell -> Unicode.
+char32_t graphicToUnicode(unsigned char ch);
+char32_t cellToUnicode(const Cell& c);
+// Unicode -> code page 1252 byte, or nullopt when 1252 has no such character.
+std::optional<unsigned char> unicodeToText(char32_t u);
+void appendUtf8(std::string& out, char32_t u);
+
+}  // namespace qv::screen::detail
