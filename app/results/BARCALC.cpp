@@ -1,9 +1,323 @@
 #include "app/results/BARCALC.h"
 
+#include <map>
+#include <vector>
+
+#include "app/entry/LINEVALS.h"
+#include "app/reports/audit/TOTCALC.h"
+#include "app/results/BARSUMS.h"
+#include "app/results/GROUPCAL.h"
+#include "app/results/STANDIN.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/DOZENS.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
+
+namespace tb = qv::tables;
+
+namespace {
+
+constexpr int kMoneyDecimals = 2;
+double money(double v) { return ROUND(v, kMoneyDecimals); }
+
+bool fullResults() { return STOCKTYPE() == 1; }
+
+std::string padCode(const std::string& code) {
+  std::string padded = code.substr(0, 6);
+  padded.resize(6, ' ');
+  return padded;
+}
+
+// The product of the current transaction line, through the relation on ITEMCODE:
+// read right after each move of the transaction table.
+struct ProductOfLine {
+  double cost = 0, qtypb = 0, qtypcase = 0;
+  std::string contcode;
+};
+ProductOfLine productOfLine() {
+  tb::AreaGuard keep;
+  ProductOfLine p;
+  if (!tb::SELECT("PROD")) return p;
+  p.cost = tb::FIELDN("COST");
+  p.qtypb = tb::FIELDN("QTYPB");
+  p.qtypcase = tb::FIELDN("QTYPCASE");
+  p.contcode = tb::FIELDC("CONTCODE");
+  return p;
+}
+
+LineFigures lineFigures() {
+  LineFigures f;
+  f.open = tb::FIELDN("OPEN");
+  f.purc = tb::FIELDN("PURC");
+  f.cred = tb::FIELDN("CRED");
+  f.clos = tb::FIELDN("CLOS");
+  f.sale = tb::FIELDN("SALE");
+  f.opencost = tb::FIELDN("OPENCOST");
+  f.purccost = tb::FIELDN("PURCCOST");
+  f.credcost = tb::FIELDN("CREDCOST");
+  f.closcost = tb::FIELDN("CLOSCOST");
+  f.salecost = tb::FIELDN("SALECOST");
+  f.salesell = tb::FIELDN("SALESELL");
+  f.sell = tb::FIELDN("SELL");
+  return f;
+}
+
+// Walks the transaction lines of one bar in BARCODE order (the table's
+// controlling order), calling `visit` on each with the table selected.
+template <typename Visit>
+void forEachLineOfBar(const std::string& bar, Visit visit) {
+  tb::SELECT("TRAN");
+  for (tb::SEEK(bar); !tb::EOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) visit();
+}
+
+template <typename Visit>
+void forEachLine(Visit visit) {
+  tb::SELECT("TRAN");
+  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) visit();
+}
+
+// Positions the transaction table on the bar's line of an item, appending the
+// line when the bar has none.
+void findOrAppendLine(const std::string& bar, const std::string& itemcode) {
+  tb::SELECT("TRAN");
+  const std::string code = padCode(itemcode);
+  if (tb::SEEK(bar + code)) return;
+  tb::APPENDBLANK();
+  tb::REPLACE("BAR", bar);
+  tb::REPLACE("ITEMCODE", code);
+  tb::REPLACE("BARCODE", bar + code);
+  tb::REPLACE("GROUP", code.substr(0, 2));
+  tb::REPLACE("SELL", 0.0);
+  tb::REPLACE("BARPRICE", 0.0);
+}
+
+// Positions the bar table on the bar's record; with `append`, creates it when
+// missing. Answers whether the table stands on the record.
+bool findBar(const std::string& bar, bool append) {
+  tb::SELECT("BARS");
+  if (tb::SEEK(bar)) return true;
+  if (!append) return false;
+  if (!tb::APPENDBLANK()) return false;
+  tb::REPLACE("BAR", bar);
+  return true;
+}
+
+// Reprices a line that carries container quantities: its deposits count with its
+// own purchases, credits and closing stock.
+void repriceContainerLine(double cost) {
+  const double open = tb::FIELDN("OPEN"), purc = tb::FIELDN("PURC"), cred = tb::FIELDN("CRED"),
+               clos = tb::FIELDN("CLOS");
+  const double cpurc = tb::FIELDN("CONTPURC"), ccred = tb::FIELDN("CONTCRED"),
+               cclos = tb::FIELDN("CONTCLOS");
+  if (!ISCONSEXCLUDED(tb::FIELDC("GROUP"))) {
+    const double sale = (open + purc + cpurc) - (cred + ccred + clos + cclos);
+    tb::REPLACE("SALE", sale);
+    tb::REPLACE("PURCCOST", money((purc + cpurc) * cost));
+    tb::REPLACE("CREDCOST", money((cred + ccred) * cost));
+    tb::REPLACE("SALECOST", money(sale * cost));
+    tb::REPLACE("SALESELL", money(sale * tb::FIELDN("SELL")));
+  }
+  tb::REPLACE("CLOSCOST", money((clos + cclos) * cost));
+}
+
+// The category's barrelage switch from the category table, or nothing (with the
+// short beep) when the table has no such category.
+std::optional<bool> categoryBarrelage(int category) {
+  tb::AreaGuard keep;
+  if (!tb::SELECT("GROU")) return std::nullopt;
+  const std::string code{static_cast<char>('0' + category / 10), static_cast<char>('0' + category % 10)};
+  if (!tb::SEEK(code)) {
+    standin::calcBlip();
+    return std::nullopt;
+  }
+  return tb::FIELDL("BARRELAGE");
+}
+
+// Sums the bar's lines into its result families.
+BarSums sumBarLines(const std::string& bar) {
+  BarSumRules rules;
+  rules.bar = bar;
+  rules.houseType = HOUSETYPE();
+  rules.fullResults = fullResults();
+  rules.calcBarrel = static_cast<int>(CALCBARREL);
+  BarSums sums(rules, categoryBarrelage);
+  tb::SELECT("TRAN");
+  tb::CLEARFILTER();
+  forEachLineOfBar(bar, [&] {
+    SumLine line;
+    line.group = tb::FIELDC("GROUP");
+    line.figures = lineFigures();
+    if (rules.fullResults) line.qtypb = productOfLine().qtypb;
+    sums.add(line);
+  });
+  return sums;
+}
+
+// Writes a family into the current bar record, each category value rounded to
+// its field, the total their sum. Answers what was stored.
+FamilySlots storeFamily(ResultFamily family, const FamilySlots& sums) {
+  const int decimals = tb::FIELDDEC(tb::FIELDPOS(FAMILYFIELD(family, 1)));
+  const FamilySlots stored = STOREDFAMILY(sums, decimals);
+  for (int slot = 1; slot <= kTotalSlot; ++slot) tb::REPLACE(FAMILYFIELD(family, slot), stored[slot]);
+  return stored;
+}
+
+// A house with a mainstock and barrelage on sales: the mainstock's total
+// barrelage is what all the other bars sold.
+void mainstockBarrelageTotal() {
+  tb::SELECT("BARS");
+  double total = 0;
+  for (tb::GOTOP(); !tb::EOF(); tb::SKIP())
+    if (tb::FIELDC("BAR") != "00") total += tb::FIELDN("BARRELAGTL");
+  if (findBar("00", false)) tb::REPLACE("BARRELAGTL", total);
+}
+
+// Prices the bar's percentage allowance rows on its estimated receipts.
+void priceAllowances(const std::string& bar, const FamilySlots& receipts) {
+  tb::AreaGuard keep;
+  if (!tb::SELECT("ALLO")) return;
+  for (tb::SEEK(bar); !tb::EOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
+    if (tb::FIELDC("ISPERC") != "P") continue;
+    const std::string group = tb::FIELDC("GROUP");
+    const bool wholeBar = group.find_first_not_of(" 0") == std::string::npos;
+    const int category = wholeBar ? kTotalSlot : CATEGORYNO(group);
+    if (category == 0) continue;  // names no category: left as entered
+    tb::REPLACE("VALUE", PERCENTALLOWANCE(receipts[category], tb::FIELDN("PERCENT")));
+  }
+}
+
+void calculateBar(const std::string& bar) {
+  const int houseType = HOUSETYPE();
+  if (houseType == 1 || houseType == 3) {
+    standin::calcPrompt("Calculating Container Account in Bar " + bar);
+    CONTACCOUNT(bar);
+  }
+  if (bar == "50") {
+    standin::calcPrompt("Recalculating Cellar Differences");
+    standin::cellarDiffs();
+  }
+  standin::calcPrompt("Recalculating Bar " + bar);
+  BarSums sums = sumBarLines(bar);
+
+  if (!findBar(bar, true)) return;
+  const bool full = fullResults();
+  FamilySlots receipts;
+  for (int f = 0; f < kFamilyCount; ++f) {
+    const auto family = static_cast<ResultFamily>(f);
+    if (!full && family != kStocHand) continue;
+    const FamilySlots stored = storeFamily(family, sums.family(family));
+    if (family == kEstiRece) receipts = stored;
+  }
+  if (full && houseType == 2 && CALCBARREL == 1) {
+    mainstockBarrelageTotal();
+    findBar(bar, false);
+  }
+  tb::REPLACE("CALCULATED", true);
+  if (full) priceAllowances(bar, receipts);
+}
+
+}  // namespace
+
+void BARCALC(const std::string& bar, bool fromCalcAll) {
+  tb::SELECT("BARS");
+  tb::CLEARFILTER();
+  const bool upToDate = findBar(bar, false) && tb::FIELDL("CALCULATED");
+  if (!upToDate) calculateBar(bar);
+  if (!fromCalcAll) {
+    if (!upToDate) tb::COMMITALL();
+    GROUPCALCULATE();
+  }
+  findBar(bar, false);
+}
+
+void BARCALCALL() {
+  const int houseType = HOUSETYPE();
+  if (houseType == 2) CONTACCOUNT("00");
+  std::vector<std::string> bars;
+  tb::SELECT("BARS");
+  tb::CLEARFILTER();
+  for (tb::GOTOP(); !tb::EOF(); tb::SKIP())
+    if (tb::FIELDC("BAR") != "00") bars.push_back(tb::FIELDC("BAR"));
+  for (const std::string& bar : bars) BARCALC(bar, true);
+  if (houseType == 2) BARCALC("00", true);
+  if (houseType == 2 || houseType == 3) TOTCALC();
+  tb::COMMITALL();
+  GROUPCALCULATE();
+  tb::SELECT("BARS");
+}
+
+void CONTACCOUNT(const std::string& bar) {
+  if (!CONTAINERS()) return;
+  tb::AreaGuard keep;
+  standin::calcPrompt("X Adding Container Deposit Transactions");
+
+  // The container items, in the product table's record order.
+  std::vector<std::string> containers;
+  {
+    tb::SELECT("PROD");
+    const int order = tb::SETORDER(0);
+    for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+      const std::string code = tb::FIELDC("CONTCODE");
+      if (code.find_first_not_of(' ') == std::string::npos) continue;
+      if (std::find(containers.begin(), containers.end(), code) == containers.end())
+        containers.push_back(code);
+    }
+    tb::SETORDER(order);
+  }
+
+  forEachLineOfBar(bar, [] {
+    if (tb::FIELDN("CONTPURC") != 0) tb::REPLACE("CONTPURC", 0.0);
+    if (tb::FIELDN("CONTCRED") != 0) tb::REPLACE("CONTCRED", 0.0);
+    if (tb::FIELDN("CONTCLOS") != 0) tb::REPLACE("CONTCLOS", 0.0);
+  });
+
+  // Deposits moved by the products using each container, and cases of the bar.
+  struct Moved { double purc = 0, cred = 0, clos = 0; };
+  std::map<std::string, Moved> moved;
+  double casesIn = 0, casesOut = 0;
+  const auto addLine = [&](bool ownLine, bool countClosing) {
+    const ProductOfLine product = productOfLine();
+    if (ownLine && product.qtypcase != 0) {
+      casesIn += DIV(tb::FIELDN("PURC"), product.qtypcase / 12);
+      casesOut += DIV(tb::FIELDN("CRED"), product.qtypcase / 12);
+    }
+    if (product.contcode.find_first_not_of(' ') == std::string::npos) return;
+    Moved& m = moved[product.contcode];
+    if (ownLine) {
+      m.purc += tb::FIELDN("PURC");
+      m.cred += tb::FIELDN("CRED");
+    }
+    if (countClosing) m.clos += tb::FIELDN("CLOS");
+  };
+  if (bar == "00") {
+    // The mainstock keeps the house's containers: closing stock of every bar.
+    forEachLine([&] { addLine(tb::FIELDC("BAR") == "00", true); });
+  } else {
+    forEachLineOfBar(bar, [&] { addLine(true, true); });
+  }
+  for (const std::string& code : containers) {
+    const Moved m = moved[code];
+    findOrAppendLine(bar, code);
+    tb::REPLACE("CONTPURC", tb::FIELDN("CONTPURC") + m.purc);
+    tb::REPLACE("CONTCRED", tb::FIELDN("CONTCRED") + m.cred);
+    tb::REPLACE("CONTCLOS", tb::FIELDN("CONTCLOS") + m.clos);
+  }
+
+  standin::calcPrompt("X Adding Case Deposit Transactions");
+  findOrAppendLine(bar, CASECODE());
+  tb::REPLACE("CONTPURC", casesIn);
+  tb::REPLACE("CONTCRED", casesOut);
+
+  standin::calcPrompt("X Recalculating Container Deposit Transactions");
+  forEachLine([] {
+    if (tb::FIELDN("CONTPURC") == 0 && tb::FIELDN("CONTCRED") == 0 && tb::FIELDN("CONTCLOS") == 0)
+      return;
+    repriceContainerLine(productOfLine().cost);
+  });
+}
 
 double GPPERCENT(double sales, double cost, bool loss) {
   if (sales == 0) {

@@ -1,0 +1,47 @@
+#include "app/reports/audit/TOTCALC.h"
+
+#include "app/results/STANDIN.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+
+namespace tb = qv::tables;
+
+HouseTotals HOUSETOTALS;
+
+namespace {
+
+void add(FamilySlots& totals, int category, double value, bool intoTotal = true) {
+  totals[category] += value;
+  if (intoTotal) totals[kTotalSlot] += value;
+}
+
+}  // namespace
+
+void TOTCALC() {
+  standin::calcPrompt("Calculating Totals");
+  HOUSETOTALS = HouseTotals{};
+  tb::SELECT("BARS");
+  const bool liquor = STOCKTYPE() == 1;
+  const bool salesBasis = CALCBARREL == 1;
+  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+    const std::string bar = tb::FIELDC("BAR");
+    const bool mainstock = bar == "00";
+    const bool cellar = bar == "50";
+    for (int c = 1; c <= kCategoryCount; ++c) {
+      add(HOUSETOTALS.closingStock, c, tb::FIELDN(FAMILYFIELD(kStocHand, c)));
+      if (!liquor) continue;
+      add(HOUSETOTALS.openingStock, c, tb::FIELDN(FAMILYFIELD(kOpenCost, c)));
+      if (mainstock) continue;
+      const double consumption = tb::FIELDN(FAMILYFIELD(kConsCost, c));
+      add(HOUSETOTALS.receipts, c, tb::FIELDN(FAMILYFIELD(kEstiRece, c)));
+      add(HOUSETOTALS.consumption, c, consumption);
+      if (!cellar) add(HOUSETOTALS.barConsumption, c, consumption);
+      add(HOUSETOTALS.salesBarrelage, c, tb::FIELDN(FAMILYFIELD(kBarrelag, c)), salesBasis);
+    }
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,220 @@
+#include "app/results/GROUPCAL.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/reports/group/GRRESULT.h"
+#include "app/results/BARSUMS.h"
+#include "app/results/STANDIN.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "app/toolkit/ARITH.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+
+namespace tb = qv::tables;
+
+namespace {
+
+constexpr double kLowestGp = -999.99;
+
+// Everything the summary record is made of, gathered from the open house.
+struct HouseSummary {
+  FamilySlots families[kFamilyCount];
+  double takeIncl = 0, takeExcl = 0;
+  double adjustments = 0, allowances = 0, lineClean = 0, result = 0;
+  double costAllowances = 0, retailAllowances = 0, gpAfterAllowances = 0;
+  Date ytdDate;
+  double ytdTakeIncl = 0, ytdTakeExcl = 0, ytdGross = 0;
+  double ytdAllowances = 0, ytdAdjustments = 0, ytdResult = 0;
+};
+
+bool isLineCleaning(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (const char* word : {"LINE ", "PIPE ", "PIPES "})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// Adjustments and allowances of every bar, and the first line-cleaning allowance
+// in record order.
+void gatherAllowances(HouseSummary& s) {
+  tb::AreaGuard keep;
+  if (!tb::SELECT("ALLO")) return;
+  const int order = tb::SETORDER(0);
+  bool lineCleanFound = false;
+  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+    const double value = tb::FIELDN("VALUE");
+    if (!tb::FIELDL("ISALLOW")) {
+      s.adjustments += value;
+      continue;
+    }
+    s.allowances += value;
+    if (!lineCleanFound && isLineCleaning(tb::FIELDC("NAME"))) {
+      s.lineClean = value;
+      lineCleanFound = true;
+    }
+  }
+  tb::SETORDER(order);
+}
+
+void addFamily(HouseSummary& s, ResultFamily family) {
+  for (int slot = 1; slot <= kTotalSlot; ++slot)
+    s.families[family][slot] += tb::FIELDN(FAMILYFIELD(family, slot));
+}
+
+// One bar record of a full-results house.
+void addFullResultsBar(HouseSummary& s, bool mainstock) {
+  addFamily(s, kOpenCost);
+  addFamily(s, kStocHand);
+  if (!mainstock) {
+    addFamily(s, kConsCost);
+    addFamily(s, kEstiRece);
+    addFamily(s, kEstiExcl);
+    s.result += tb::FIELDN("TAKEINC") - tb::FIELDN("ESTIRECETL");
+  }
+  // Purchases enter a house with a mainstock at the mainstock.
+  if (HOUSETYPE() == 2 ? mainstock : !mainstock) {
+    addFamily(s, kPurcCost);
+    addFamily(s, kCredCost);
+    addFamily(s, kBarrelag);
+  }
+}
+
+// One bar record of a gross-profit-only house: its trading-account figures.
+void addGrossProfitBar(HouseSummary& s) {
+  addFamily(s, kStocHand);
+  const double opening = tb::FIELDN("OPENSTOCK");
+  double purchases = 0, credits = 0;
+  for (int i = 1; i <= 5; ++i) purchases += tb::FIELDN("PURC" + std::to_string(i));
+  for (int i = 1; i <= 3; ++i) credits += tb::FIELDN("CRED" + std::to_string(i));
+  s.families[kOpenCost][kTotalSlot] += opening;
+  s.families[kPurcCost][kTotalSlot] += purchases;
+  s.families[kCredCost][kTotalSlot] += credits;
+  s.families[kConsCost][kTotalSlot] +=
+      (opening + purchases) - (credits + tb::FIELDN("STOCHANDTL"));
+  s.takeIncl += tb::FIELDN("TAKEINC");
+  s.takeExcl += tb::FIELDN("TAKEEXC");
+  for (int i = 1; i <= 8; ++i) {
+    const std::string n = std::to_string(i);
+    const double value = tb::FIELDN("ALLO" + n);
+    if (tb::FIELDN("ALLO" + n + "TYPE") == 1)
+      s.costAllowances += value;
+    else
+      s.retailAllowances += value;
+  }
+}
+
+HouseSummary gatherSummary() {
+  HouseSummary s;
+  const bool full = STOCKTYPE() == 1;
+  if (full) gatherAllowances(s);
+  tb::SELECT("BARS");
+  tb::CLEARFILTER();
+  bool first = true;
+  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+    const bool mainstock = tb::FIELDC("BAR") == "00";
+    if (first) s.ytdDate = tb::FIELDD("FYTDDATE");
+    first = false;
+    if (!mainstock) {
+      s.ytdTakeIncl += tb::FIELDN("FYTDTAKINC");
+      s.ytdTakeExcl += tb::FIELDN("FYTDTAKEXC");
+      s.ytdGross += tb::FIELDN("FYTDGROSPR");
+      if (full) {
+        s.ytdAllowances += tb::FIELDN("FYTDALLOWA");
+        s.ytdAdjustments += tb::FIELDN("FYTDADJUST");
+        s.ytdResult += tb::FIELDN("FYTDRESULT");
+      }
+    }
+    if (full) {
+      addFullResultsBar(s, mainstock);
+      if (!mainstock) {
+        s.takeIncl += tb::FIELDN("TAKEINC");
+        s.takeExcl += tb::FIELDN("TAKEEXC");
+      }
+    } else {
+      addGrossProfitBar(s);
+    }
+  }
+  if (full) {
+    s.result += s.allowances - s.adjustments;
+  } else if (s.takeExcl > 0) {
+    const double sales = s.takeExcl + DIV(s.retailAllowances, TAX());
+    const double cost = s.families[kConsCost][kTotalSlot] - s.costAllowances;
+    s.gpAfterAllowances = std::max(kLowestGp, DIV(sales - cost, sales) * 100);
+  }
+  return s;
+}
+
+// Stores a number rounded to its field as the arithmetic rules round it.
+void put(const std::string& field, double value) {
+  tb::REPLACE(field, ROUND(value, tb::FIELDDEC(tb::FIELDPOS(field))));
+}
+
+void writeSummary(const HouseSummary& s) {
+  const bool full = STOCKTYPE() == 1;
+  for (int f = 0; f < kFamilyCount; ++f)
+    for (int slot = 1; slot <= kTotalSlot; ++slot)
+      put(FAMILYFIELD(static_cast<ResultFamily>(f), slot), s.families[f][slot]);
+  tb::REPLACE("NAME", HNAME);
+  tb::REPLACE("LOCATION", LOCTN);
+  tb::REPLACE("OPENDATE", ODATE);
+  tb::REPLACE("CLOSDATE", CDATE);
+  put("NODAYS", NNODAYS);
+  put("TAKEINCL", s.takeIncl);
+  put("TAKEEXCL", s.takeExcl);
+  put("STYPE", STOCKTYPE());
+  put("HTYPE", HOUSETYPE());
+  put("REF", REFNO);
+  tb::REPLACE("STOCKTAKER", INITIALS);
+  tb::REPLACE("WRITTEN", TODAYSDATE());
+  tb::REPLACE("FYTDDATE", s.ytdDate);
+  put("FYTDTAKINC", s.ytdTakeIncl);
+  put("FYTDTAKEXC", s.ytdTakeExcl);
+  put("FYTDGROSPR", s.ytdGross);
+  put("FYTDALLOWA", s.ytdAllowances);
+  put("FYTDADJUST", s.ytdAdjustments);
+  put("FYTDRESULT", s.ytdResult);
+  put("LINECLEAN", s.lineClean);
+  put("VERSION", FILEVER());
+  if (full) {
+    put("ADJUSTMENT", s.adjustments);
+    put("ALLOWANCES", s.allowances);
+    put("RESULT", s.result);
+  } else {
+    put("ALLOWANCES", s.retailAllowances);
+    put("ADJUSTMENT", s.costAllowances);
+    put("ALLRETEX", DIV(s.retailAllowances, TAX()));
+    put("GPAFTERALL", s.gpAfterAllowances);
+  }
+}
+
+// Finds the house's record by a scan (the index may be older than the table), or
+// appends it.
+bool findOrAppendHouse(const std::string& house) {
+  for (tb::GOTOP(); !tb::EOF(); tb::SKIP())
+    if (tb::FIELDC("HSE") == house) return true;
+  if (!tb::APPENDBLANK()) return false;
+  return tb::REPLACE("HSE", house);
+}
+
+}  // namespace
+
+void GROUPCALCULATE() {
+  if (!GROUPRESULTS()) return;
+  standin::calcPrompt("Collecting Summary Result Data");
+  const HouseSummary summary = gatherSummary();
+  if (GRREOPENFILE()) {
+    if (findOrAppendHouse(HOUSE())) writeSummary(summary);
+    tb::COMMITALL();
+    tb::SELECT(kGroupResultArea);
+    tb::CLOSE();
+  } else {
+    tb::COMMITALL();
+  }
+  tb::SELECT("BARS");
+}
+
+}  // namespace qv
