@@ -11,7 +11,7 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
-#include "app/toolkit/DOZENS.h"
+#include "platform/forms/forms.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -70,13 +70,13 @@ LineFigures lineFigures() {
 template <typename Visit>
 void forEachLineOfBar(const std::string& bar, Visit visit) {
   tb::SELECT("TRAN");
-  for (tb::SEEK(bar); !tb::EOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) visit();
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) visit();
 }
 
 template <typename Visit>
 void forEachLine(Visit visit) {
   tb::SELECT("TRAN");
-  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) visit();
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) visit();
 }
 
 // Positions the transaction table on the bar's line of an item, appending the
@@ -170,7 +170,7 @@ FamilySlots storeFamily(ResultFamily family, const FamilySlots& sums) {
 void mainstockBarrelageTotal() {
   tb::SELECT("BARS");
   double total = 0;
-  for (tb::GOTOP(); !tb::EOF(); tb::SKIP())
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
     if (tb::FIELDC("BAR") != "00") total += tb::FIELDN("BARRELAGTL");
   if (findBar("00", false)) tb::REPLACE("BARRELAGTL", total);
 }
@@ -179,7 +179,7 @@ void mainstockBarrelageTotal() {
 void priceAllowances(const std::string& bar, const FamilySlots& receipts) {
   tb::AreaGuard keep;
   if (!tb::SELECT("ALLO")) return;
-  for (tb::SEEK(bar); !tb::EOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
     if (tb::FIELDC("ISPERC") != "P") continue;
     const std::string group = tb::FIELDC("GROUP");
     const bool wholeBar = group.find_first_not_of(" 0") == std::string::npos;
@@ -239,7 +239,7 @@ void BARCALCALL() {
   std::vector<std::string> bars;
   tb::SELECT("BARS");
   tb::CLEARFILTER();
-  for (tb::GOTOP(); !tb::EOF(); tb::SKIP())
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
     if (tb::FIELDC("BAR") != "00") bars.push_back(tb::FIELDC("BAR"));
   for (const std::string& bar : bars) BARCALC(bar, true);
   if (houseType == 2) BARCALC("00", true);
@@ -259,7 +259,7 @@ void CONTACCOUNT(const std::string& bar) {
   {
     tb::SELECT("PROD");
     const int order = tb::SETORDER(0);
-    for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
       const std::string code = tb::FIELDC("CONTCODE");
       if (code.find_first_not_of(' ') == std::string::npos) continue;
       if (std::find(containers.begin(), containers.end(), code) == containers.end())
@@ -329,7 +329,7 @@ double GPPERCENT(double sales, double cost, bool loss) {
 }
 
 std::string GPPERCENTTEXT(double percent) {
-  return percent < 0 ? " LOSS" : FIXEDTEXT(percent, 5, 1, false);
+  return percent < 0 ? " LOSS" : forms::transform(percent, "999.9");
 }
 
 double DAYSSTOCK(double days, double show, double consumption, double closing) {

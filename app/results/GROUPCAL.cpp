@@ -45,7 +45,7 @@ void gatherAllowances(HouseSummary& s) {
   if (!tb::SELECT("ALLO")) return;
   const int order = tb::SETORDER(0);
   bool lineCleanFound = false;
-  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     const double value = tb::FIELDN("VALUE");
     if (!tb::FIELDL("ISALLOW")) {
       s.adjustments += value;
@@ -114,7 +114,7 @@ HouseSummary gatherSummary() {
   tb::SELECT("BARS");
   tb::CLEARFILTER();
   bool first = true;
-  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     const bool mainstock = tb::FIELDC("BAR") == "00";
     if (first) s.ytdDate = tb::FIELDD("FYTDDATE");
     first = false;
@@ -194,7 +194,7 @@ void writeSummary(const HouseSummary& s) {
 // Finds the house's record by a scan (the index may be older than the table), or
 // appends it.
 bool findOrAppendHouse(const std::string& house) {
-  for (tb::GOTOP(); !tb::EOF(); tb::SKIP())
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
     if (tb::FIELDC("HSE") == house) return true;
   if (!tb::APPENDBLANK()) return false;
   return tb::REPLACE("HSE", house);

@@ -1,11 +1,11 @@
 #include "app/toolkit/DOZENS.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/toolkit/ARITH.h"
+#include "platform/forms/forms.h"
 
 namespace qv {
 
@@ -66,25 +66,15 @@ int ITEMQTYMODE(const std::string& itemcode) {
   return static_cast<int>(FRACTION[category]);
 }
 
-std::string FIXEDTEXT(double value, int width, int decimals, bool blankZero) {
-  const double rounded = ROUND(value, decimals);
-  if (blankZero && rounded == 0) return std::string(width, ' ');
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-  std::string text = buf;
-  if (static_cast<int>(text.size()) > width) {
-    text.assign(width, '*');
-    if (decimals > 0 && width > decimals) text[width - decimals - 1] = '.';
-  }
-  return rightAligned(text, width);
+std::string DOZENPICTURE(int mode, int width) {
+  return "@Z " + std::string(width, '9') + (DOZENDECIMALS(mode) == 2 ? ".99" : ".9");
 }
 
 std::string SAYDOZENTEXT(double quantity, int width, int mode, double yield) {
   const int cells = width + 3;
   if (!ISDOZENFORM(mode, yield)) {
-    const int decimals = DOZENDECIMALS(mode);
-    std::string text = FIXEDTEXT(quantity, width + 1 + decimals, decimals, true);
-    if (decimals == 1) text += ' ';
+    std::string text = forms::transform(quantity, DOZENPICTURE(mode, width));
+    if (DOZENDECIMALS(mode) == 1) text += ' ';
     return text;
   }
   if (quantity == 0) return std::string(cells, ' ');
@@ -101,8 +91,7 @@ std::string SAYDOZENTEXT(double quantity, int width, int mode, double yield) {
 
 std::string PRINTDOZENTEXT(double quantity, int width, int mode, double yield) {
   if (!ISDOZENFORM(mode, yield)) {
-    const int decimals = DOZENDECIMALS(mode);
-    const std::string text = FIXEDTEXT(quantity, width + 1 + decimals, decimals, true);
+    const std::string text = forms::transform(quantity, DOZENPICTURE(mode, width));
     return text.find_first_not_of(' ') == std::string::npos ? std::string() : text;
   }
   const Dozens d = DECTODOZ(quantity);

@@ -56,9 +56,7 @@ std::string SAYDOZENTEXT(double quantity, int width = kDozenWidth, int mode = 2,
 std::string PRINTDOZENTEXT(double quantity, int width = kDozenWidth, int mode = 2,
                            double yield = kDozenYield);
 
-// A number right-aligned in `width` cells with `decimals` places, asterisks with
-// the point kept when it does not fit, blanks when it rounds to zero and
-// `blankZero` is set (the "@Z" picture).
-std::string FIXEDTEXT(double value, int width, int decimals, bool blankZero);
+// The picture of the decimal form: "@Z" + w digits + ".9" (tenths) or ".99".
+std::string DOZENPICTURE(int mode, int width = kDozenWidth);
 
 }  // namespace qv

@@ -26,7 +26,7 @@ void TOTCALC() {
   tb::SELECT("BARS");
   const bool liquor = STOCKTYPE() == 1;
   const bool salesBasis = CALCBARREL == 1;
-  for (tb::GOTOP(); !tb::EOF(); tb::SKIP()) {
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     const std::string bar = tb::FIELDC("BAR");
     const bool mainstock = bar == "00";
     const bool cellar = bar == "50";

@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/jobs/JOBFILES.h"
-#include "app/jobs/MAKEFILE.h"
+#include "app/settings/SETGET.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -14,11 +13,28 @@ namespace tb = qv::tables;
 namespace {
 
 constexpr const char* kFile = "GRRESULT.DAT";
-constexpr const char* kTemplate = "GRREMSTR";
+constexpr const char* kIndexFile = "GRREINDX.DAT";
+constexpr const char* kTemplate = "GRREMSTR.DBF";
+constexpr const char* kAlias = "GRRE";
 constexpr int kMinFields = 197;
 constexpr int kMinBarrelWidth = 8;
 
-TableSpec groupResultSpec() { return TableSpec{kFile, {IndexSpec{"GRRE", "HSE"}}}; }
+std::string dataPath(const std::string& name) { return DATADISK() + name; }
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// Opens the table with its index on HSE in the current area, building the index
+// when it is missing.
+bool openWithIndex() {
+  if (!tb::USE(dataPath(kFile), kAlias)) return false;
+  if (exists(dataPath(kIndexFile))) return tb::SETINDEX({dataPath(kIndexFile)});
+  return tb::INDEXON("HSE", dataPath(kIndexFile)) && tb::COMMIT();
+}
+
+bool createFromTemplate() { return tb::CREATEFROM(dataPath(kFile), TEMPLATES() + kTemplate, kAlias); }
 
 bool structureCurrent() {
   const int barrel = tb::FIELDPOS("BARRELAG01");
@@ -28,15 +44,15 @@ bool structureCurrent() {
 // Re-creates the table from its template and takes its records back by field
 // name, through a scratch copy that is removed only once the new table holds them.
 bool rebuild() {
-  const std::string scratch = DATAPATH("TEMP.FIL");
+  const std::string scratch = dataPath("TEMP.FIL");
   tb::CLOSE();
   std::error_code ec;
-  std::filesystem::copy_file(DATAPATH(kFile), scratch,
+  std::filesystem::copy_file(dataPath(kFile), scratch,
                              std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return false;
-  if (!CREATEFROMTEMPLATE(kFile, kTemplate) || !tb::APPENDFROM(scratch)) return false;
+  if (!createFromTemplate() || !tb::APPENDFROM(scratch)) return false;
   tb::CLOSE();
-  std::filesystem::remove(DATAPATH(INDEXFILENAME("GRRE", kFile)), ec);  // rebuilt on opening
+  std::filesystem::remove(dataPath(kIndexFile), ec);  // the records moved: built afresh
   std::filesystem::remove(scratch, ec);
   return true;
 }
@@ -45,15 +61,15 @@ bool rebuild() {
 
 bool GRREOPENFILE() {
   tb::SELECT(kGroupResultArea);
-  if (!DATAEXISTS(kFile)) {
-    if (!CREATEFROMTEMPLATE(kFile, kTemplate)) return false;
+  if (!exists(dataPath(kFile))) {
+    if (!createFromTemplate()) return false;
     tb::CLOSE();
   }
-  if (!FILEUSE(groupResultSpec(), "GRRE")) return false;
+  if (!openWithIndex()) return false;
   if (structureCurrent()) return true;
   if (!rebuild()) return false;
   tb::SELECT(kGroupResultArea);
-  return FILEUSE(groupResultSpec(), "GRRE");
+  return openWithIndex();
 }
 
 }  // namespace qv

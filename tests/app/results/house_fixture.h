@@ -1,0 +1,213 @@
+// A house of real tables in a temporary data folder, made by the job creators
+// from the built templates and opened as the program opens a house, with helpers
+// that enter products, bars and transaction lines the way the entry screens store
+// them (line values included).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/entry/LINEVALS.h"
+#include "app/jobs/JOBFILES.h"
+#include "app/jobs/MAKEFILE.h"
+#include "app/results/BARSUMS.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "platform/tables/tables.h"
+
+namespace qv::testing {
+
+namespace tb = qv::tables;
+
+struct ProductSpec {
+  double cost = 0;
+  double qtypb = 0;
+  double qtypcase = 0;
+  std::string contcode;
+};
+
+class HouseTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kHouse = "001";
+
+  void SetUp() override {
+    char pattern[] = "/tmp/qv-calc-XXXXXX";
+    root_ = mkdtemp(pattern);
+    for (const char* var : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+      setenv(var, root_.c_str(), 1);
+    std::filesystem::create_directories(root_ / "data");
+    std::filesystem::create_directories(root_ / "settings");
+    tb::CLOSEALL();
+    RESETSETTINGS();
+    CLEARHOUSEVARS();
+    ATAX.fill(1);
+    ATAX2.fill(100);
+    DATADISK((root_ / "data").string() + "/");
+    SETTINGS((root_ / "settings").string() + "/");
+    TEMPLATES(std::string(QV_BINARY_DIR) + "/templates/");
+    HOUSE(kHouse);
+    tb::SETDELETED(true);
+    CALCBARREL = 1;
+  }
+
+  void TearDown() override {
+    tb::CLOSEALL();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  // Creates and opens the house's tables; every category starts with barrelage off.
+  void makeHouse(int stockType, int houseType) {
+    STOCKTYPE(stockType);
+    HOUSETYPE(houseType);
+    ASSERT_TRUE(FILEMAKE(kHouse, "TRAN"));
+    ASSERT_TRUE(PRODMAKE(kHouse));
+    ASSERT_TRUE(BARSMAKE(kHouse, stockType));
+    ASSERT_TRUE(GROUMAKE(kHouse, stockType, true));
+    ASSERT_TRUE(FILEMAKE(kHouse, "ALLO"));
+    ASSERT_TRUE(FILEMAKE(kHouse, "LEDG"));
+    ALLOPEN();
+    tb::SELECT("TRAN");
+    ASSERT_TRUE(tb::SETRELATION("PROD", "ITEMCODE"));
+  }
+
+  void category(int n, bool barrelage, double tax = 1) {
+    tb::AreaGuard keep;
+    tb::SELECT("GROU");
+    ASSERT_TRUE(tb::SEEK(twoDigits(n)));
+    tb::REPLACE("BARRELAGE", barrelage);
+    ATAX[n] = tax;
+    ATAX2[n] = tax * 100;
+  }
+
+  void removeCategory(int n) {
+    tb::AreaGuard keep;
+    tb::SELECT("GROU");
+    ASSERT_TRUE(tb::SEEK(twoDigits(n)));
+    tb::DELETE();
+  }
+
+  void product(const std::string& code, const ProductSpec& p) {
+    tb::AreaGuard keep;
+    tb::SELECT("PROD");
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::REPLACE("ITEMCODE", code);
+    tb::REPLACE("GROUP", code.substr(0, 2));
+    tb::REPLACE("COST", p.cost);
+    tb::REPLACE("QTYPB", p.qtypb);
+    tb::REPLACE("QTYPCASE", p.qtypcase);
+    tb::REPLACE("CONTCODE", p.contcode);
+  }
+
+  void bar(const std::string& code, bool calculated = false) {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::REPLACE("BAR", code);
+    tb::REPLACE("CALCULATED", calculated);
+  }
+
+  // A transaction line as an entry screen stores it: quantities, selling price,
+  // then the line values from the product's cost.
+  void line(const std::string& barCode, const std::string& item, double open, double purc,
+            double cred, double clos, double sell) {
+    tb::AreaGuard keep;
+    double cost = 0;
+    {
+      tb::SELECT("PROD");
+      ASSERT_TRUE(tb::SEEK(item)) << item;
+      cost = tb::FIELDN("COST");
+    }
+    tb::SELECT("TRAN");
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::REPLACE("BAR", barCode);
+    tb::REPLACE("ITEMCODE", item);
+    tb::REPLACE("BARCODE", barCode + item);
+    tb::REPLACE("GROUP", item.substr(0, 2));
+    tb::REPLACE("NEWITEM", "0");
+    LineFigures f;
+    f.open = open;
+    f.purc = purc;
+    f.cred = cred;
+    f.clos = clos;
+    f.sell = sell;
+    LINEVALUES(f, cost, STOCKTYPE() == 1, ISCONSEXCLUDED(item.substr(0, 2)), LineEntry::kMass);
+    storeLine(f);
+  }
+
+  static void storeLine(const LineFigures& f) {
+    tb::REPLACE("OPEN", f.open);
+    tb::REPLACE("PURC", f.purc);
+    tb::REPLACE("CRED", f.cred);
+    tb::REPLACE("CLOS", f.clos);
+    tb::REPLACE("SALE", f.sale);
+    tb::REPLACE("OPENCOST", f.opencost);
+    tb::REPLACE("PURCCOST", f.purccost);
+    tb::REPLACE("CREDCOST", f.credcost);
+    tb::REPLACE("CLOSCOST", f.closcost);
+    tb::REPLACE("SALECOST", f.salecost);
+    tb::REPLACE("SALESELL", f.salesell);
+    tb::REPLACE("SELL", f.sell);
+  }
+
+  void allowance(const std::string& barCode, bool isAllow, const std::string& kind,
+                 const std::string& name, const std::string& group, double percent, double value) {
+    tb::AreaGuard keep;
+    tb::SELECT("ALLO");
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::REPLACE("BAR", barCode);
+    tb::REPLACE("ISALLOW", isAllow);
+    tb::REPLACE("ISPERC", kind);
+    tb::REPLACE("NAME", name);
+    tb::REPLACE("GROUP", group);
+    tb::REPLACE("PERCENT", percent);
+    tb::REPLACE("VALUE", value);
+  }
+
+  // A field of a bar record, read without disturbing the current area.
+  static double barField(const std::string& barCode, const std::string& field) {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    if (!tb::SEEK(barCode)) return -12345;
+    return tb::FIELDN(field);
+  }
+  static bool barCalculated(const std::string& barCode) {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    return tb::SEEK(barCode) && tb::FIELDL("CALCULATED");
+  }
+  static double family(const std::string& barCode, ResultFamily f, int slot) {
+    return barField(barCode, FAMILYFIELD(f, slot));
+  }
+
+  // A field of the transaction line of a bar and item.
+  static double lineField(const std::string& barCode, const std::string& item,
+                          const std::string& field) {
+    tb::AreaGuard keep;
+    tb::SELECT("TRAN");
+    if (!tb::SEEK(barCode + item)) return -12345;
+    return tb::FIELDN(field);
+  }
+
+  // The allowance rows' values in record order.
+  static std::vector<double> allowanceValues() {
+    tb::AreaGuard keep;
+    tb::SELECT("ALLO");
+    std::vector<double> values;
+    const int order = tb::SETORDER(0);
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) values.push_back(tb::FIELDN("VALUE"));
+    tb::SETORDER(order);
+    return values;
+  }
+
+  static std::string twoDigits(int n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  }
+
+  std::filesystem::path root_;
+};
+
+}  // namespace qv::testing
