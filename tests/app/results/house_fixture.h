@@ -1,7 +1,8 @@
-// A house of real tables in a temporary data folder, made by the job creators
-// from the built templates and opened as the program opens a house, with helpers
-// that enter products, bars and transaction lines the way the entry screens store
-// them (line values included).
+// A house of real tables in a temporary data folder, opened in the work areas and
+// under the aliases the program uses, with helpers that enter products, bars and
+// transaction lines the way the entry screens store them (line values included).
+// The tables carry the fields the calculation reads and writes, at the widths the
+// house's tables give them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <string>
 
 #include "app/entry/LINEVALS.h"
-#include "app/jobs/JOBFILES.h"
-#include "app/jobs/MAKEFILE.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -59,19 +58,69 @@ class HouseTest : public ::testing::Test {
     std::filesystem::remove_all(root_, ec);
   }
 
-  // Creates and opens the house's tables; every category starts with barrelage off.
+  // Creates and opens the house's tables with all 20 categories, barrelage off.
   void makeHouse(int stockType, int houseType) {
     STOCKTYPE(stockType);
     HOUSETYPE(houseType);
-    ASSERT_TRUE(FILEMAKE(kHouse, "TRAN"));
-    ASSERT_TRUE(PRODMAKE(kHouse));
-    ASSERT_TRUE(BARSMAKE(kHouse, stockType));
-    ASSERT_TRUE(GROUMAKE(kHouse, stockType, true));
-    ASSERT_TRUE(FILEMAKE(kHouse, "ALLO"));
-    ASSERT_TRUE(FILEMAKE(kHouse, "LEDG"));
-    ALLOPEN();
+    using F = tb::FieldDef;
+    using T = tb::FieldType;
+    const auto n = [](const std::string& name, int width, int dec) {
+      return F{name, T::Numeric, width, dec};
+    };
+    const auto c = [](const std::string& name, int width) { return F{name, T::Character, width, 0}; };
+    const auto l = [](const std::string& name) { return F{name, T::Logical, 1, 0}; };
+    tb::Structure tran = {c("BAR", 2), c("ITEMCODE", 6), c("BARCODE", 8), c("GROUP", 2),
+                          c("NEWITEM", 1)};
+    for (const char* q : {"OPEN", "PURC", "CRED", "CLOS", "SALE", "CONTPURC", "CONTCRED", "CONTCLOS"})
+      tran.push_back(n(q, 10, 2));
+    for (const char* m : {"OPENCOST", "PURCCOST", "CREDCOST", "CLOSCOST", "SALECOST", "SALESELL"})
+      tran.push_back(n(m, 12, 2));
+    tran.push_back(n("SELL", 8, 2));
+    tran.push_back(n("BARPRICE", 8, 2));
+    open(1, "TRANFILE", "TRAN", tran, "BARCODE");
+    open(2, "PRODFILE", "PROD",
+         {c("ITEMCODE", 6), c("GROUP", 2), n("COST", 9, 3), n("QTYPB", 7, 2), n("QTYPCASE", 2, 0),
+          c("CONTCODE", 6)},
+         "ITEMCODE");
+    tb::Structure bars = {c("BAR", 2), l("CALCULATED")};
+    for (int f = 0; f < kFamilyCount; ++f)
+      for (int slot = 1; slot <= kTotalSlot; ++slot)
+        bars.push_back(n(FAMILYFIELD(static_cast<ResultFamily>(f), slot), f == kBarrelag ? 10 : 12, 2));
+    for (const char* m : {"TAKEINC", "TAKEEXC", "OPENSTOCK", "PURC1", "PURC2", "PURC3", "PURC4",
+                          "PURC5", "CRED1", "CRED2", "CRED3", "ALLO1", "ALLO2", "ALLO3", "ALLO4",
+                          "ALLO5", "ALLO6", "ALLO7", "ALLO8"})
+      bars.push_back(n(m, 12, 2));
+    for (int i = 1; i <= 8; ++i) bars.push_back(n("ALLO" + std::to_string(i) + "TYPE", 1, 0));
+    bars.push_back(F{"FYTDDATE", T::Date, 8, 0});
+    for (const char* m : {"FYTDTAKINC", "FYTDTAKEXC", "FYTDGROSPR", "FYTDRESULT", "FYTDALLOWA",
+                          "FYTDADJUST", "FYTDBARREL"})
+      bars.push_back(n(m, 14, 2));
+    open(3, "BARSFILE", "BARS", bars, "BAR");
+    open(4, "GROUFILE", "GROU", {c("GROUP", 2), l("BARRELAGE")}, "GROUP");
+    for (int i = 1; i <= kCategoryCount; ++i) {
+      tb::APPENDBLANK();
+      tb::REPLACE("GROUP", twoDigits(i));
+    }
+    open(11, "ALLOFILE", "ALLO",
+         {c("BAR", 2), l("ISALLOW"), c("ISPERC", 1), c("NAME", 20), c("GROUP", 2), n("PERCENT", 5, 1),
+          n("VALUE", 9, 2)},
+         "BAR");
     tb::SELECT("TRAN");
     ASSERT_TRUE(tb::SETRELATION("PROD", "ITEMCODE"));
+  }
+
+  void open(int area, const std::string& kind, const std::string& alias,
+            const tb::Structure& fields, const std::string& key) {
+    const std::string table = DATADISK() + kind + "." + kHouse;
+    ASSERT_TRUE(tb::CREATE(table, fields)) << kind;
+    tb::SELECT(area);
+    ASSERT_TRUE(tb::USE(table, alias)) << kind;
+    // WORKAROUND, remove once the engine appends into an empty index: the first
+    // key inserted into an index with no keys reads before its buffer, so every
+    // index starts with one deleted (hidden) record.
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::DELETE();
+    ASSERT_TRUE(tb::INDEXON(key, DATADISK() + alias + "INDX." + kHouse)) << kind;
   }
 
   void category(int n, bool barrelage, double tax = 1) {
