@@ -198,8 +198,6 @@ std::string formatNumber(double value, const Picture& pic, std::string_view tmpl
   return out;
 }
 
-namespace {
-
 std::string formatText(std::string_view text, const Picture& pic) {
   std::string out;
   if (pic.tmpl.empty()) {
@@ -221,6 +219,8 @@ std::string formatText(std::string_view text, const Picture& pic) {
   }
   return out;
 }
+
+namespace {
 
 std::string formatDate(Date date, const Picture& pic) {
   if (pic.zeroBlank && date.empty()) {

@@ -50,6 +50,7 @@ std::string defaultNumberTemplate(double value, int width = 0, int decimals = -1
 // The numeric template's decimal point, or npos.
 std::size_t decimalPoint(std::string_view tmpl);
 
+std::string formatText(std::string_view text, const Picture& pic);
 std::string formatNumber(double value, const Picture& pic, std::string_view tmpl);
 
 }  // namespace qv::forms::detail
