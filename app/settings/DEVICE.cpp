@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/settings/SETGET.h"
+#include "platform/printing/printing.h"
 
 namespace qv {
 namespace {
@@ -14,9 +15,6 @@ bool containsFax(const std::string& name) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower.find("fax") != std::string::npos;
 }
-
-// STAND-IN until the printing layer lands: its list of installed printers.
-std::vector<std::string> installedPrinters() { return {}; }
 
 // STAND-IN until the screen layer lands: where SHOWDEVICE writes.
 void writeBelowStatusLine(int /*row*/, int /*col*/, const std::string& /*text*/,
@@ -48,7 +46,7 @@ std::string DEVICETEXT(std::string_view device, bool showKey) {
 }
 
 void TOGGLEDEVICE() {
-  PRINTDEVICE(NEXTDEVICE(PRINTDEVICE(), installedPrinters()));
+  PRINTDEVICE(NEXTDEVICE(PRINTDEVICE(), printing::kit().printers()));
   SHOWDEVICE();
 }
 
