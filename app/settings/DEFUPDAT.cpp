@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/settings/DEFAULTS.h"
+#include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
 #include "platform/tables/tables.h"

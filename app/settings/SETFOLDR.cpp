@@ -19,6 +19,11 @@ std::vector<SettingsNotice>& noticeQueue() {
   return queue;
 }
 
+NoticeShower& noticeShower() {
+  static NoticeShower shower;
+  return shower;
+}
+
 bool sameContent(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
@@ -90,8 +95,11 @@ bool INSTALLSHIPPED() {
 }
 
 void SETTINGSNOTICE(const std::string& title, const std::string& text) {
-  noticeQueue().push_back({title, text});
+  if (noticeShower()) noticeShower()({title, text});
+  else noticeQueue().push_back({title, text});
 }
+
+NoticeShower SETNOTICESHOWER(NoticeShower shower) { return std::exchange(noticeShower(), std::move(shower)); }
 
 std::vector<SettingsNotice> TAKESETTINGSNOTICES() { return std::exchange(noticeQueue(), {}); }
 

@@ -4,6 +4,7 @@
 // before the window is up (a settings table rebuilt, a folder not made).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,17 @@ bool INSTALLSHIPPED();
 // PROGDISK() + "settings/" + name.
 std::string SHIPPEDSETTINGSFILE(const std::string& name);
 
-// Notices for the user (title and text of an information box). Queued, because
-// the settings tables are upgraded before the window exists; the shell shows and
-// empties the queue once the window is up (TAKESETTINGSNOTICES).
+// Notices for the user (title and text of an information box). The settings
+// tables are upgraded before the window exists, so notices wait in a queue until
+// the shell, once the window is up, takes them (TAKESETTINGSNOTICES) and installs
+// a shower (a message box) through which later notices appear at once.
 struct SettingsNotice {
   std::string title;
-  std::string text;
+  std::string text;  // lines broken by "\r\n"
 };
 void SETTINGSNOTICE(const std::string& title, const std::string& text);
 std::vector<SettingsNotice> TAKESETTINGSNOTICES();
+using NoticeShower = std::function<void(const SettingsNotice&)>;
+NoticeShower SETNOTICESHOWER(NoticeShower shower);  // answers the previous one
 
 }  // namespace qv
