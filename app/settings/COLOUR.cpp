@@ -8,6 +8,7 @@
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -31,7 +32,8 @@ const std::array<ColourChoice, 16> kChoices = {{
     {'M', "Lilac", "RB+"},  {'N', "Yellow", "GR+"}, {'O', "White", "W+"},  {'P', "Dk Grey", "N+"},
 }};
 
-// STAND-IN until the screen layer can tell: every backend of ours shows colour.
+// Every screen device of ours shows the 16 colours; the monochrome scheme stays
+// for a device that cannot.
 bool screenShowsColour() { return true; }
 
 namespace tb = qv::tables;
@@ -90,8 +92,6 @@ std::optional<ColourScheme> readColourScheme(const std::string& name) {
   return found;
 }
 
-// STAND-IN until the screen layer lands: the current colour string is its own.
-void makeCurrentColour(const std::string& /*spec*/) {}
 
 }  // namespace
 
@@ -144,7 +144,7 @@ void OBTAINCOLOUR() {
   SETCOLOURSLOTS(stored ? *stored
                         : BUILTINSCHEME(screenShowsColour() ? BuiltinScheme::DefaultColour
                                                             : BuiltinScheme::DefaultMono));
-  makeCurrentColour(CCOLOUR(7));
+  screen::setColour(CCOLOUR(7));
 }
 
 }  // namespace qv

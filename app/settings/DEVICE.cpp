@@ -5,6 +5,7 @@
 
 #include "app/settings/SETGET.h"
 #include "platform/printing/printing.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 namespace {
@@ -15,11 +16,6 @@ bool containsFax(const std::string& name) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower.find("fax") != std::string::npos;
 }
-
-// STAND-IN until the screen layer lands: where SHOWDEVICE writes.
-void writeBelowStatusLine(int /*row*/, int /*col*/, const std::string& /*text*/,
-                          const std::string& /*colour*/) {}
-int lastColumn() { return NCOLS() - 1; }
 
 }  // namespace
 
@@ -51,8 +47,9 @@ void TOGGLEDEVICE() {
 }
 
 void SHOWDEVICE(bool showKey) {
-  writeBelowStatusLine(STATUSLINE() + 1, lastColumn() - 24, DEVICETEXT(PRINTDEVICE(), showKey),
-                       CCOLOUR(2));
+  screen::CursorGuard keepCursor;
+  screen::setCursor(screen::Cursor::Hidden);
+  screen::say(STATUSLINE() + 1, screen::maxCol() - 24, DEVICETEXT(PRINTDEVICE(), showKey), CCOLOUR(2));
 }
 
 }  // namespace qv

@@ -56,7 +56,7 @@ TEST_F(Folders, ShippedFilesReachTheUserFolders) {
   write(prefix + "/share/quorvel/templates/DEFAMSTR.DBF", "template v2");
   write(prefix + "/share/quorvel/templates/notes.txt", "not a template");
   write(prefix + "/share/quorvel/settings/SCREEN.COL", "shipped schemes");
-  ::setenv("QV_PROGRAMFILES", prefix.c_str(), 1);
+  ::setenv("PROGRAMFILES", prefix.c_str(), 1);
   SETFOLDERS();
   EXPECT_EQ(PROGDISK(), prefix + "/share/quorvel/");
   ASSERT_TRUE(MAKEFOLDERS());

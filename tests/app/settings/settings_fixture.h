@@ -32,7 +32,7 @@ class SettingsTest : public ::testing::Test {
     keep("HOME", home());
     keep("XDG_DATA_HOME", home() + "/data");
     keep("XDG_CONFIG_HOME", home() + "/config");
-    keep("QV_PROGRAMFILES", "/opt/quorvel/");
+    keep("PROGRAMFILES", "/opt/quorvel/");
     RESETSETTINGS();
   }
   void TearDown() override {
@@ -79,7 +79,7 @@ class SettingsFolderTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    ::setenv("QV_PROGRAMFILES", QV_BINARY_DIR, 1);
+    ::setenv("PROGRAMFILES", QV_BINARY_DIR, 1);
     usePrinters({}, "");
     SETFOLDERS();
     ASSERT_TRUE(MAKEFOLDERS());
