@@ -8,7 +8,7 @@
 namespace qv {
 namespace {
 
-class ColourSlots : public SettingsFolderTest {};
+class ColourSlots : public SettingsTest {};
 
 TEST_F(ColourSlots, BuiltFromTheSchemeAsTheSlotTableSays) {
   ColourScheme s;
