@@ -1,0 +1,168 @@
+#include "app/jobs/JOBFILES.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "app/jobs/JOBUI.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+namespace tb = qv::tables;
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+const std::vector<JobFileRow> kJobFiles = {
+    {1, "TRANFILE", "TRAN", {{"TRAN", "BARCODE"}, {"TRNW", "BAR+NEWITEM+ITEMCODE"}, {"TRCO", "ITEMCODE"}}},
+    {2, "PRODFILE", "PROD", {{"PROD", "ITEMCODE"}}},
+    {3, "BARSFILE", "BARS", {{"BARS", "BAR"}}},
+    {4, "GROUFILE", "GROU", {{"GROU", "GROUP"}}},
+    {5, "LEDGFILE", "LEDG", {{"LEDG", "BARCODE"}, {"LENW", "LEFT(BARCODE,2)+NEWITEM+ITEMCODE"}}},
+    {6, "HISTFILE", "HIST", {{"HIST", "DTOS(OPENDATE)"}}},
+    {7, "HOUSEINF", "HOUS", {}},
+    {8, "CTRNFILE", "CTRN", {{"CTRN", "BARCODE"}}},
+    {9, "CREDFILE", "CRED", {{"CRED", "CREDTYPE"}}},
+    {10, "PLUSFILE", "PLUS", {{"PLUS", "BARCODE"}}},
+    {11, "ALLOFILE", "ALLO", {{"ALLO", "BAR"}}},
+    {12, "PURCFILE", "PURC",
+     {{"PUCO", "BARCODE"}, {"PUSU", "LEFT(BARCODE,2)+SUPPLIER+DELNOTE+DTOS(DATE)"}, {"PUCD", "RIGHT(BARCODE,6)"}}},
+    {13, "SUPPFILE", "SUPP", {{"SUPP", "SUPPLIER"}}},
+    {14, "CASHFILE", "CASH", {}},
+    {15, "INVOFILE", "INVO", {}},
+    {16, "TAKEFILE", "TAKE", {{"TAKE", "BAR"}}},
+    {17, "XTAKFILE", "XTAK", {{"XTAK", "BAR"}}},
+    {18, "HIDAFILE", "HIDA", {}},
+    {19, "HISAFILE", "HISA", {}},
+    {20, "HIPUFILE", "HIPU", {}},
+    {21, "NPURFILE", "NPUR",
+     {{"NPCO", "BARCODE"}, {"NPSU", "LEFT(BARCODE,2)+SUPPLIER+DELNOTE+DTOS(DATE)"}, {"NPCD", "RIGHT(BARCODE,6)"}}},
+    // A linked master product file uses the master's own index PRODINDX.<master>:
+    // a second index of its own would go stale whenever the master is edited alone.
+    {27, "PRODFILE", "MAPR", {{"PROD", "ITEMCODE"}}},
+    {28, "DESCFILE", "DESC", {{"DESC", "ITEMCODE"}}},
+};
+
+// Index files of a row for a table file name.
+std::vector<std::string> indexPaths(const std::vector<IndexSpec>& indexes, const std::string& file) {
+  std::vector<std::string> paths;
+  for (const auto& ix : indexes) paths.push_back(DATAPATH(INDEXFILENAME(ix.tag, file)));
+  return paths;
+}
+
+// Builds every index of `indexes` over the table open in the current area and
+// attaches them in order.
+bool buildIndexes(const std::vector<IndexSpec>& indexes, const std::string& file) {
+  bool ok = true;
+  for (const auto& ix : indexes) ok = tb::INDEXON(ix.key, DATAPATH(INDEXFILENAME(ix.tag, file))) && ok;
+  if (!indexes.empty()) ok = tb::SETINDEX(indexPaths(indexes, file)) && ok;
+  return tb::COMMIT() && ok;
+}
+
+// Converts a master description file of the older layout when it is opened.
+// STAND-IN: does nothing until the master-files module (CONVDESC) lands.
+void convertOldDescriptionFile(std::string_view /*code*/) {}
+
+}  // namespace
+
+const std::vector<JobFileRow>& JOBFILETABLE() { return kJobFiles; }
+
+const JobFileRow* JOBFILEROW(int area) {
+  for (const auto& row : kJobFiles)
+    if (row.area == area) return &row;
+  return nullptr;
+}
+
+const JobFileRow* JOBFILEKIND(std::string_view kind) {
+  if (kind.empty()) return nullptr;
+  for (const auto& row : kJobFiles)
+    if (row.area <= 21 && std::string_view(row.base).substr(0, kind.size()) == kind) return &row;
+  return nullptr;
+}
+
+bool HOUSENUMBEROK(std::string_view house) {
+  return house.size() == 3 && (isDigit(house[0]) || isUpper(house[0])) && isDigit(house[1]) &&
+         isDigit(house[2]);
+}
+
+bool MASTERCODEOK(std::string_view code) {
+  return code.size() == 3 && isUpper(code[0]) && isUpper(code[1]) && isUpper(code[2]);
+}
+
+bool DESCMASTEROK(std::string_view code) {
+  return code.size() == 3 && code[0] == 'M' && code[1] == 'A' && code[2] >= '1' && code[2] <= '9';
+}
+
+std::string INDEXFILENAME(std::string_view tag, std::string_view tableFile) {
+  const auto ext = tableFile.size() >= 3 ? tableFile.substr(tableFile.size() - 3) : tableFile;
+  return std::string(tag) + "INDX." + std::string(ext);
+}
+
+std::string DATAPATH(std::string_view name) { return DATADISK() + std::string(name); }
+
+bool DATAEXISTS(std::string_view name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(DATAPATH(name), ec);
+}
+
+bool FILEUSE(const TableSpec& spec, const std::string& alias) {
+  if (!DATAEXISTS(spec.file)) return false;
+  std::string name = alias;
+  if (name.empty()) {
+    name = spec.file.substr(0, 4);
+    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (!tb::USE(DATAPATH(spec.file), name)) return false;
+  for (const auto& ix : spec.indexes) {
+    const auto indexFile = INDEXFILENAME(ix.tag, spec.file);
+    if (!DATAEXISTS(indexFile)) tb::INDEXON(ix.key, DATAPATH(indexFile));
+  }
+  tb::CLEARINDEX();
+  if (!spec.indexes.empty()) tb::SETINDEX(indexPaths(spec.indexes, spec.file));
+  return true;
+}
+
+bool FILEOPEN(std::string_view code, int area) {
+  tb::SELECT(area);
+  const JobFileRow* row = JOBFILEROW(area);
+  if (row == nullptr) return true;
+  const bool codeOk = area == 28   ? DESCMASTEROK(code)
+                      : area == 27 ? MASTERCODEOK(code)
+                                   : HOUSENUMBEROK(code) || MASTERCODEOK(code);
+  if (!codeOk) return false;
+  if (area == 28) convertOldDescriptionFile(code);
+  return FILEUSE({row->base + "." + std::string(code), row->indexes}, row->alias);
+}
+
+void ALLOPEN() {
+  const std::string house = HOUSE();
+  for (int area : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 20, 21}) FILEOPEN(house, area);
+  if (MASTERDESC) FILEOPEN(DMASTER, 28);
+  if (MASTERPROD) FILEOPEN(MASTER, 27);
+}
+
+void CREATEINDEX(std::string_view house, std::string_view kind) {
+  NEEDDIRSEARCH(1);
+  jobui::WAITPROMPT("X Creating Index files");
+  if (!HOUSENUMBEROK(house) && !MASTERCODEOK(house)) return;
+  if (!kind.empty()) {
+    if (const JobFileRow* row = JOBFILEKIND(kind))
+      buildIndexes(row->indexes, row->base + "." + std::string(house));
+    return;
+  }
+  tb::AreaGuard keep;
+  for (const auto& row : kJobFiles) {
+    if (row.area > 21 || row.indexes.empty()) continue;
+    const std::string file = row.base + "." + std::string(house);
+    if (!DATAEXISTS(file)) continue;
+    tb::SELECT(0);
+    if (!tb::USE(DATAPATH(file))) continue;
+    buildIndexes(row.indexes, file);
+    tb::CLOSE();
+  }
+}
+
+}  // namespace qv
