@@ -1,0 +1,339 @@
+#include "app/jobs/NEWJOB.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "app/jobs/HOUSEREC.h"
+#include "app/jobs/JOBFILES.h"
+#include "app/jobs/JOBUI.h"
+#include "app/jobs/MAKEFILE.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETFILES.h"
+#include "app/settings/SETGET.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+namespace tb = qv::tables;
+
+namespace {
+
+constexpr const char* kNewHouseReportCodes =
+    "TI1TA0CE0SY1TK0VC0VL0EX1HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0ET0PB0";
+constexpr const char* kPluMessage = "Differences shown may not take into account stock allowances or till overrings";
+
+std::string trim(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+int whole(double value) { return static_cast<int>(std::lround(value)); }
+
+std::string barCode(int k) { return "0" + std::to_string(k); }  // bars 1 to 9
+
+// Fills the takings rows of the new bars for the period.
+// STAND-IN: does nothing until the takings rows of a period land.
+void createTakingsRows(const std::string& /*house*/, int /*bars*/) {}
+
+// Brings INVOICE.DAT, open in the current area, to the current layout.
+// STAND-IN: does nothing until the letterhead layouts land.
+void convertInvoiceLayouts() {}
+
+bool makeInvoice(const std::string& house, const std::string& name) {
+  PROMPTCREATE("Invoice Settings", house);
+  if (!INVOMAKE(house)) return false;
+  const std::string layouts = SETTINGS() + "INVOICE.DAT";
+  if (!std::filesystem::exists(layouts) && !INVOICEMAKE()) return false;
+  std::string layoutName;
+  tb::SELECT(15);
+  if (tb::USE(layouts)) {
+    convertInvoiceLayouts();
+    tb::GOTOP();
+    if (!tb::ISEOF()) layoutName = tb::FIELDC("INVNAME");
+    tb::CLOSE();
+  }
+  if (!FILEOPEN(house, 15)) return false;
+  const bool ok = tb::APPENDBLANK() && tb::REPLACE("INVNAME", layoutName) && tb::REPLACE("CLIENT", 1) &&
+                  tb::REPLACE("OFFICE", 1) && tb::REPLACE("FIRSTLINE", "Stock Audit DD/MM/YY") &&
+                  tb::REPLACE("NAME", name) && tb::REPLACE("VERSION", FILEVER()) && tb::COMMIT();
+  tb::CLOSEALL();
+  return ok;
+}
+
+bool writeHouseRecord(const std::string& house, const std::string& name, const std::string& location) {
+  PROMPTCREATE("House Information", house);
+  if (!HOUSMAKE(house) || !FILEOPEN(house, 7) || !tb::APPENDBLANK()) return false;
+  bool ok = tb::REPLACE("HSE", house) && tb::REPLACE("NAME", name) && tb::REPLACE("LOCATION", location) &&
+            tb::REPLACE("STYPE", 1) && tb::REPLACE("HTYPE", 1) && tb::REPLACE("VAT", DEFTAXRATE()) &&
+            tb::REPLACE("RATIO", DEFRATIO()) && tb::REPLACE("BARREL", DEFBARREL()) &&
+            tb::REPLACE("PURCDETAIL", DEFDEP()) && tb::REPLACE("ENTRYTAKE", DEFDET()) &&
+            tb::REPLACE("WEEKENDING", DEFWENDING()) && tb::REPLACE("PRTSTYLE", 1) &&
+            tb::REPLACE("LONGDESC", DEFLONGDESC()) && tb::REPLACE("FOODSELL", false) &&
+            tb::REPLACE("STKFWDGAPS", true) && tb::REPLACE("SFWDLINES", 20) && tb::REPLACE("AUTOADJUST", true) &&
+            tb::REPLACE("TAXNAME", DEFTAXNAME()) && tb::REPLACE("CURRENCY", DEFCURRENCY()) &&
+            tb::REPLACE("DECIMALS", DEFDECIMALS()) && tb::REPLACE("CASHREC", DEFCASHREC()) &&
+            tb::REPLACE("VERSION", FILEVER()) && tb::REPLACE("INFOPAGE", true) &&
+            tb::REPLACE("NEWISHEET", true) && tb::REPLACE("HIGHLIGHT", true) &&
+            tb::REPLACE("FULLRESULT", kNewHouseReportCodes) && tb::REPLACE("PLUMESSAGE", kPluMessage) &&
+            tb::REPLACE("LPIEXTEND", 6) && tb::REPLACE("TITLEPAGE", 1) &&
+            WRITENAMELINE("NAMELINE1", trim(CNAME(1, 1))) && WRITENAMELINE("NAMELINE2", trim(CNAME(1, 2)));
+  ok = ok && tb::REPLACE("NAMELOLD1", tb::FIELDRAW("NAMELINE1")) &&
+       tb::REPLACE("NAMELOLD2", tb::FIELDRAW("NAMELINE2")) && tb::REPLACE("TELDESC1", "Telephone") &&
+       tb::REPLACE("TELDESC2", "Fax") && tb::REPLACE("TELDESC3", "Mobile");
+  const std::pair<const char*, int> planner[] = {{"PLANMETHOD", 1}, {"PLANPERIOD", 28}, {"PLANDOM", 1},
+                                                 {"PLANDOW", 1},    {"PLANLENGTH", 1},  {"PLANMONTH", 1},
+                                                 {"PLANWEEK", 1}};
+  for (const auto& [field, value] : planner) ok = ok && tb::REPLACE(field, value);
+  ok = ok && tb::REPLACE("SUMMYIELD", DEFSUMMYIELD()) && tb::REPLACE("AREPMANAGR", true) &&
+       tb::REPLACE("HISTMADE", true) && tb::COMMIT();
+  tb::CLOSEALL();
+
+  DIRECTPURC(DEFDEP());
+  TAXNAME(DEFTAXNAME());
+  CURRENCY(DEFCURRENCY());
+  SUMMYIELD(DEFSUMMYIELD());
+  CASHREC(DEFCASHREC());
+  DIRECTTAKE(DEFDET());
+  WEEKENDING(DEFWENDING());
+  STARTDAY(DEFSTARTDAY());
+  return ok;
+}
+
+bool writeCashRecord(const std::string& house) {
+  PROMPTCREATE("Cash Reconciliation", house);
+  static const char* const kMoney[15] = {
+      "Cheques",   "Credit vouchers", "\xA3" "50 notes", "\xA3" "20 notes", "\xA3" "10 notes",
+      "\xA3" "5 notes", "\xA3" "2 coins", "\xA3" "1 coins", "50p coins", "20p coins",
+      "10p coins", "5p coins", "2p coins", "1p coins", "Till floats"};
+  if (!CASHMAKE(house) || !FILEOPEN(house, 14) || !tb::APPENDBLANK()) return false;
+  bool ok = tb::REPLACE("STARTDAY", DEFSTARTDAY()) && tb::REPLACE("TAKEDESC1", "Liquor") &&
+            tb::REPLACE("TAKEDESC2", "Food") && tb::REPLACE("TAKEDESC3", "Other");
+  for (int i = 0; ok && i < 15; ++i) {
+    const std::string field = std::string("MONYDESC") + (i < 9 ? "0" : "") + std::to_string(i + 1);
+    ok = tb::REPLACE(field, kMoney[i]);
+  }
+  ok = ok && tb::COMMIT();
+  tb::CLOSEALL();
+  return ok;
+}
+
+// A new bar record in the bars table open in the current area.
+bool appendBar(const std::string& bar, const std::string& name) {
+  return tb::APPENDBLANK() && tb::REPLACE("BAR", bar) && tb::REPLACE("BARNAME", name) &&
+         tb::REPLACE("CALCULATED", false) && tb::REPLACE("FYTDDATE", ODATE) && tb::REPLACE("NOTESTYLE", 1) &&
+         tb::REPLACE("VERSION", FILEVER());
+}
+
+// Transaction lines of `bar` for every product that is not a heading line.
+bool appendLines(const std::string& bar) {
+  bool ok = true;
+  tb::SELECT(2);
+  for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) {
+    if (tb::FIELDC("KEEP") == "H") continue;
+    const std::string item = tb::FIELDC("ITEMCODE");
+    tb::SELECT(1);
+    ok = tb::APPENDBLANK() && tb::REPLACE("BAR", bar) && tb::REPLACE("ITEMCODE", item) &&
+         tb::REPLACE("BARCODE", bar + item) && tb::REPLACE("GROUP", item.substr(0, 2)) &&
+         tb::REPLACE("NEWITEM", "0");
+    tb::SELECT(2);
+  }
+  return ok;
+}
+
+// Step 12: suppliers, categories, products and (house type 2) the cellar ledger
+// from the source house or master.
+bool copyProducts(const std::string& house, const NewJobChoices& choices, int stockType, int houseType) {
+  const bool fromHouse = choices.products == ProductStart::CopyHouse;
+  jobui::WAITPROMPT(fromHouse ? "X Copying Category, Supplier and Product File from Job " + choices.source
+                              : "X Copying Product File from Master " + choices.source);
+  const std::string sourceProducts = DATAPATH("PRODFILE." + choices.source);
+  bool ok = true;
+  if (fromHouse && DATAEXISTS("SUPPFILE." + choices.source)) {
+    ok = FILEOPEN(house, 13) && tb::ZAP() && tb::APPENDFROM(DATAPATH("SUPPFILE." + choices.source));
+  }
+  const std::string categories = fromHouse ? DATAPATH("GROUFILE." + choices.source)
+                                           : SETTINGS() + (stockType == 2 ? "GROUMAST.NO2" : "GROUMAST.NO1");
+  if (ok && std::filesystem::exists(categories)) ok = FILEOPEN(house, 4) && tb::ZAP() && tb::APPENDFROM(categories);
+
+  ok = ok && FILEOPEN(house, 2) && tb::APPENDFROM(sourceProducts, [] { return tb::FIELDC("KEEP") != "H"; });
+  for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE("GROUP", tb::FIELDC("ITEMCODE").substr(0, 2));
+
+  if (ok && houseType == 2) {
+    ok = FILEOPEN(house, 5) && tb::APPENDFROM(sourceProducts);
+    tb::SETORDER(0);
+    for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP())
+      ok = tb::REPLACE("BARCODE", "00" + tb::FIELDC("ITEMCODE")) && tb::REPLACE("UPDATED", false);
+  }
+  tb::COMMITALL();
+  return ok;
+}
+
+bool sourceFound(const std::string& house, const NewJobChoices& choices) {
+  if (choices.products == ProductStart::CopyHouse) {
+    if (HOUSENUMBEROK(choices.source) && choices.source != house && DATAEXISTS("HOUSEINF." + choices.source) &&
+        DATAEXISTS("PRODFILE." + choices.source))
+      return true;
+    jobui::ERRORBOX("House Number " + choices.source + " not found on hard disk");
+    return false;
+  }
+  if (choices.products == ProductStart::CopyMaster) {
+    if (MASTERCODEOK(choices.source) && DATAEXISTS("PRODFILE." + choices.source)) return true;
+    jobui::ERRORBOX("Master Product File " + choices.source + " not found");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PROMPTCREATE(std::string_view name, std::string_view house) {
+  jobui::WAITPROMPT("X Creating " + std::string(name) + " File for House " + std::string(house));
+}
+
+void NEWJOB() {
+  jobui::WARNINGBOX("This task is not available yet", "Please Note");
+}
+
+bool CREATEJOBTABLES(const std::string& house, const std::string& name, const std::string& location) {
+  if (!HOUSENUMBEROK(house)) {
+    jobui::ERRORBOX("Invalid House Number " + house + "\r\nValid range is 000 to 999 or A00 to Z99");
+    return false;
+  }
+  if (DATAEXISTS("HOUSEINF." + house)) {
+    jobui::ERRORBOX("House Number " + house + " Already Exists");
+    return false;
+  }
+  HOUSE(house);
+  jobui::WAITPROMPT("Building files for New Job " + house + "    Please wait a moment");
+  const std::pair<const char*, const char*> tables[] = {
+      {"Product", "PROD"}, {"Transaction", "TRAN"},       {"Purchase", "PURC"},
+      {"Supplier", "SUPP"}, {"Ledger", "LEDG"},           {"History", "HIST"},
+      {"Credit Description", "CRED"}, {"Credit Transaction", "CTRN"}};
+  for (const auto& [title, kind] : tables) {
+    PROMPTCREATE(title, house);
+    if (!FILEMAKE(house, kind)) return false;
+  }
+  if (!makeInvoice(house, name)) return false;
+  PROMPTCREATE("Audit Report", house);
+  return AUDIMAKE(house) && writeHouseRecord(house, name, location) && writeCashRecord(house);
+}
+
+bool FILLNEWJOB(const std::string& house, const NewJobChoices& choices) {
+  if (!HOUSENUMBEROK(house) || !DATAEXISTS("HOUSEINF." + house)) return false;
+  HOUSE(house);
+  AUDIT1(trim(CNAME(1, 1)));
+  AUDIT2(trim(CNAME(1, 2)));
+  if (!SETFILES(true, false)) return false;
+  if (!sourceFound(house, choices)) return false;
+
+  if (!FILEOPEN(house, 7)) return false;
+  const int stockType = whole(tb::FIELDN("STYPE"));
+  const int houseType = whole(tb::FIELDN("HTYPE"));
+  HNAME = tb::FIELDC("NAME");
+  LOCTN = tb::FIELDC("LOCATION");
+  DIRECTTAKE(whole(tb::FIELDN("ENTRYTAKE")));
+  ODATE = tb::FIELDD("OPENDATE");
+  tb::CLOSEALL();
+
+  // The form may have chosen 30-character descriptions; the product table is
+  // still empty, so making it anew is all the change needs.
+  const bool longDesc = stockType != 1 && PLONGDESC();
+  PLONGDESC(longDesc);
+  if (FILEOPEN(house, 2)) {
+    const bool isLong = tb::FIELDLEN(tb::FIELDPOS("DESC")) == 30;
+    tb::CLOSEALL();
+    if (isLong != longDesc && !PRODMAKE(house)) return false;
+  }
+
+  bool ok = true;
+  PROMPTCREATE("Group", house);
+  ok = ok && GROUMAKE(house, stockType);
+  PROMPTCREATE("Bars", house);
+  ok = ok && BARSMAKE(house, stockType);
+  const std::pair<const char*, bool (*)(std::string_view)> more[] = {
+      {"Takings", TAKEMAKE},         {"Sundry Takings", XTAKMAKE},    {"Purchase History", HIPUMAKE},
+      {"Sales History", HISAMAKE}, {"Stock Date History", HIDAMAKE}};
+  for (const auto& [title, make] : more) {
+    PROMPTCREATE(title, house);
+    ok = ok && make(house);
+  }
+  if (!ok) return false;
+
+  ok = FILEOPEN(house, 3);
+  if (ok && houseType == 1) {
+    ok = appendBar("01", "");
+    if (ok && stockType == 2) {
+      const std::pair<const char*, const char*> titles[] = {
+          {"PURC1TITLE", "Credit Accounts"}, {"PURC2TITLE", "Petty Cash"}, {"PURC3TITLE", "Ex Liquor"},
+          {"CRED1TITLE", "Returned"},        {"ALLO1TITLE", "Wastage"},    {"ALLO2TITLE", "Staff Feeding"}};
+      for (const auto& [field, text] : titles) ok = ok && tb::REPLACE(field, text);
+    }
+  } else if (ok && houseType == 2) {
+    ok = appendBar("00", "MAINSTOCK") && appendBar("50", "CELLAR DIFFERENCES");
+  }
+  tb::CLOSEALL();
+  if (!ok) return false;
+
+  int bars = (houseType == 1 && stockType == 1) ? 1 : 0;
+  const bool copied = choices.products != ProductStart::Empty;
+  if (copied) {
+    ok = copyProducts(house, choices, stockType, houseType);
+    if (ok && choices.lines == LineStart::BlankForStockForwards && FILEOPEN(house, 2)) {
+      for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE("KEEP", "N");
+    }
+    if (ok && choices.lines != LineStart::Empty) {
+      ok = FILEOPEN(house, 1) && FILEOPEN(house, 2);
+      if (ok && houseType != 3) {
+        ok = appendLines(houseType == 1 ? "01" : "00");
+        bars = 1;
+      }
+      if (ok && houseType != 1) {
+        bars = std::clamp(choices.bars, 0, 9);
+        ok = FILEOPEN(house, 3);
+        for (int k = 1; ok && k <= bars; ++k) {
+          jobui::WAITPROMPT("Creating Bar " + std::to_string(k));
+          tb::SELECT(3);
+          ok = appendBar(barCode(k), "BAR NUMBER " + std::to_string(k)) && appendLines(barCode(k));
+        }
+      }
+    }
+    tb::CLOSEALL();
+    if (!ok) return false;
+  }
+
+  PROMPTCREATE("Allowance", house);
+  ok = FILEMAKE(house, "ALLO");
+  if (ok && stockType == 1 && bars > 0) {
+    ok = FILEOPEN(house, 11);
+    for (int k = 1; ok && k <= bars; ++k)
+      for (int row = 0; ok && row < 11; ++row)
+        ok = tb::APPENDBLANK() && tb::REPLACE("BAR", barCode(k)) && tb::REPLACE("ISALLOW", row >= 3) &&
+             tb::REPLACE("ISPERC", "V");
+  }
+  tb::CLOSEALL();
+  if (!ok) return false;
+
+  if (!ODATE.empty()) createTakingsRows(house, bars);
+
+  if (bars > 0) {
+    ok = FILEOPEN(house, 17);
+    for (int k = 1; ok && k <= bars; ++k)
+      ok = tb::APPENDBLANK() && tb::REPLACE("BAR", barCode(k)) && tb::REPLACE("ADD1DESC", "Part Day") &&
+           tb::REPLACE("ADD1NEXT", true);
+    tb::CLOSEALL();
+    if (!ok) return false;
+  }
+
+  if (copied) {
+    for (int area : {11, 1, 2, 3})
+      if (FILEOPEN(house, area)) ok = tb::REINDEX() && ok;
+  }
+  ok = tb::COMMITALL() && ok;
+  tb::CLOSEALL();
+  NEEDDIRSEARCH(1);
+  jobui::WAITPROMPT("Operation Complete - New Job " + house + " Created - Press any key");
+  return ok;
+}
+
+}  // namespace qv

@@ -1,0 +1,207 @@
+#include "app/settings/SETFILES.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "app/jobs/HOUSEREC.h"
+#include "app/jobs/JOBFILES.h"
+#include "app/jobs/JOBUI.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+namespace tb = qv::tables;
+
+namespace {
+
+constexpr const char* kDefaultReportCodes = "TI1TA0CE0SY1TK0VC0EX1HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0";
+
+std::string trim(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string padTo(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string twoDigits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
+
+int whole(double value) { return static_cast<int>(std::lround(value)); }
+
+// Steps 2 to 12 of the load, on the house record open in the current area.
+void loadHouseRecord(bool quiet) {
+  const int stockType = whole(tb::FIELDN("STYPE"));
+  STOCKTYPE(stockType);
+  FOODTRADING(stockType == 2);
+  HOUSETYPE(whole(tb::FIELDN("HTYPE")));
+  MASTER = tb::FIELDC("PRODMAST");
+  MASTERPROD = !trim(MASTER).empty();
+  DMASTER = "MA" + tb::FIELDC("DESCMAST");
+  MASTERDESC = !trim(tb::FIELDC("DESCMAST")).empty();
+  CONSEXCLUDE = trim(tb::FIELDC("EXCLCONS"));
+
+  DIRECTTAKE(whole(tb::FIELDN("ENTRYTAKE")));
+  WEEKENDING(tb::FIELDL("WEEKENDING"));
+  COB(tb::FIELDL("COB"));
+  TAXNAME(padTo(trim(tb::FIELDC("TAXNAME")), 3));
+  CURRENCY(trim(tb::FIELDC("CURRENCY")));
+  TAX(1 + tb::FIELDN("VAT") / 100);
+  PLUMESSAGE(tb::FIELDC("PLUMESSAGE"));
+  AREPFONT(whole(tb::FIELDN("AREPFONT")));
+  AREPMANAGR(tb::FIELDL("AREPMANAGR"));
+  AREPSIGN(whole(tb::FIELDN("AREPSIGN")));
+  PLUTOTALOFF(tb::FIELDL("PLUTOTOFF"));
+  AUTOSOHADJ(tb::FIELDL("AUTOADJUST"));
+  SOHADJUST(whole(tb::FIELDN("SOHADJUST")));
+
+  HNAME = tb::FIELDC("NAME");
+  LOCTN = tb::FIELDC("LOCATION");
+  SALERATIO = tb::FIELDN("RATIO");
+  CALCBARREL = tb::FIELDN("BARREL");
+  DIRECTPURC(tb::FIELDL("PURCDETAIL"));
+  SUMMYIELD(tb::FIELDL("SUMMYIELD"));
+  CASHREC(whole(tb::FIELDN("CASHREC")));
+  PFOODSELL(tb::FIELDL("FOODSELL"));
+
+  if (tb::FIELDN("SFWDLINES") < 20) tb::REPLACE("SFWDLINES", 20);
+  SFWDLINES(whole(tb::FIELDN("SFWDLINES")));
+
+  PLONGDESC(stockType == 1 ? false : tb::FIELDL("LONGDESC"));
+  CASECODE(trim(tb::FIELDC("CASECODE")));
+  CONTAINERS(stockType == 1 && !CASECODE().empty());
+
+  EXTENDLPI(whole(tb::FIELDN("LPIEXTEND")));
+  TITLESHEET(whole(tb::FIELDN("TITLEPAGE")));
+  const std::string layout = trim(tb::FIELDC("TITLLAYOUT"));
+  TITLEHEAD(layout.empty() ? "Text Only" : layout);
+  HIGHLIGHTS(tb::FIELDL("HIGHLIGHT"));
+  STKFWDGAPS(tb::FIELDL("STKFWDGAPS"));
+  PLAINPAPER(tb::FIELDL("PLAINPAPER"));
+  NEWITEMSHEET(tb::FIELDL("NEWISHEET"));
+  YEAREND(tb::FIELDD("YEAREND").dtos());
+
+  // Sets 4 and 5 are kept as stored.
+  for (const char* field : {"FULLRESULT", "FULLRESUL2", "FULLRESUL3"}) {
+    const std::string stored = tb::FIELDC(field);
+    const std::string renewed = RENEWREPORTCODES(stored);
+    if (trim(renewed) != trim(stored)) tb::REPLACE(field, renewed);
+  }
+  const char* codeFields[] = {"FULLRESULT", "FULLRESUL2", "FULLRESUL3", "FULLRESUL4", "FULLRESUL5"};
+  for (int set = 1; set <= 5; ++set) {
+    const std::string n = std::to_string(set);
+    FULLRESULT(set, trim(tb::FIELDC(codeFields[set - 1])));
+    FULLSEPB(set, tb::FIELDL("FULLSEPBR" + n));
+    FULLRESACTIVE(set, set == 1 ? true : tb::FIELDL("FULL" + n));
+    FULLDESC(set, tb::FIELDC("FULLDESC" + n));
+  }
+
+  ODATE = tb::FIELDD("OPENDATE");
+  CDATE = READCLOSDATE();
+  NNODAYS = tb::FIELDN("DAYS");
+  INITIALS = tb::FIELDC("STOCKTAKER");
+
+  std::string line1 = READNAMELINE("NAMELINE1");
+  std::string line2 = READNAMELINE("NAMELINE2");
+  if (line1 == trim(COLDNAME(1)) && line2 == trim(COLDNAME(2))) {
+    // The house still carries the installation's previous user name.
+    tb::REPLACE("NAMELOLD1", tb::FIELDRAW("NAMELINE1"));
+    tb::REPLACE("NAMELOLD2", tb::FIELDRAW("NAMELINE2"));
+    line1 = padTo(CNAME(1, 1), kCompanyLineWidth);
+    line2 = padTo(CNAME(1, 2), kCompanyLineWidth);
+    WRITENAMELINE("NAMELINE1", line1);
+    WRITENAMELINE("NAMELINE2", line2);
+  }
+  AUDIT1(trim(line1));
+  AUDIT2(trim(line2));
+
+  REFNO = tb::FIELDN("REF");
+  (void)quiet;  // The house panel (house number, name, location) is drawn by the
+                // screen frame once it lands; nothing to draw before.
+}
+
+void loadCategories() {
+  if (!FILEOPEN(HOUSE(), 4)) return;
+  tb::SETORDER(0);
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const std::string code = twoDigits(n);
+    if (!tb::LOCATE([&] { return tb::FIELDC("GROUP") == code; })) {
+      AGROUPNAME[n] = std::string(20, ' ');
+      continue;
+    }
+    AGROUPNAME[n] = tb::FIELDC("GROUPNAME");
+    ATAX[n] = tb::FIELDL("GROUPVAT") ? TAX() : 1.0;
+    ATAX2[n] = ATAX[n] * 100;
+    DISPLDAYS[n] = tb::FIELDL("SHOWDAYS") ? 1 : 0;
+    FRACTION[n] = QUANTITYMODE(tb::FIELDL("TENTHS"), tb::FIELDL("HUNDREDTHS"), tb::FIELDL("DOZENS"));
+    CONTAINER[n] = tb::FIELDL("CONTAINERS");
+    ATARGETGP[n] = tb::FIELDN("TARGETGP");
+  }
+}
+
+void loadBars() {
+  ABAR.fill("  ");
+  if (HOUSETYPE() <= 1 || !FILEOPEN(HOUSE(), 3)) return;
+  BARTOTAL = 0;
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    const std::string bar = tb::FIELDC("BAR");
+    if (bar == "00" || bar == "50") continue;
+    if (BARTOTAL >= kBarListSize) break;
+    BARTOTAL = BARTOTAL + 1;
+    ABAR[static_cast<int>(BARTOTAL)] = bar;
+  }
+}
+
+}  // namespace
+
+std::string RENEWREPORTCODES(const std::string& codes) {
+  std::string out = codes;
+  if (trim(out).empty() || trim(out).rfind("TP", 0) == 0) out = kDefaultReportCodes;
+  if (out.find("TK") == std::string::npos) out = replaceAll(replaceAll(out, "VC", "TK0VC"), "AR", "DS0DD0AR");
+  return out;
+}
+
+int QUANTITYMODE(bool tenths, bool hundredths, bool dozens) {
+  if (tenths) return dozens ? kTwelfthsIfDozenElseTenths : kTenths;
+  if (hundredths) return dozens ? kTwelfthsIfDozenElseHundredths : kHundredths;
+  return kTwelfths;
+}
+
+bool SETFILES(bool skipTables, bool openAll, bool quiet) {
+  tb::CLOSEALL();
+  const std::string house = HOUSE();
+  if (!HOUSENUMBEROK(house) || !FILEOPEN(house, 7)) return false;
+  tb::GOTOP();
+  loadHouseRecord(quiet);
+  tb::COMMIT();
+
+  if (FILEOPEN(house, 14)) {
+    if (tb::LASTREC() == 0 && tb::APPENDBLANK()) tb::REPLACE("STARTDAY", 1);
+    tb::GOTOP();
+    STARTDAY(whole(tb::FIELDN("STARTDAY")));
+  }
+  tb::CLOSEALL();
+
+  jobui::WAITPROMPT("X Checking Group Details");
+  if (!skipTables) {
+    loadCategories();
+    jobui::WAITPROMPT("X Checking Bar Details");
+    loadBars();
+    tb::CLOSEALL();
+  }
+
+  jobui::WAITPROMPT("X Opening data files for House Number " + house);
+  if (openAll) ALLOPEN();
+  return true;
+}
+
+}  // namespace qv
