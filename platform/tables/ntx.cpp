@@ -56,9 +56,10 @@ std::size_t KeyList::chunkFor(std::string_view key, std::uint32_t recno) const {
 }
 
 void KeyList::insert(std::string_view key, std::uint32_t recno) {
+  // The first key of an empty list: chunkFor() needs a chunk with an entry.
+  if (chunks_.empty()) return pushBack(key, recno);
   ++version_;
   ++size_;
-  if (chunks_.empty()) chunks_.emplace_back();
   std::size_t ci = std::min(chunkFor(key, recno), chunks_.size() - 1);
   Chunk* c = &chunks_[ci];
   std::size_t lo = 0, hi = c->count;
