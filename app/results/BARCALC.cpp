@@ -12,6 +12,7 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
 #include "platform/forms/forms.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -330,6 +331,10 @@ double GPPERCENT(double sales, double cost, bool loss) {
 
 std::string GPPERCENTTEXT(double percent) {
   return percent < 0 ? " LOSS" : forms::transform(percent, "999.9");
+}
+
+void SAYGPPERCENT(double percent, int row, int col) {
+  screen::say(row, col, GPPERCENTTEXT(percent), CCOLOUR(percent < 0 ? 10 : 9));
 }
 
 double DAYSSTOCK(double days, double show, double consumption, double closing) {

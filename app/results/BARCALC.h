@@ -28,6 +28,10 @@ void CONTACCOUNT(const std::string& bar);
 // less, else -99999 (-1 with `loss`); with `loss` any negative result is -1.
 double GPPERCENT(double sales, double cost, bool loss = false);
 
+// Writes GPPERCENTTEXT at a position: " LOSS" in colour slot 10, a percentage in
+// slot 9.
+void SAYGPPERCENT(double percent, int row, int col);
+
 // The five cells SAYGPPERCENT writes: " LOSS" for a negative value, else the
 // value with one decimal.
 std::string GPPERCENTTEXT(double percent);

@@ -2,7 +2,14 @@
 
 #include <optional>
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
+#include "app/settings/SETTBL.h"
+#include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
 namespace {
@@ -25,15 +32,66 @@ const std::array<ColourChoice, 16> kChoices = {{
     {'M', "Lilac", "RB+"},  {'N', "Yellow", "GR+"}, {'O', "White", "W+"},  {'P', "Dk Grey", "N+"},
 }};
 
-// STAND-IN until the screen layer can tell: every backend of ours shows colour.
+// Every screen device of ours shows the 16 colours; the monochrome scheme stays
+// for a device that cannot.
 bool screenShowsColour() { return true; }
 
-// STAND-IN until the table engine lands: no SCREEN.COL is read, so the built-in
-// scheme applies.
-std::optional<ColourScheme> readColourScheme(const std::string& /*name*/) { return std::nullopt; }
+namespace tb = qv::tables;
 
-// STAND-IN until the screen layer lands: the current colour string is its own.
-void makeCurrentColour(const std::string& /*spec*/) {}
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string coloursFile() { return SETTINGS() + "SCREEN.COL"; }
+
+// Opens SCREEN.COL in the current area; a missing or damaged one is first put
+// back from the program's shipped copy, with a notice.
+bool openColourTable() {
+  const std::string path = coloursFile();
+  std::string reason;
+  const TableState state = OPENSETTINGSTABLE(path, "SCRE", &reason);
+  if (state == TableState::Opened) return true;
+  if (state == TableState::InUse) return false;
+  const std::string shipped = SHIPPEDSETTINGSFILE("SCREEN.COL");
+  std::error_code ec;
+  if (state == TableState::Damaged) std::filesystem::rename(path, path + ".BAD", ec);
+  ec.clear();
+  std::filesystem::copy_file(shipped, path, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    SETTINGSNOTICE("Quorvel", "The colour schemes table " + path +
+                                  (state == TableState::Damaged ? " could not be read:\r\n" + reason
+                                                                : std::string(" is missing.")) +
+                                  "\r\nThe program's copy " + shipped + " cannot be copied:\r\n" +
+                                  ec.message() + "\r\nThe built-in colours are used.");
+    return false;
+  }
+  SETTINGSNOTICE("Quorvel", "The colour schemes table SCREEN.COL " +
+                                (state == TableState::Damaged
+                                     ? "could not be read:\r\n" + reason +
+                                           "\r\nThe damaged copy is kept as SCREEN.COL.BAD."
+                                     : std::string("was missing.")) +
+                                "\r\nIt has been put back from the program's copy.");
+  return OPENSETTINGSTABLE(path, "SCRE") == TableState::Opened;
+}
+
+// The first record of SCREEN.COL named `name` (blanks around either ignored).
+std::optional<ColourScheme> readColourScheme(const std::string& name) {
+  std::optional<ColourScheme> found;
+  tb::SELECT(1);
+  if (!openColourTable()) return found;
+  const std::string wanted = trimmed(name);
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    if (trimmed(tb::FIELDC("COLOURNAME")) != wanted) continue;
+    ColourScheme scheme;
+    for (int n = 1; n <= 13; ++n) scheme[n - 1] = trimmed(tb::FIELDC("COLOURCL" + std::to_string(n)));
+    found = scheme;
+    break;
+  }
+  return found;
+}
+
 
 }  // namespace
 
@@ -80,11 +138,13 @@ void SETCOLOURSLOTS(const ColourScheme& s) {
 void SCREENSETTINGS() {}
 
 void OBTAINCOLOUR() {
+  tb::CLOSEALL();
   const std::optional<ColourScheme> stored = readColourScheme(DEFSCREEN());
+  tb::CLOSEALL();
   SETCOLOURSLOTS(stored ? *stored
                         : BUILTINSCHEME(screenShowsColour() ? BuiltinScheme::DefaultColour
                                                             : BuiltinScheme::DefaultMono));
-  makeCurrentColour(CCOLOUR(7));
+  screen::setColour(CCOLOUR(7));
 }
 
 }  // namespace qv

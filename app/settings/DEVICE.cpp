@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "app/settings/SETGET.h"
+#include "platform/printing/printing.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 namespace {
@@ -14,14 +16,6 @@ bool containsFax(const std::string& name) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower.find("fax") != std::string::npos;
 }
-
-// STAND-IN until the printing layer lands: its list of installed printers.
-std::vector<std::string> installedPrinters() { return {}; }
-
-// STAND-IN until the screen layer lands: where SHOWDEVICE writes.
-void writeBelowStatusLine(int /*row*/, int /*col*/, const std::string& /*text*/,
-                          const std::string& /*colour*/) {}
-int lastColumn() { return NCOLS() - 1; }
 
 }  // namespace
 
@@ -48,13 +42,14 @@ std::string DEVICETEXT(std::string_view device, bool showKey) {
 }
 
 void TOGGLEDEVICE() {
-  PRINTDEVICE(NEXTDEVICE(PRINTDEVICE(), installedPrinters()));
+  PRINTDEVICE(NEXTDEVICE(PRINTDEVICE(), printing::kit().printers()));
   SHOWDEVICE();
 }
 
 void SHOWDEVICE(bool showKey) {
-  writeBelowStatusLine(STATUSLINE() + 1, lastColumn() - 24, DEVICETEXT(PRINTDEVICE(), showKey),
-                       CCOLOUR(2));
+  screen::CursorGuard keepCursor;
+  screen::setCursor(screen::Cursor::Hidden);
+  screen::say(STATUSLINE() + 1, screen::maxCol() - 24, DEVICETEXT(PRINTDEVICE(), showKey), CCOLOUR(2));
 }
 
 }  // namespace qv

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/windows/windows.h"
+
 namespace qv {
 namespace {
 
@@ -29,11 +31,6 @@ std::string withoutTrailingSlash(std::string s) {
   return s;
 }
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
-
 bool isFolder(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
@@ -41,36 +38,15 @@ bool isFolder(const std::string& path) {
 
 // ---- Environment roots
 
-// The install prefix: $QV_PROGRAMFILES when set, else found from the running
-// program: <prefix> for a program in <prefix>/bin, the program's own folder for
-// one anywhere else (the build tree).
+// The install prefix: $PROGRAMFILES when set (as on the desktop the program was
+// written for), else the folder of the running program or its parent when that is
+// a "bin" folder.
 std::string programFilesFromEnvironment() {
-  std::string root = environment("QV_PROGRAMFILES");
-  if (root.empty()) {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-      const fs::path dir = exe.parent_path();
-      root = (dir.filename() == "bin" ? dir.parent_path() : dir).string();
-    }
-  }
-  return withoutTrailingSlash(root);
+  return withoutTrailingSlash(windows::environment("PROGRAMFILES"));
 }
 
 // $XDG_DATA_HOME when set to an absolute path, else $HOME/.local/share.
-std::string appDataFromEnvironment() {
-  const std::string xdg = environment("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg.front() == '/') return withoutTrailingSlash(xdg);
-  return withoutTrailingSlash(environment("HOME")) + "/.local/share";
-}
-
-// STAND-IN for the user-folder lookup of the desktop-services layer
-// (platform/windows): the user's OneDrive folder is $HOME/OneDrive when it exists.
-// Replace with the layer's function once it lands.
-std::string oneDriveFolderStandIn() {
-  const std::string folder = withoutTrailingSlash(environment("HOME")) + "/OneDrive/";
-  return isFolder(folder) ? folder : std::string();
-}
+std::string appDataFromEnvironment() { return withoutTrailingSlash(windows::dataHome()); }
 
 // ---- Folder defaults
 
@@ -86,7 +62,7 @@ std::string dataDefault() { return APPDATA() + "/Quorvel/Data Files/"; }
 std::string cloudQDefault() { return APPDATA() + "/Quorvel/CloudQ/"; }
 std::string imagesDefault() { return APPDATA() + "/Quorvel/Images/"; }
 std::string hardBackupDefault() {
-  const std::string oneDrive = oneDriveFolderStandIn();
+  const std::string oneDrive = windows::oneDriveFolder();
   return oneDrive.empty() ? APPDATA() + "/Quorvel/Backup Files/" : oneDrive + "QVSQ Backup Files/";
 }
 std::string backupDefault() { return "A:/"; }

@@ -4,8 +4,11 @@
 #include <cstdlib>
 
 #include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
 #include "platform/forms/forms.h"
+#include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
 
@@ -97,6 +100,19 @@ std::string PRINTDOZENTEXT(double quantity, int width, int mode, double yield) {
   const Dozens d = DECTODOZ(quantity);
   if (d.whole == 0 && d.twelfths == 0) return std::string();
   return wholeText(quantity, d, kPrintNegative) + ":" + std::to_string(d.twelfths);
+}
+
+void SAYDOZEN(double quantity, int row, int col, int width, std::optional<int> mode, double yield,
+              std::optional<std::string> colour) {
+  const int m = mode                           ? *mode
+                : tables::FIELDPOS("ITEMCODE") != 0 ? ITEMQTYMODE(tables::FIELDC("ITEMCODE"))
+                                                  : static_cast<int>(kTenths);
+  std::string text = SAYDOZENTEXT(quantity, width, m, yield);
+  const std::string spec = colour ? *colour : screen::colour();
+  const bool tenths = !ISDOZENFORM(m, yield) && DOZENDECIMALS(m) == 1;
+  if (tenths) text.pop_back();
+  screen::say(row, col, text, spec);
+  if (tenths) screen::say(row, col + width + 2, " ", CCOLOUR(1));
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 // always stored as decimals; nothing here touches a table.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace qv {
@@ -55,6 +56,13 @@ std::string SAYDOZENTEXT(double quantity, int width = kDozenWidth, int mode = 2,
 // printer aligns twelfths on their ":" and decimals on their point.
 std::string PRINTDOZENTEXT(double quantity, int width = kDozenWidth, int mode = 2,
                            double yield = kDozenYield);
+
+// Shows a quantity at a position: SAYDOZENTEXT in `colour` (default the current
+// colour), a tenths form's trailing cell in colour slot 1. Without a mode, the
+// mode of the current record's ITEMCODE category.
+void SAYDOZEN(double quantity, int row, int col, int width = kDozenWidth,
+              std::optional<int> mode = std::nullopt, double yield = kDozenYield,
+              std::optional<std::string> colour = std::nullopt);
 
 // The picture of the decimal form: "@Z" + w digits + ".9" (tenths) or ".99".
 std::string DOZENPICTURE(int mode, int width = kDozenWidth);

@@ -2,6 +2,8 @@
 
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
+#include "app/settings/SETGET.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 namespace {
@@ -18,6 +20,14 @@ TEST(GrossProfitPercent, Boundaries) {
   EXPECT_EQ(GPPERCENTTEXT(40), " 40.0");
   EXPECT_EQ(GPPERCENTTEXT(-0.1), " LOSS");
   EXPECT_EQ(GPPERCENTTEXT(66.66), " 66.7");
+  CCOLOUR(9, "W/B");
+  CCOLOUR(10, "R+/B");
+  SAYGPPERCENT(-20, 4, 0);
+  SAYGPPERCENT(40, 4, 10);
+  EXPECT_EQ(screen::cell(4, 1).ch, 'L');
+  EXPECT_EQ(screen::cell(4, 1).attr, screen::parseColour("R+/B"));
+  EXPECT_EQ(screen::cell(4, 11).ch, '4');
+  EXPECT_EQ(screen::cell(4, 11).attr, screen::parseColour("W/B"));
 }
 
 TEST(DaysOfStock, Boundaries) {

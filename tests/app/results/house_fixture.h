@@ -15,6 +15,7 @@
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "house_tables.h"
 #include "platform/tables/tables.h"
 
 namespace qv::testing {
@@ -62,71 +63,13 @@ class HouseTest : public ::testing::Test {
   void makeHouse(int stockType, int houseType) {
     STOCKTYPE(stockType);
     HOUSETYPE(houseType);
-    using F = tb::FieldDef;
-    using T = tb::FieldType;
-    const auto n = [](const std::string& name, int width, int dec) {
-      return F{name, T::Numeric, width, dec};
-    };
-    const auto c = [](const std::string& name, int width) { return F{name, T::Character, width, 0}; };
-    const auto l = [](const std::string& name) { return F{name, T::Logical, 1, 0}; };
-    tb::Structure tran = {c("BAR", 2), c("ITEMCODE", 6), c("BARCODE", 8), c("GROUP", 2),
-                          c("NEWITEM", 1)};
-    for (const char* q : {"OPEN", "PURC", "CRED", "CLOS", "SALE", "CONTPURC", "CONTCRED", "CONTCLOS"})
-      tran.push_back(n(q, 10, 2));
-    for (const char* m : {"OPENCOST", "PURCCOST", "CREDCOST", "CLOSCOST", "SALECOST", "SALESELL"})
-      tran.push_back(n(m, 12, 2));
-    tran.push_back(n("SELL", 8, 2));
-    tran.push_back(n("BARPRICE", 8, 2));
-    open(1, "TRANFILE", "TRAN", tran, "BARCODE");
-    open(2, "PRODFILE", "PROD",
-         {c("ITEMCODE", 6), c("GROUP", 2), n("COST", 9, 3), n("QTYPB", 7, 2), n("QTYPCASE", 2, 0),
-          c("CONTCODE", 6)},
-         "ITEMCODE");
-    tb::Structure bars = {c("BAR", 2), l("CALCULATED")};
-    for (int f = 0; f < kFamilyCount; ++f)
-      for (int slot = 1; slot <= kTotalSlot; ++slot)
-        bars.push_back(n(FAMILYFIELD(static_cast<ResultFamily>(f), slot), f == kBarrelag ? 10 : 12, 2));
-    for (const char* m : {"TAKEINC", "TAKEEXC", "OPENSTOCK", "PURC1", "PURC2", "PURC3", "PURC4",
-                          "PURC5", "CRED1", "CRED2", "CRED3", "ALLO1", "ALLO2", "ALLO3", "ALLO4",
-                          "ALLO5", "ALLO6", "ALLO7", "ALLO8"})
-      bars.push_back(n(m, 12, 2));
-    for (int i = 1; i <= 8; ++i) bars.push_back(n("ALLO" + std::to_string(i) + "TYPE", 1, 0));
-    bars.push_back(F{"FYTDDATE", T::Date, 8, 0});
-    for (const char* m : {"FYTDTAKINC", "FYTDTAKEXC", "FYTDGROSPR", "FYTDRESULT", "FYTDALLOWA",
-                          "FYTDADJUST", "FYTDBARREL"})
-      bars.push_back(n(m, 14, 2));
-    open(3, "BARSFILE", "BARS", bars, "BAR");
-    open(4, "GROUFILE", "GROU", {c("GROUP", 2), l("BARRELAGE")}, "GROUP");
-    for (int i = 1; i <= kCategoryCount; ++i) {
-      tb::APPENDBLANK();
-      tb::REPLACE("GROUP", twoDigits(i));
-    }
-    open(11, "ALLOFILE", "ALLO",
-         {c("BAR", 2), l("ISALLOW"), c("ISPERC", 1), c("NAME", 20), c("GROUP", 2), n("PERCENT", 5, 1),
-          n("VALUE", 9, 2)},
-         "BAR");
-    tb::SELECT("TRAN");
-    ASSERT_TRUE(tb::SETRELATION("PROD", "ITEMCODE"));
-  }
-
-  void open(int area, const std::string& kind, const std::string& alias,
-            const tb::Structure& fields, const std::string& key) {
-    const std::string table = DATADISK() + kind + "." + kHouse;
-    ASSERT_TRUE(tb::CREATE(table, fields)) << kind;
-    tb::SELECT(area);
-    ASSERT_TRUE(tb::USE(table, alias)) << kind;
-    // WORKAROUND, remove once the engine appends into an empty index: the first
-    // key inserted into an index with no keys reads before its buffer, so every
-    // index starts with one deleted (hidden) record.
-    ASSERT_TRUE(tb::APPENDBLANK());
-    tb::DELETE();
-    ASSERT_TRUE(tb::INDEXON(key, DATADISK() + alias + "INDX." + kHouse)) << kind;
+    ASSERT_TRUE(OPENCALCTABLES(kHouse));
   }
 
   void category(int n, bool barrelage, double tax = 1) {
     tb::AreaGuard keep;
     tb::SELECT("GROU");
-    ASSERT_TRUE(tb::SEEK(twoDigits(n)));
+    ASSERT_TRUE(tb::SEEK(TWODIGITS(n)));
     tb::REPLACE("BARRELAGE", barrelage);
     ATAX[n] = tax;
     ATAX2[n] = tax * 100;
@@ -135,7 +78,7 @@ class HouseTest : public ::testing::Test {
   void removeCategory(int n) {
     tb::AreaGuard keep;
     tb::SELECT("GROU");
-    ASSERT_TRUE(tb::SEEK(twoDigits(n)));
+    ASSERT_TRUE(tb::SEEK(TWODIGITS(n)));
     tb::DELETE();
   }
 
@@ -250,10 +193,6 @@ class HouseTest : public ::testing::Test {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) values.push_back(tb::FIELDN("VALUE"));
     tb::SETORDER(order);
     return values;
-  }
-
-  static std::string twoDigits(int n) {
-    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
   }
 
   std::filesystem::path root_;

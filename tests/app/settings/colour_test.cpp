@@ -8,7 +8,7 @@
 namespace qv {
 namespace {
 
-class ColourSlots : public SettingsTest {};
+class ColourSlots : public SettingsFolderTest {};
 
 TEST_F(ColourSlots, BuiltFromTheSchemeAsTheSlotTableSays) {
   ColourScheme s;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/SETGET.h"
+#include "platform/screen/screen.h"
 #include "settings_fixture.h"
 
 namespace qv {
@@ -38,6 +39,22 @@ TEST_F(ToggleDevice, MovesTheSettingOn) {
   PRINTDEVICE("bad");
   TOGGLEDEVICE();
   EXPECT_EQ(PRINTDEVICE(), "PRE");
+}
+
+TEST_F(ToggleDevice, ShowsTheDeviceBelowTheStatusLine) {
+  screen::Options options;
+  options.device = screen::Device::Headless;
+  screen::Session session(options);
+  NROWS(38);
+  PRINTDEVICE("PDF");
+  SHOWDEVICE();
+  const std::string snap = screen::snapText();
+  std::vector<std::string> rows;
+  for (std::size_t at = 0, nl; (nl = snap.find('\n', at)) != std::string::npos; at = nl + 1)
+    rows.push_back(snap.substr(at, nl - at));
+  ASSERT_GT(rows.size(), 36u);
+  EXPECT_EQ(rows[36], std::string(75, ' ') + "Device:F8 PDF Document");  // columns 75..98, trimmed
+  EXPECT_EQ(screen::cursor(), screen::Cursor::Hidden);  // as it was before
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(SetterContract, AnswersThePreviousValueAndAppliesItsRule) {
          return APPDATA("/opt/appdata");
        },
        appData, [] { return APPDATA(); }, "/opt/appdata"},
-      {"PROGRAMFILES blank reads QV_PROGRAMFILES without its slash", [] { return PROGRAMFILES(" "); },
+      {"PROGRAMFILES blank reads $PROGRAMFILES without its slash", [] { return PROGRAMFILES(" "); },
        "/opt/quorvel", [] { return PROGDISK(""); }, ""},
       {"PROGDISK is the prefix when it has no share/quorvel", [] {
          PROGRAMFILES("");

@@ -6,13 +6,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
+#include "platform/printing/printing.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
 
@@ -28,7 +32,7 @@ class SettingsTest : public ::testing::Test {
     keep("HOME", home());
     keep("XDG_DATA_HOME", home() + "/data");
     keep("XDG_CONFIG_HOME", home() + "/config");
-    keep("QV_PROGRAMFILES", "/opt/quorvel/");
+    keep("PROGRAMFILES", "/opt/quorvel/");
     RESETSETTINGS();
   }
   void TearDown() override {
@@ -50,6 +54,47 @@ class SettingsTest : public ::testing::Test {
   }
   std::filesystem::path root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A print system with a fixed printer list, so no test asks the real spooler.
+class FakeSpooler : public printing::Spooler {
+ public:
+  FakeSpooler(std::vector<std::string> printers, std::string byDefault)
+      : printers_(std::move(printers)), default_(std::move(byDefault)) {}
+  std::vector<std::string> printers() override { return printers_; }
+  std::string defaultPrinter() override { return default_; }
+  bool submit(const printing::PrintJob&, std::string& error) override {
+    error = "test spooler prints nothing";
+    return false;
+  }
+
+ private:
+  std::vector<std::string> printers_;
+  std::string default_;
+};
+
+// As SettingsTest, with the folders worked out and made and the program folder at
+// the build tree, so the built templates and SCREEN.COL are installed.
+class SettingsFolderTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    ::setenv("PROGRAMFILES", QV_BINARY_DIR, 1);
+    usePrinters({}, "");
+    SETFOLDERS();
+    ASSERT_TRUE(MAKEFOLDERS());
+    ASSERT_TRUE(INSTALLSHIPPED());
+    TAKESETTINGSNOTICES();
+  }
+  void TearDown() override {
+    tables::CLOSEALL();
+    TAKESETTINGSNOTICES();
+    SettingsTest::TearDown();
+  }
+  static void usePrinters(std::vector<std::string> names, std::string byDefault) {
+    printing::kit().setSpooler(std::make_unique<FakeSpooler>(std::move(names), std::move(byDefault)));
+    printing::kit().init();
+  }
 };
 
 }  // namespace qv

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 namespace {
@@ -84,6 +86,25 @@ TEST(Dozens, ItemModeComesFromTheItemsCategory) {
   EXPECT_EQ(ITEMQTYMODE("210001"), kTenths);
   EXPECT_EQ(ITEMQTYMODE("X1"), kTenths);
   CLEARHOUSEVARS();
+}
+
+std::string cells(int row, int col, int count) {
+  std::string text;
+  for (int c = col; c < col + count; ++c) text += static_cast<char>(screen::cell(row, c).ch);
+  return text;
+}
+
+TEST(Dozens, ShownOnTheGridInTheColourAsked) {
+  CCOLOUR(1, "W/N");
+  screen::say(5, 10, "XXXXXXXX");
+  SAYDOZEN(-0.5, 5, 10, kDozenWidth, kTwelfths, 12, std::string("GR+/B"));
+  EXPECT_EQ(cells(5, 10, 8), "  -0:6 X");
+  EXPECT_EQ(screen::cell(5, 13).attr, screen::parseColour("GR+/B"));
+
+  screen::say(6, 10, "XXXXXXXX", "N/W");
+  SAYDOZEN(5.5, 6, 10, kDozenWidth, kTenths, 12, std::string("B/W"));
+  EXPECT_EQ(cells(6, 10, 8), "   5.5 X");
+  EXPECT_EQ(screen::cell(6, 16).attr, screen::parseColour("W/N"));  // slot 1 where a second decimal would stand
 }
 
 }  // namespace

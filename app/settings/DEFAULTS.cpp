@@ -1,0 +1,202 @@
+#include "app/settings/DEFAULTS.h"
+
+#include <string_view>
+
+#include "app/settings/CIPHER.h"
+#include "app/settings/DEFUPDAT.h"
+#include "app/settings/SETGET.h"
+#include "app/settings/SETTBL.h"
+#include "platform/printing/printing.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+namespace {
+
+namespace tb = qv::tables;
+
+std::string ltrim(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
+}
+std::string rtrim(std::string_view s) {
+  const auto last = s.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
+}
+std::string alltrim(std::string_view s) { return ltrim(rtrim(s)); }
+
+std::string text(const char* field) { return alltrim(tb::FIELDC(field)); }
+int whole(const char* field) { return static_cast<int>(tb::FIELDN(field)); }
+
+// A printer number of 0 in the record becomes the kit's default printer, when the
+// kit knows one, so that the number stored is used from then on.
+int printerNumber(const char* field) {
+  int number = whole(field);
+  if (number == 0) {
+    const int byDefault = printing::kit().defaultPrinter();
+    if (byDefault > 0 && tb::REPLACE(field, byDefault)) number = byDefault;
+  }
+  return number;
+}
+
+// Opens DEFAULTS.DAT in a free area, putting a damaged one right. Selects the
+// area; false when no readable table could be had.
+bool openDefaults() {
+  tb::SELECT(0);
+  std::string reason;
+  switch (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", &reason)) {
+    case TableState::Opened:
+      break;
+    case TableState::InUse:
+      return false;
+    case TableState::Missing:
+    case TableState::Damaged:
+      if (!DEFAULTUPDATE()) return false;
+      tb::SELECT(0);
+      if (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS") != TableState::Opened) return false;
+  }
+  tb::GOTOP();
+  if (tb::ISEOF() && !tb::APPENDBLANK()) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string DEFAULTSFILE() { return SETTINGS() + "DEFAULTS.DAT"; }
+
+void DEFAULTS() {
+  TODAYSDATE(Date::today());
+  if (const std::string scheme = text("SCREEN"); !scheme.empty()) DEFSCREEN(scheme);
+
+  PRINTER(1, printerNumber("PRINTERREP"));
+  PRINTER(2, printerNumber("PRINTERSTK"));
+  PRINTDEVICE(text("DEVICE"));
+  CPAPER(1, text("PAPERREPO"));
+  CPAPER(2, text("PAPERSFWD"));
+  PRINTDIALOG(1, tb::FIELDL("PRINDLGREP"));
+  PRINTDIALOG(2, tb::FIELDL("PRINDLGSTK"));
+  PDFDELETE(whole("PDFDELETE"));
+  PSFWDBOLD(tb::FIELDL("BOLDSFWD"));
+
+  FIXEDFONT(CHOOSEFIXEDFONT(printing::kit().fontNames(), FIXEDFONT()));
+
+  for (int n = 1; n <= kCSUFFIX_COUNT; ++n) {
+    const std::string field = (n < 10 ? "SUFFIX0" : "SUFFIX") + std::to_string(n);
+    CSUFFIX(n, text(field.c_str()));
+  }
+
+  NGRIDCOLOUR(whole("SFWDGRIDCL"));
+  NONINTEL(tb::FIELDL("NONINTEL"));
+  GROUPRESULTS(tb::FIELDL("GROUPREPO"));
+  DEFDECIMALS(whole("DECIMALS"));
+  DEFDEP(tb::FIELDL("DEP"));
+  DEFDET(whole("DET"));
+  DEFSTARTDAY(whole("STARTDAY"));
+  DEFWENDING(tb::FIELDL("WEEKENDING"));
+  DEFCASHREC(whole("CASHREC"));
+  DEFCURRENCY(text("CURRENCY"));
+  DEFTAXNAME((text("TAXNAME") + "   ").substr(0, 3));
+  DEFTAXRATE(tb::FIELDN("TAXRATE"));
+  DEFRATIO(whole("RATIO"));
+  DEFBARREL(whole("BARREL"));
+  DEFSUMMYIELD(tb::FIELDL("SUMMYIELD"));
+  DEFLONGDESC(tb::FIELDL("LONGDESC"));
+
+  // A blank drive letter leaves the backup folder as it was rather than naming a
+  // drive " :".
+  if (const std::string drive = text("BACKDRVE"); !drive.empty())
+    BACKDISK(drive.substr(0, 1) + ":/QVSQ Backup Files/");
+
+  UPDATENAMES();
+
+  PBARPRICE(tb::FIELDL("BARPRICE"));
+  PMAXSELL(tb::FIELDN("MAXSELL"));
+  PMAXGP(tb::FIELDN("MAXGP"));
+  // The two lines run on into each other: no separator between them.
+  DISCLAIMER(ltrim(tb::FIELDC("DISCLAIM1")) + rtrim(tb::FIELDC("DISCLAIM2")));
+
+  PPROMPTEXIT(tb::FIELDL("PROMPTEXIT"));
+  PHARDBACK(tb::FIELDL("HARDBACK"));
+  PPROTECTED(tb::FIELDL("PROTECTED"));
+  std::string password = text("USER1");
+  for (char& c : password)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  PPASSWORD(password);
+}
+
+void UPDATENAMES() {
+  for (int i = 1; i <= 4; ++i) {
+    for (int j = 1; j <= 2; ++j) {
+      const std::string field =
+          std::string("NAM") + (i == 1 ? "E" : std::to_string(i)) + "LINE" + std::to_string(j);
+      const std::string stored = tb::FIELDC(field);
+      if (!alltrim(stored).empty()) CNAME(i, j, DECIPHERFIELD(stored, KEYDEFNAMES()));
+    }
+  }
+  COLDNAME(1, DECIPHERFIELD(tb::FIELDC("NAMELOLD1"), KEYDEFNAMES()));
+  COLDNAME(2, DECIPHERFIELD(tb::FIELDC("NAMELOLD2"), KEYDEFNAMES()));
+}
+
+std::string CHOOSEFIXEDFONT(const std::vector<std::string>& installed, std::string current) {
+  for (const std::string& font : installed) {
+    if (font == "Lucida Sans Typewriter") return font;
+    if (font == "Lucida Typewriter Sans" || font == "Lucida Typewriter" ||
+        font == "Lucida Typewriter Serif" || font == "Lucida Console" || font == "Consolas")
+      current = font;
+  }
+  return current;
+}
+
+bool LOADDEFAULTS() {
+  tb::AreaGuard keep;
+  if (!openDefaults()) return false;
+  DEFAULTS();
+  tb::CLOSE();
+  return true;
+}
+
+StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight) {
+  tb::AreaGuard keep;
+  StoredWindow w;
+  const int rows = NROWS(), cols = NCOLS();
+  if (!openDefaults()) {
+    w.width = static_cast<int>(desktopWidth * 0.85 / cols) * cols;
+    w.height = static_cast<int>(desktopHeight * 0.85 / rows) * rows;
+    w.font = "Courier New";
+    w.firstRun = true;
+    return w;
+  }
+  w.width = whole("WINWIDTH");
+  w.height = whole("WINHEIGHT");
+  w.font = text("FONT");
+  if (w.font.empty()) w.font = "Courier New";
+  GROUPRESULTS(tb::FIELDL("GROUPREPO"));
+  if (w.width == 0 || w.height == 0) {
+    w.firstRun = true;
+    w.height = static_cast<int>(desktopHeight * 0.85 / rows) * rows;
+    w.width = static_cast<int>(desktopWidth * 0.85 / cols) * cols;
+  }
+  w.width = w.width / cols * cols;
+  w.height = w.height / rows * rows;
+  tb::REPLACE("WINWIDTH", w.width);
+  tb::REPLACE("WINHEIGHT", w.height);
+  tb::COMMIT();
+  tb::CLOSE();
+  return w;
+}
+
+bool SAVEDEFAULTS(int clientWidth, int clientHeight) {
+  if (ALREADYRUNNING()) return false;
+  tb::AreaGuard keep;
+  if (!openDefaults()) return false;
+  QuietTableErrors quiet;
+  bool saved = tb::REPLACE("DEVICE", PRINTDEVICE());
+  if (clientWidth > 0 && clientHeight > 0) {
+    saved = tb::REPLACE("WINWIDTH", clientWidth / NCOLS() * NCOLS()) && saved;
+    saved = tb::REPLACE("WINHEIGHT", clientHeight / NROWS() * NROWS()) && saved;
+  }
+  saved = tb::COMMIT() && saved;
+  tb::CLOSE();
+  return saved;
+}
+
+}  // namespace qv

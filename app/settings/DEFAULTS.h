@@ -1,0 +1,49 @@
+// DEFAULTS.DAT, the one-record table of the installation's settings and the
+// defaults for new houses, and its loading into the settings store. The upgrade
+// (DEFUPDAT.h) makes sure the table exists and is current before it is read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// SETTINGS() + "DEFAULTS.DAT".
+std::string DEFAULTSFILE();
+
+// Copies the current record of the current area (DEFAULTS.DAT, opened and
+// positioned by the caller) into the settings store. A printer number of 0 is
+// replaced in the record by the printing kit's default printer when it has one.
+void DEFAULTS();
+// Sets CNAME 1..4 x 1..2 from the record's enciphered company lines (a blank field
+// leaves its setting as it was) and COLDNAME 1, 2 from NAMELOLD1, NAMELOLD2.
+void UPDATENAMES();
+
+// The fixed-pitch report font from the installed font list: "Lucida Sans
+// Typewriter" wins at once; else the last met of the Lucida typewriter faces,
+// "Lucida Console" and "Consolas"; else `current`.
+std::string CHOOSEFIXEDFONT(const std::vector<std::string>& installed, std::string current);
+
+// Start-up: opens DEFAULTS.DAT in a free area, runs DEFAULTS() and closes it. A
+// table that cannot be read is rebuilt from its template (with a notice) and its
+// defaults loaded. False when no table could be had; the store keeps its defaults.
+bool LOADDEFAULTS();
+
+// The window size kept in DEFAULTS.DAT (start-up): a stored 0 (first run) becomes
+// 85 % of the desktop in whole cells of NROWS() x NCOLS(); a size that is not a
+// whole number of cells is rounded down. Both are stored; GROUPRESULTS is set from
+// GROUPREPO.
+struct StoredWindow {
+  int width = 0;   // client size in pixels
+  int height = 0;
+  std::string font;  // cell font face; "Courier New" when blank
+  bool firstRun = false;
+};
+StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight);
+
+// The exit procedure's save: PRINTDEVICE() into DEVICE and the window's client
+// size, rounded down to whole cells, into WINWIDTH and WINHEIGHT (a size of 0 is
+// not stored). Saves nothing while ALREADYRUNNING(). False when it could not save.
+bool SAVEDEFAULTS(int clientWidth, int clientHeight);
+
+}  // namespace qv
