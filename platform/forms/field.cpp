@@ -241,6 +241,13 @@ void Field::reset() {
   display();
 }
 
+void Field::replace(std::string_view text) {
+  buffer_.assign(text.substr(0, buffer_.size()));
+  buffer_.resize(mask_.size(), ' ');
+  changed_ = true;
+  display();
+}
+
 void Field::undo() {
   access_.set(original_);
   buffer_ = editText(original_);

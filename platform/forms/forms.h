@@ -140,6 +140,7 @@ class Field {
   bool assign();        // stores the edited text; false when it is not a value (a bad date)
   void updateBuffer();  // takes the value again after something else changed it
   void reset();         // takes the value again and starts editing it afresh
+  void replace(std::string_view text);  // puts a text in the buffer as if typed
 
   // The standard editing keys of this field's kind; false when the key means
   // nothing to it (it has beeped when a typed character was refused).
