@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "app/settings/SETGET.h"
-#include "app/toolkit/TKSTANDIN.h"
+#include "app/toolkit/FRAME.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/TRAPKEY.h"
 #include "platform/screen/screen.h"
 
 namespace qv {

@@ -2,7 +2,9 @@
 // YESNOAPPLYKEY.
 #include "app/toolkit/YESNOGET.h"
 
-#include "app/toolkit/TKSTANDIN.h"
+#include "app/toolkit/FRAME.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/TRAPKEY.h"
 #include "platform/screen/screen.h"
 
 namespace qv {

@@ -91,9 +91,9 @@ TEST_F(ChoiceFields, PickListFieldChoosesFromItsDropDown) {
             std::string(22, ' ') + "Select type -  [Down Arrow] for choices, [Esc] to cancel");
   EXPECT_NE(line(shots[1], 37).find("Press [Up/Down Arrow] then [Enter] to select or [Esc] to cancel"),
             std::string::npos);
-  EXPECT_NE(line(shots[1], 7).find(" Beer    "), std::string::npos);  // the box's list
-  EXPECT_NE(line(shots[1], 8).find(" Wine    "), std::string::npos);
-  EXPECT_NE(line(shots[1], 9).find(" Spirits "), std::string::npos);
+  EXPECT_EQ(line(shots[1], 7), std::string(9, ' ') + "Beer");  // the box's list
+  EXPECT_EQ(line(shots[1], 8), std::string(9, ' ') + "Wine");
+  EXPECT_EQ(line(shots[1], 9), std::string(9, ' ') + "Spirits");
   EXPECT_EQ(line(shots[2], 5), "  Type Spirits|");
   EXPECT_EQ(line(shots[2], 7), "");  // the box is closed
   EXPECT_EQ(kind, "Spirits");
