@@ -232,4 +232,38 @@ void Decoder::run(std::string_view bytes, bool final, std::vector<Input>& out) {
   tail_.erase(0, pos);
 }
 
+void MouseTracker::report(const MouseReport& m, long long ms, std::vector<Event>& out) {
+  const int row = m.row, col = m.col;
+  if (m.button >= 64) {
+    out.push_back(Event{m.button == 64 ? key::WheelUp : key::WheelDown, row, col});
+    return;
+  }
+  if (m.motion) {
+    if (row != moveRow_ || col != moveCol_) out.push_back(Event{key::MouseMove, row, col});
+    moveRow_ = row;
+    moveCol_ = col;
+    return;
+  }
+  moveRow_ = row;
+  moveCol_ = col;
+  if (!m.press) {
+    int b = m.button == 3 ? lastButton_ : m.button;
+    if (b == 0) out.push_back(Event{key::LeftUp, row, col});
+    else if (b == 2) out.push_back(Event{key::RightUp, row, col});
+    else if (b == 1) out.push_back(Event{key::MiddleUp, row, col});
+    return;
+  }
+  const bool isDouble = m.button == lastButton_ && !lastWasDouble_ && row == lastRow_ && col == lastCol_ &&
+                        ms - lastPressMs_ <= kDoubleClickMs;
+  lastButton_ = m.button;
+  lastPressMs_ = ms;
+  lastRow_ = row;
+  lastCol_ = col;
+  lastWasDouble_ = isDouble;
+  int code = m.button == 0 ? (isDouble ? key::LeftDouble : key::LeftDown)
+             : m.button == 2 ? (isDouble ? key::RightDouble : key::RightDown)
+                             : key::MiddleDown;
+  out.push_back(Event{code, row, col});
+}
+
 }  // namespace qv::screen::detail

@@ -2,6 +2,8 @@
 // no device and no clock, so that tests drive it from a table.
 #pragma once
 
+#include "platform/screen/backend.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,23 @@ class Decoder {
  private:
   void run(std::string_view bytes, bool final, std::vector<Input>& out);
   std::string tail_;
+};
+
+// Turns mouse reports into the mouse key codes: a second press of a button on the
+// same cell within the double-click time is its double click; a move is reported
+// once per cell; a release the terminal does not name releases the button last
+// pressed. `ms` is the time of the report on any steady clock.
+class MouseTracker {
+ public:
+  static constexpr long long kDoubleClickMs = 400;
+  void report(const MouseReport& m, long long ms, std::vector<Event>& out);
+
+ private:
+  int lastButton_ = -1;  // the button of the last press (0 left, 1 middle, 2 right)
+  long long lastPressMs_ = 0;
+  int lastRow_ = -1, lastCol_ = -1;
+  bool lastWasDouble_ = false;
+  int moveRow_ = -1, moveCol_ = -1;
 };
 
 }  // namespace qv::screen::detail

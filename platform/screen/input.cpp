@@ -149,6 +149,13 @@ int keyCode(std::string_view name) {
 }
 
 std::string keyName(int code) {
+  static constexpr NamedKey mouseNames[] = {
+      {"MouseMove", key::MouseMove},   {"LeftDown", key::LeftDown},     {"LeftUp", key::LeftUp},
+      {"RightDown", key::RightDown},   {"RightUp", key::RightUp},       {"LeftDouble", key::LeftDouble},
+      {"RightDouble", key::RightDouble}, {"MiddleDown", key::MiddleDown}, {"MiddleUp", key::MiddleUp},
+      {"WheelUp", key::WheelUp},       {"WheelDown", key::WheelDown}};
+  for (const auto& k : mouseNames)
+    if (k.code == code) return std::string(k.name);
   for (const auto& k : kNames)
     if (k.code == code) return std::string(k.name);
   for (int n = 1; n <= 12; ++n) {

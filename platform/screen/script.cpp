@@ -1,4 +1,5 @@
 // Key scripts: the text form of scripted input, one item a line.
+#include "platform/screen/decoder.h"
 #include "platform/screen/state.h"
 
 #include <cctype>
@@ -61,7 +62,18 @@ std::vector<ScriptItem> parseScript(std::string_view text) {
       std::string_view typed = raw.substr(raw.find("type") + 4);
       if (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
       if (typed.empty()) throw bad("type needs a text");
-      for (char c : typed) item.events.push_back(Event{static_cast<unsigned char>(c)});
+      // Scripts are UTF-8 text: each character becomes its code page 1252 key.
+      Decoder utf8;
+      std::vector<Input> keys;
+      for (char c : typed) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+          item.events.push_back(Event{static_cast<unsigned char>(c)});
+          continue;
+        }
+        keys.clear();
+        utf8.feed(std::string_view(&c, 1), keys);
+        for (const auto& k : keys) item.events.push_back(Event{k.code});
+      }
     } else if (word == "click" || word == "rclick" || word == "dclick") {
       int r, c;
       if (!cellOf(args, r, c)) throw bad(std::string(word) + " needs ROW COL");

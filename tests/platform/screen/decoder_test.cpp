@@ -129,3 +129,30 @@ TEST(Decoder, ArbitraryBytesNeverBreakIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MouseTracker, DoubleClicksMovesAndUnnamedReleases) {
+  d::MouseTracker t;
+  std::vector<d::Event> out;
+  auto press = [](int b, int r, int c) { return d::MouseReport{b, true, false, r, c}; };
+  auto release = [](int b, int r, int c) { return d::MouseReport{b, false, false, r, c}; };
+  t.report(press(0, 3, 4), 1000, out);
+  t.report(release(0, 3, 4), 1050, out);
+  t.report(press(0, 3, 4), 1200, out);  // within the double-click time: a double click
+  t.report(release(3, 3, 4), 1250, out);  // X10 names no button: the left one
+  t.report(press(0, 3, 4), 1300, out);  // a third press starts again
+  t.report(press(0, 3, 5), 1350, out);  // another cell: no double click
+  t.report(press(2, 3, 5), 1400, out);
+  t.report(press(2, 3, 5), 2000, out);  // too late for a double click
+  t.report(d::MouseReport{3, false, true, 5, 5}, 2100, out);
+  t.report(d::MouseReport{3, false, true, 5, 5}, 2110, out);  // same cell: reported once
+  t.report(d::MouseReport{64, true, false, 5, 5}, 2200, out);
+  std::vector<int> codes;
+  for (const auto& e : out) codes.push_back(e.code);
+  EXPECT_EQ(codes, (std::vector<int>{k::LeftDown, k::LeftUp, k::LeftDouble, k::LeftUp, k::LeftDown, k::LeftDown,
+                                     k::RightDown, k::RightDown, k::MouseMove, k::WheelUp}));
+  EXPECT_EQ(out[5].col, 5);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +190,44 @@ TEST_F(Input, BeepsAreCounted) {
   sc::beep();
   sc::beep(sc::Beep::Error);
   EXPECT_EQ(sc::beepCount(), before + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's side of a scripted run: the last snap and exit status 3 when the
+// script runs out at a wait without a time limit.
+TEST(ScriptedRun, EndsWithTheEndSnapAndStatus3) {
+  auto dir = std::filesystem::temp_directory_path() / ("qvrun" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "snaps");
+  std::ofstream(dir / "keys.txt") << "F10\nsnap after-f10\ntype 7\n";
+  std::string cmd = std::string(QV_SCREEN_PROBE) + " --screen headless --keys " + (dir / "keys.txt").string() +
+                    " --snap-dir " + (dir / "snaps").string() + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  std::ifstream after(dir / "snaps/after-f10.txt");
+  std::stringstream a;
+  a << after.rdbuf();
+  EXPECT_NE(a.str().find("Event 1: F10 (-9)"), std::string::npos) << a.str();
+  std::ifstream end(dir / "snaps/end.txt");
+  std::stringstream e;
+  e << end.rdbuf();
+  EXPECT_NE(e.str().find("Event 2: 7 (55)"), std::string::npos) << e.str();
+  EXPECT_NE(e.str().find("║ Probe ready — café €"), std::string::npos) << e.str();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptedRun, TypedTextInUtf8BecomesCodePage1252) {
+  sc::Options o;
+  o.device = sc::Device::Headless;
+  o.exitOnScriptEnd = false;
+  sc::Session session(o);
+  sc::loadScript("type café €\n");
+  std::string got;
+  while (!sc::scriptDone() || sc::nextKey()) got += static_cast<char>(sc::inkey(0));
+  EXPECT_EQ(got, "caf\xE9 \x80");
 }
 
 }  // namespace
