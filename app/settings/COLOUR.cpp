@@ -134,9 +134,6 @@ void SETCOLOURSLOTS(const ColourScheme& s) {
   for (int n = 1; n <= 17; ++n) CCOLOUR(n, slots[n - 1]);
 }
 
-// STAND-IN until the screen layer and the toolkit land.
-void SCREENSETTINGS() {}
-
 void OBTAINCOLOUR() {
   tb::CLOSEALL();
   const std::optional<ColourScheme> stored = readColourScheme(DEFSCREEN());

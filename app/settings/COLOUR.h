@@ -1,7 +1,7 @@
 // The colour scheme: the 17 colour slots (CCOLOUR 1..17) that every screen draws
 // in, built from a scheme of 13 colours: the SCREEN.COL record named by DEFSCREEN,
-// else a built-in scheme. Also the "Screen Colours" screen that edits the "USER"
-// record. Only this module turns scheme colours into slot colour strings.
+// else a built-in scheme. The "Screen Colours" screen that edits the "USER"
+// record is COLSCRN.h. Only this module turns scheme colours into slot colours.
 #pragma once
 
 #include <array>
@@ -42,8 +42,5 @@ void SETCOLOURSLOTS(const ColourScheme& scheme);
 // slot 7 the current colour. Closes all tables before and after. A missing or
 // damaged SCREEN.COL is put back from the program's copy, with a notice.
 void OBTAINCOLOUR();
-
-// The "Screen Colours" screen of System Setup.
-void SCREENSETTINGS();
 
 }  // namespace qv
