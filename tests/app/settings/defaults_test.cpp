@@ -1,0 +1,301 @@
+#include "app/settings/DEFAULTS.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings/CIPHER.h"
+#include "app/settings/DEFUPDAT.h"
+#include "app/settings/SETGET.h"
+#include "settings_fixture.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tb = qv::tables;
+
+using F = tb::FieldType;
+
+// Opens a settings table in area 1 for a look; closes on scope exit.
+struct Look {
+  explicit Look(const std::string& path) {
+    tb::SELECT(1);
+    open = tb::USE(path, "LOOK");
+    tb::GOTOP();
+  }
+  ~Look() { tb::CLOSE(); }
+  bool open;
+};
+
+// Writes a one-record table of an older layout.
+void writeOldDefaults(const tb::Structure& fields,
+                      const std::vector<std::pair<std::string, std::string>>& texts,
+                      const std::vector<std::pair<std::string, double>>& numbers,
+                      const std::vector<std::pair<std::string, bool>>& logicals) {
+  ASSERT_TRUE(tb::CREATE(DEFAULTSFILE(), fields));
+  tb::SELECT(1);
+  ASSERT_TRUE(tb::USE(DEFAULTSFILE(), "OLD"));
+  ASSERT_TRUE(tb::APPENDBLANK());
+  for (auto& [f, v] : texts) ASSERT_TRUE(tb::REPLACE(f, v)) << f;
+  for (auto& [f, v] : numbers) ASSERT_TRUE(tb::REPLACE(f, v)) << f;
+  for (auto& [f, v] : logicals) ASSERT_TRUE(tb::REPLACE(f, v)) << f;
+  tb::CLOSE();
+}
+
+class DefaultsTable : public SettingsFolderTest {};
+
+TEST_F(DefaultsTable, AFirstStartCreatesTheSettingsTablesAndLoadsThem) {
+  ASSERT_FALSE(fs::exists(DEFAULTSFILE()));
+  ASSERT_TRUE(DEFAULTUPDATE(1920, 1080));
+  {
+    Look t(DEFAULTSFILE());
+    ASSERT_TRUE(t.open);
+    EXPECT_EQ(tb::LASTREC(), 1);
+    EXPECT_DOUBLE_EQ(tb::FIELDN("VERSION"), 2.97);
+    EXPECT_EQ(tb::FIELDC("QVVERSION").substr(0, 7), "4.40.33");
+    EXPECT_EQ(tb::FIELDC("DEVICE"), "PRE");
+    EXPECT_EQ(tb::FIELDC("SUFFIX01").substr(0, 3), "NRB");
+    EXPECT_DOUBLE_EQ(tb::FIELDN("SFWDGRIDCL"), -9);
+    EXPECT_TRUE(tb::FIELDL("ONEDRIVE"));
+    EXPECT_DOUBLE_EQ(tb::FIELDN("WINWIDTH"), 1600);  // INT(1632 / 100) x 100 at 38 x 100
+  }
+  for (const char* name : {"GROUMAST.NO1", "GROUMAST.NO2"}) {
+    Look t(SETTINGS() + name);
+    ASSERT_TRUE(t.open) << name;
+    EXPECT_EQ(tb::LASTREC(), 20);
+    tb::GOTO(16);
+    EXPECT_EQ(tb::FIELDC("GROUPNAME").substr(0, 11), "Category 16");
+  }
+  EXPECT_TRUE(fs::exists(SETTINGS() + "YIELDS.DAT"));
+  EXPECT_TRUE(fs::exists(SETTINGS() + "YIELDS.NTX"));
+  EXPECT_TRUE(fs::exists(SETTINGS() + "SCREEN.COL"));
+  EXPECT_TRUE(TAKESETTINGSNOTICES().empty());
+
+  ASSERT_TRUE(LOADDEFAULTS());
+  EXPECT_EQ(DISCLAIMER(),
+            "ALL FIGURES ARE BASED UPON INFORMATION PRESENTED WHICH SHOULD BE VERIFIED BEFORE "
+            "ACCEPTING THIS RESULT AS CORRECT");
+  EXPECT_EQ(DEFTAXNAME(), "VAT");
+  EXPECT_EQ(DEFCURRENCY(), "\xA3");
+  EXPECT_EQ(CSUFFIX(6), "W/BOX");
+  EXPECT_EQ(CSUFFIX(20), "");
+  EXPECT_EQ(DEFDET(), 2);
+  EXPECT_EQ(DEFSCREEN(), "USER");
+  EXPECT_EQ(PDFDELETE(), 7);
+  EXPECT_TRUE(GROUPRESULTS());
+  EXPECT_EQ(BACKDISK(), "A:/");  // no drive letter stored yet
+}
+
+TEST_F(DefaultsTable, AnOlderVersionIsRebuiltKeepingItsValues) {
+  writeOldDefaults({{"VERSION", F::Numeric, 5, 2}, {"DEP", F::Logical, 1, 0},
+                    {"DET", F::Numeric, 1, 0}, {"GROUPREPO", F::Logical, 1, 0},
+                    {"PDFDELETE", F::Numeric, 3, 0}, {"DEVICE", F::Character, 3, 0},
+                    {"SUFFIX01", F::Character, 8, 0}, {"WEEKLYCASH", F::Logical, 1, 0},
+                    {"TAXNAME", F::Character, 3, 0}, {"CASHREC", F::Numeric, 1, 0}},
+                   {{"DEVICE", "PDF"}, {"SUFFIX01", "MINE"}, {"TAXNAME", "GST"}},
+                   {{"VERSION", 2.80}, {"DET", 5}, {"PDFDELETE", 28}, {"CASHREC", 2}},
+                   {{"DEP", false}, {"GROUPREPO", false}, {"WEEKLYCASH", true}});
+  ASSERT_TRUE(DEFAULTUPDATE());
+  Look t(DEFAULTSFILE());
+  EXPECT_TRUE(tb::FIELDL("ONEDRIVE"));
+  EXPECT_DOUBLE_EQ(tb::FIELDN("CASHREC"), 3);  // weekly cash was on
+  EXPECT_FALSE(tb::FIELDL("DEP"));
+  EXPECT_DOUBLE_EQ(tb::FIELDN("DET"), 5);
+  EXPECT_FALSE(tb::FIELDL("GROUPREPO"));
+  EXPECT_DOUBLE_EQ(tb::FIELDN("PDFDELETE"), 28);
+  EXPECT_EQ(tb::FIELDC("DEVICE"), "PDF");
+  EXPECT_EQ(tb::FIELDC("SUFFIX01"), "MINE    ");
+  EXPECT_EQ(tb::FIELDC("TAXNAME"), "GST");
+  EXPECT_DOUBLE_EQ(tb::FIELDN("SFWDGRIDCL"), -9);  // the old table had no grid colour
+  EXPECT_DOUBLE_EQ(tb::FIELDN("VERSION"), 2.97);
+  EXPECT_FALSE(fs::exists(SETTINGS() + "TEMP.FIL"));
+}
+
+TEST_F(DefaultsTable, ATableWithoutAVersionGetsEveryChange) {
+  writeOldDefaults({{"DET", F::Numeric, 1, 0}, {"DEVICE", F::Character, 3, 0},
+                    {"SCREENFONT", F::Logical, 1, 0}},
+                   {{"DEVICE", "PRN"}}, {{"DET", 1}}, {});
+  {  // An old colour table whose menu borders differ from the borders.
+    tb::SELECT(2);
+    ASSERT_TRUE(tb::USE(SETTINGS() + "SCREEN.COL", "SCRE"));
+    tb::GOTOP();
+    tb::REPLACE("COLOURCL12", "G");
+    tb::CLOSE();
+  }
+  ASSERT_TRUE(DEFAULTUPDATE());
+  {
+    Look t(DEFAULTSFILE());
+    EXPECT_DOUBLE_EQ(tb::FIELDN("DET"), 2);
+    EXPECT_DOUBLE_EQ(tb::FIELDN("RATIO"), 2);
+    EXPECT_TRUE(tb::FIELDL("GROUPREPO"));
+    EXPECT_EQ(tb::FIELDC("DEVICE"), "PRE");
+    EXPECT_EQ(tb::FIELDC("SUFFIX19").substr(0, 5), "7.5:1");
+    EXPECT_DOUBLE_EQ(tb::FIELDN("CASHREC"), 1);
+    EXPECT_FALSE(tb::FIELDEXISTS("SCREENFONT"));
+  }
+  Look colours(SETTINGS() + "SCREEN.COL");
+  EXPECT_EQ(tb::FIELDC("COLOURCL12"), tb::FIELDC("COLOURCL1"));
+}
+
+TEST_F(DefaultsTable, ACurrentTableIsLeftAloneWhileTheCategoriesAreChecked) {
+  ASSERT_TRUE(DEFAULTUPDATE());
+  {
+    tb::SELECT(1);
+    ASSERT_TRUE(tb::USE(DEFAULTSFILE()));
+    tb::REPLACE("DEVICE", "FAX");  // no upgrade would write this
+    tb::CLOSE();
+  }
+  // Default liquor categories of an older layout: 15 records, no TARGETGP.
+  ASSERT_TRUE(tb::CREATE(SETTINGS() + "GROUMAST.NO1",
+                         {{"GROUP", F::Character, 2, 0}, {"GROUPNAME", F::Character, 20, 0},
+                          {"GROUPVAT", F::Logical, 1, 0}, {"DOZENS", F::Logical, 1, 0},
+                          {"HUNDREDTHS", F::Logical, 1, 0}, {"TENTHS", F::Logical, 1, 0}}));
+  tb::SELECT(1);
+  ASSERT_TRUE(tb::USE(SETTINGS() + "GROUMAST.NO1"));
+  for (int n = 1; n <= 15; ++n) {
+    tb::APPENDBLANK();
+    tb::REPLACE("GROUP", (n < 10 ? "0" : "") + std::to_string(n));
+    tb::REPLACE("GROUPNAME", n == 1 ? "Draught Beer" : "Old " + std::to_string(n));
+    tb::REPLACE("DOZENS", n == 2);
+  }
+  tb::CLOSE();
+
+  ASSERT_TRUE(DEFAULTUPDATE());
+  {
+    Look t(DEFAULTSFILE());
+    EXPECT_EQ(tb::FIELDC("DEVICE"), "FAX");
+  }
+  Look t(SETTINGS() + "GROUMAST.NO1");
+  ASSERT_TRUE(tb::FIELDEXISTS("TARGETGP"));
+  EXPECT_EQ(tb::LASTREC(), 20);
+  EXPECT_EQ(tb::FIELDC("GROUPNAME").substr(0, 12), "Draught Beer");
+  EXPECT_FALSE(tb::FIELDL("TENTHS"));  // TENTHS existed: left as it was
+  tb::GOTO(18);
+  EXPECT_EQ(tb::FIELDC("GROUP"), "18");
+  EXPECT_EQ(tb::FIELDC("GROUPNAME").substr(0, 11), "Category 18");
+  EXPECT_TRUE(tb::FIELDL("GROUPVAT"));
+  EXPECT_TRUE(tb::FIELDL("TENTHS"));
+}
+
+TEST_F(DefaultsTable, ADamagedTableIsRebuiltWithANoticeAndKeptAside) {
+  ASSERT_TRUE(DEFAULTUPDATE());
+  std::ofstream(DEFAULTSFILE(), std::ios::binary | std::ios::trunc) << "not a table at all";
+  ASSERT_TRUE(LOADDEFAULTS());
+  const auto notices = TAKESETTINGSNOTICES();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].text.find("DEFAULTS.DAT"), std::string::npos);
+  EXPECT_NE(notices[0].text.find("DEFAULTS.DAT.BAD"), std::string::npos);
+  EXPECT_TRUE(fs::exists(DEFAULTSFILE() + ".BAD"));
+  EXPECT_EQ(CSUFFIX(1), "NRB");  // the rebuilt table's first values
+  Look t(DEFAULTSFILE());
+  EXPECT_DOUBLE_EQ(tb::FIELDN("VERSION"), 2.97);
+}
+
+TEST_F(DefaultsTable, LoadingReadsDrivePrinterAndEncipheredNames) {
+  usePrinters({"Laser", "Inkjet", "Label"}, "Inkjet");
+  ASSERT_TRUE(DEFAULTUPDATE());
+  {
+    tb::SELECT(1);
+    ASSERT_TRUE(tb::USE(DEFAULTSFILE()));
+    tb::REPLACE("BACKDRVE", "E");
+    tb::REPLACE("PRINTERREP", 0);
+    tb::REPLACE("PRINTERSTK", 3);
+    tb::REPLACE("NAMELINE1", ENCIPHERFIELD("Ann Smith Audits", 28, KEYDEFNAMES()));
+    tb::REPLACE("NAMELINE2", ENCIPHERFIELD("Leeds", 28, KEYDEFNAMES()));
+    tb::REPLACE("NAM2LINE1", ENCIPHERFIELD("Second Co", 28, KEYDEFNAMES()));
+    tb::REPLACE("NAM3LINE2", ENCIPHERFIELD("Third, line two", 28, KEYDEFNAMES()));
+    tb::REPLACE("NAMELOLD1", ENCIPHERFIELD("Ann Smith", 28, KEYDEFNAMES()));
+    tb::REPLACE("USER1", "secret");
+    tb::CLOSE();
+  }
+  CNAME(3, 1, "kept");
+  ASSERT_TRUE(LOADDEFAULTS());
+  EXPECT_EQ(BACKDISK(), "E:/QVSQ Backup Files/");
+  EXPECT_EQ(PRINTER(1), 2);  // the default printer, written back
+  EXPECT_EQ(PRINTER(2), 3);
+  EXPECT_EQ(CNAME(1, 1), "Ann Smith Audits");
+  EXPECT_EQ(CNAME(1, 2), "Leeds");
+  EXPECT_EQ(CNAME(2, 1), "Second Co");
+  EXPECT_EQ(CNAME(3, 1), "kept");  // a blank field leaves the line as it was
+  EXPECT_EQ(CNAME(3, 2), "Third, line two");
+  EXPECT_EQ(COLDNAME(1), "Ann Smith");
+  EXPECT_EQ(COLDNAME(2), "");
+  EXPECT_EQ(PPASSWORD(), "SECRET");
+  Look t(DEFAULTSFILE());
+  EXPECT_DOUBLE_EQ(tb::FIELDN("PRINTERREP"), 2);
+}
+
+TEST_F(DefaultsTable, WindowSizeInWholeCellsAndTheExitSave) {
+  NROWS(38);
+  NCOLS(100);
+  ASSERT_TRUE(DEFAULTUPDATE());
+  StoredWindow w = SETTLEWINDOWSIZE(1920, 1080);
+  EXPECT_TRUE(w.firstRun);
+  EXPECT_EQ(w.width, 1600);
+  EXPECT_EQ(w.height, 912);  // INT(918 / 38) x 38
+  EXPECT_EQ(w.font, "Courier New");
+
+  PRINTDEVICE("PDF");
+  ASSERT_TRUE(SAVEDEFAULTS(1013, 950));
+  w = SETTLEWINDOWSIZE(1920, 1080);
+  EXPECT_FALSE(w.firstRun);
+  EXPECT_EQ(w.width, 1000);
+  EXPECT_EQ(w.height, 950);  // 25 x 38
+
+  ALREADYRUNNING(true);  // a second copy saves nothing
+  PRINTDEVICE("PRN");
+  EXPECT_FALSE(SAVEDEFAULTS(500, 380));
+  ALREADYRUNNING(false);
+  ASSERT_TRUE(LOADDEFAULTS());
+  EXPECT_EQ(PRINTDEVICE(), "PDF");
+}
+
+TEST(FixedFont, TheLastKnownFaceWinsUnlessLucidaSansTypewriterIsThere) {
+  struct Case {
+    std::vector<std::string> fonts;
+    const char* chosen;
+  } cases[] = {
+      {{"Consolas", "DejaVu Sans", "Lucida Console"}, "Lucida Console"},
+      {{"Lucida Console", "Consolas"}, "Consolas"},
+      {{"Consolas", "Lucida Sans Typewriter", "Lucida Console"}, "Lucida Sans Typewriter"},
+      {{"DejaVu Sans Mono", "Liberation Mono"}, "Courier New"},
+      {{}, "Courier New"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CHOOSEFIXEDFONT(c.fonts, "Courier New"), c.chosen);
+}
+
+class Yields : public SettingsFolderTest {};
+
+TEST_F(Yields, QuantitiesPerBarrelAreCorrectedAndTheNarrowLayoutWidened) {
+  for (auto [from, to] : {std::pair{42.0, 41.96}, {41.96, 41.96}, {4.5, 4.55}, {45.4, 45.46},
+                          {136.4, 136.38}, {24.8, 24.8}, {88.0, 88.0}})
+    EXPECT_DOUBLE_EQ(CORRECTEDQTYPB(from), to) << from;
+
+  // A version 2.50 installation with yields of the old narrow layout.
+  writeOldDefaults({{"VERSION", F::Numeric, 5, 2}}, {}, {{"VERSION", 2.5}}, {});
+  const std::string yields = SETTINGS() + "YIELDS.DAT";
+  ASSERT_TRUE(tb::CREATE(yields, {{"GROUP", F::Character, 2, 0}, {"SIZE", F::Character, 3, 0},
+                                  {"YIELD", F::Numeric, 5, 1}, {"QTYPB", F::Numeric, 5, 1}}));
+  tb::SELECT(1);
+  ASSERT_TRUE(tb::USE(yields));
+  for (auto [group, qtypb] : {std::pair{"01", 42.0}, {"02", 13.6}, {"03", 88.0}}) {
+    tb::APPENDBLANK();
+    tb::REPLACE("GROUP", group);
+    tb::REPLACE("SIZE", "  1");
+    tb::REPLACE("QTYPB", qtypb);
+  }
+  tb::CLOSE();
+
+  ASSERT_TRUE(DEFAULTUPDATE());
+  Look t(yields);
+  EXPECT_EQ(tb::FIELDLEN(4), 7);
+  EXPECT_EQ(tb::FIELDDEC(4), 2);
+  std::vector<double> values;
+  for (; !tb::ISEOF(); tb::SKIP()) values.push_back(tb::FIELDN("QTYPB"));
+  EXPECT_EQ(values, (std::vector<double>{41.96, 13.64, 88.0}));
+}
+
+}  // namespace
+}  // namespace qv
