@@ -13,6 +13,7 @@
 #include "app/toolkit/ARITH.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
+#include "platform/windows/windows.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -131,7 +132,7 @@ std::optional<bool> categoryBarrelage(int category) {
   if (!tb::SELECT("GROU")) return std::nullopt;
   const std::string code{static_cast<char>('0' + category / 10), static_cast<char>('0' + category % 10)};
   if (!tb::SEEK(code)) {
-    standin::calcBlip();
+    windows::beep();
     return std::nullopt;
   }
   return tb::FIELDL("BARRELAGE");

@@ -60,7 +60,7 @@ inline bool OPENCALCTABLES(const std::string& house) {
 
   if (!open(house, 2, "PRODFILE", "PROD",
             {text("ITEMCODE", 6), text("GROUP", 2), num("COST", 9, 3), num("QTYPB", 7, 2),
-             num("QTYPCASE", 2, 0), text("CONTCODE", 6)},
+             num("QTYPCASE", 2, 0), text("CONTCODE", 6), num("YIELD", 5, 1)},
             "ITEMCODE"))
     return false;
 
@@ -89,6 +89,11 @@ inline bool OPENCALCTABLES(const std::string& house) {
              num("PERCENT", 5, 1), num("VALUE", 9, 2)},
             "BAR"))
     return false;
+  tb::Structure ledger = {text("BARCODE", 8), text("ITEMCODE", 6), text("NEWITEM", 1), num("SALE", 10, 2)};
+  for (int i = 1; i <= 9; ++i) ledger.push_back(num("BAR" + std::to_string(i), 10, 2));
+  ledger.push_back(num("CELDIF", 10, 2));
+  ledger.push_back(logical("UPDATED"));
+  if (!open(house, 5, "LEDGFILE", "LEDG", ledger, "BARCODE")) return false;
   tb::SELECT("TRAN");
   return tb::SETRELATION("PROD", "ITEMCODE");
 }

@@ -1,0 +1,26 @@
+// The transaction menu's shared steps of stock-figure entry: the sales limit check
+// of a line being entered, leaving a bar whose lines changed (the cellar ledger
+// takes the mainstock's new sales, and the bars are marked not calculated), and
+// merging new items into item-code order.
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// Checks the sales of the current transaction line (table TRAN, its product
+// through the relation) against the limits; outside them, shows the overflow mark
+// in the SALES cell at row, col and the message box, and answers false.
+bool VALIDSALE(double sale, int row, int col);
+
+// Called on leaving a bar whose lines were saved: for the mainstock of a house of
+// type 2 the cellar ledger takes every changed sales figure and bars "00" and "50"
+// are marked not calculated; any other bar is marked not calculated itself.
+// Commits all tables.
+void BARANDLEDGER(const std::string& bar);
+
+// "Merge New Items": after the user confirms, every new line (and ledger line)
+// takes its place in item-code order.
+void MERGENEW();
+
+}  // namespace qv
