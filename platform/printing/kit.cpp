@@ -107,6 +107,7 @@ struct Kit::Impl {
   std::string title;
   int copies = 1;
   std::optional<DialogChoice> confirmed;
+  bool recordEverything = false;
 
   // The open document.
   bool open = false;
@@ -137,6 +138,19 @@ struct Kit::Impl {
       printersRead = true;
     }
     return printerList;
+  }
+  int defaultNumber() {
+    const auto& list = printers();
+    const std::string name = spool().defaultPrinter();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i] == name) return static_cast<int>(i) + 1;
+    return list.empty() ? 0 : 1;
+  }
+  // The queue of a printer number; one outside the list means the default printer.
+  std::string queueOf(int number) {
+    const auto& list = printers();
+    if (number < 1 || number > static_cast<int>(list.size())) number = defaultNumber();
+    return number > 0 ? list[number - 1] : std::string();
   }
   std::string folder() const {
     if (!workFolder.empty()) return workFolder;
@@ -179,13 +193,7 @@ std::string Kit::version() const {
 
 std::vector<std::string> Kit::printers() const { return impl_->printers(); }
 
-int Kit::defaultPrinter() const {
-  const auto& list = impl_->printers();
-  const std::string name = impl_->spool().defaultPrinter();
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == name) return static_cast<int>(i) + 1;
-  return list.empty() ? 0 : 1;
-}
+int Kit::defaultPrinter() const { return impl_->defaultNumber(); }
 
 int Kit::setPrinter(int number) {
   const int previous = impl_->printer;
@@ -233,22 +241,19 @@ bool Kit::beginDoc() {
   d.cols = 192;
   d.curRow = d.curCol = 1;
 
-  if (d.docDevice == Device::Recording) {
-    d.recording = RecordedDocument{d.title, d.job.pageSize, orientation, d.job.copies, {{}}};
+  int tries = 0;
+  if (d.docDevice == Device::Recording || d.recordEverything) {
+    d.recording = RecordedDocument{d.docDevice, d.fileName, {}, d.title, d.job.pageSize, orientation,
+                                   d.job.copies, {{}}};
+    if (d.docDevice == Device::Printer) d.recording.printer = d.queueOf(printerNo);
+    d.docDevice = Device::Recording;
     d.open = true;
     d.page = 1;
     return true;
   }
 
-  int tries = 0;
   if (d.docDevice == Device::Printer) {
-    for (;;) {
-      const auto& list = d.printers();
-      if (!list.empty()) {
-        if (printerNo < 1 || printerNo > static_cast<int>(list.size())) printerNo = defaultPrinter();
-        d.job.printer = list[printerNo - 1];
-        break;
-      }
+    while ((d.job.printer = d.queueOf(printerNo)).empty()) {
       if (!retry(gencode::Print, "No printer installed", "BEGINDOC", "", 0, tries)) return false;
       d.printersRead = false;
     }
@@ -445,6 +450,7 @@ void Kit::bitmap(double top, double left, double bottom, double right, const std
 }
 
 const RecordedDocument& Kit::recording() const { return impl_->recording; }
+void Kit::setRecordEverything(bool on) { impl_->recordEverything = on; }
 
 void Kit::setSpooler(std::unique_ptr<Spooler> spooler) {
   impl_->spooler = std::move(spooler);
@@ -455,6 +461,8 @@ void Kit::setPreviewOpener(std::function<void(const std::string&)> opener) {
 }
 void Kit::setPrintDialog(std::function<bool(DialogChoice&)> dialog) { impl_->dialog = std::move(dialog); }
 void Kit::setWorkFolder(const std::string& folder) { impl_->workFolder = folder; }
+
+std::string diskPath(const std::string& cp1252) { return detail::toUtf8(cp1252); }
 
 Kit& kit() {
   static Kit theKit;

@@ -122,6 +122,9 @@ struct Operation {
 };
 
 struct RecordedDocument {
+  Device device = Device::Recording;   // the device the document was meant for
+  std::string fileName;                // the PDF device's file, as set
+  std::string printer;                 // the printer device's queue
   std::string title;
   PageSize pageSize = PageSize::A4;
   Orientation orientation = Orientation::Portrait;
@@ -244,6 +247,9 @@ class Kit {
 
   // The recording device's last document (or the one being drawn).
   const RecordedDocument& recording() const;
+  // For tests of whole reports: every document goes to the recording device,
+  // whichever device is set (the recording says which one was meant).
+  void setRecordEverything(bool on);
 
   // Hooks.
   void setSpooler(std::unique_ptr<Spooler> spooler);
@@ -258,6 +264,9 @@ class Kit {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// A code page 1252 file name as the disk holds it (UTF-8), as the kit opens it.
+std::string diskPath(const std::string& cp1252);
 
 // The program's one kit.
 Kit& kit();
