@@ -1,7 +1,7 @@
 // The thin layer between the program's kit calls and platform/printing.
 #include "app/toolkit/PRINTKIT.h"
 
-#include "app/toolkit/PRNSTUB.h"
+#include "platform/windows/windows.h"
 
 namespace qv {
 
@@ -17,7 +17,7 @@ printing::Orientation orientation(int o) {
 }  // namespace
 
 int PSINIT() {
-  k().setPreviewOpener([](const std::string& path) { prnstub::shellOpen(path); });
+  k().setPreviewOpener([](const std::string& path) { windows::shellOpen(path); });
   return k().init();
 }
 

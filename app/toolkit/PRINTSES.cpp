@@ -11,8 +11,9 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTKIT.h"
-#include "app/toolkit/PRNSTUB.h"
+#include "app/toolkit/PROMPT.h"
 #include "platform/printing/printing.h"
+#include "platform/windows/windows.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ bool readable(const std::string& path) {
 
 bool INITPRINT(const std::string& title, int printer, bool portrait) {
   const int n = sessionPrinter(printer);
-  prnstub::clearPrompt();
+  PROMPTTHIS("");
   PSSETPRINTER(PRINTER(n));
   PSSETPAGESIZE(CPAPER(n) == "LTR" ? 1 : 9);
   PSSETORIENTATION(portrait ? 1 : 2);
@@ -101,7 +102,7 @@ bool INITPRINT(const std::string& title, int printer, bool portrait) {
   PSSETFILL(printing::colour::None, 1);
   PSSETBORDER(0.5);
   PSSETBORDERCOLOR(printing::colour::Normal);
-  if (n == 1) prnstub::progressPrompt("<< Drawing " + title + " >>");
+  if (n == 1) PROMPTTHIS("Drawing " + title, true);
   if (device == "PRN" && PRINTDIALOG(n)) return PSPRINTDIALOG();
   return true;
 }
@@ -122,8 +123,8 @@ bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool port
           state == PdfState::Locked
               ? "Cannot create the PDF file\r\n" + name + ".pdf\r\nas it may already be open in another program.\r\n\r\nClose down the other program, then click OK to try again."
               : "Cannot create the PDF file\r\n" + path + "\r\nas its folder does not exist or cannot be written to.\r\n\r\nClick OK to try again.";
-      if (prnstub::okCancelBox(text, state == PdfState::Locked ? "File Already Open" : "PDF Not Created") !=
-          prnstub::Button::Ok)
+      if (windows::messageBox(text, state == PdfState::Locked ? "File Already Open" : "PDF Not Created",
+                              windows::Buttons::OkCancel, windows::Icon::Exclamation) != windows::Answer::Ok)
         return false;
     }
   }
@@ -164,7 +165,7 @@ void ENDPRINT(bool end) {
   if (!end) return;
   const std::string device = PRINTDEVICE();
   const bool pdf = device == "PDF";
-  if (device != "PRN" && device != "FAX" && !pdf) prnstub::prompt("Close Print Preview Window to continue");
+  if (device != "PRN" && device != "FAX" && !pdf) PROMPTTHIS("Close Print Preview Window to continue");
   // A document that was never begun or not written opens nothing: an older file of
   // the same name would pass for this report.
   const bool written = documentBegun && PSENDDOC();
@@ -174,7 +175,7 @@ void ENDPRINT(bool end) {
   // nothing to wait for: a file that cannot be read now will not become readable.
   const std::string path = PDFLOCATION() + PRINTJOBTITLE() + ".pdf";
   if (!readable(path)) return;
-  prnstub::shellOpen(path);
+  windows::shellOpen(printing::diskPath(path));
 }
 
 std::string DATEHOUSE(const std::string& houseName) {

@@ -1,12 +1,16 @@
 // A print test: HOME and XDG folders in a fresh temporary folder, the settings at
 // their defaults, an open house "045" The Crown & Anchor, Ltd. for the period
-// 3rd to 31st March 2024, and the program's kit on a fake print system.
+// 3rd to 31st March 2024, the program's kit on a fake print system, a headless
+// screen, and an opener that notes what the shell was asked to open.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <fstream>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,8 +18,9 @@
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/PRNSTUB.h"
 #include "platform/printing/printing.h"
+#include "platform/screen/screen.h"
+#include "platform/windows/windows.h"
 
 namespace qv {
 
@@ -54,7 +59,16 @@ class PrintTest : public ::testing::Test {
     IMAGEDISK(images());
     AUDIT1("Ledger & Cask");
     AUDIT2("Stock Auditors");
-    prnstub::log() = {};
+    NROWS(38);
+    NCOLS(100);
+    screen::Options options;
+    options.device = screen::Device::Headless;
+    options.exitOnScriptEnd = false;
+    screen::open(options);
+    const std::string opener = (root_ / "opener.sh").string();
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> \"" << (root_ / "opened.txt").string() << "\"\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    previousOpener_ = windows::setOpener(opener);
     printers({"Laser Printer", "Office Fax"});
     printing::kit().setRecordEverything(true);
   }
@@ -62,7 +76,8 @@ class PrintTest : public ::testing::Test {
     printing::kit().setRecordEverything(false);
     RESETSETTINGS();
     CLEARHOUSEVARS();
-    prnstub::log() = {};
+    windows::setOpener(previousOpener_);
+    screen::close();
     std::filesystem::remove_all(root_);
   }
   void printers(std::vector<std::string> names) {
@@ -71,6 +86,28 @@ class PrintTest : public ::testing::Test {
   std::string reports() const { return (root_ / "reports").string() + "/"; }
   std::string images() const { return (root_ / "images").string() + "/"; }
   const printing::RecordedDocument& doc() const { return printing::kit().recording(); }
+
+  // The prompt row as the screen shows it, trimmed.
+  static std::string promptRow() {
+    std::string text = screen::snapText();
+    text.pop_back();
+    std::string row = text.substr(text.rfind('\n') + 1);
+    const auto b = row.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : row.substr(b);
+  }
+  // What the shell was asked to open, waiting a little for `count` files.
+  std::vector<std::string> opened(std::size_t count = 0) const {
+    std::vector<std::string> files;
+    for (int i = 0; i < 50; ++i) {
+      files.clear();
+      std::ifstream in(root_ / "opened.txt");
+      for (std::string line; std::getline(in, line);) files.push_back(line);
+      if (files.size() >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return files;
+  }
+  static void keys(const std::string& script) { screen::loadScript(script); }
 
   static std::string run(const std::string& command) {
     std::string out;
@@ -84,6 +121,7 @@ class PrintTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  std::string previousOpener_;
 };
 
 }  // namespace qv

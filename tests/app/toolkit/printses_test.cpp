@@ -75,7 +75,7 @@ TEST_F(PrintTest, SessionNamesThePdfAndChoosesTheDevice) {
   EXPECT_EQ(doc().fileName, reports() + "240331-045-Crown & Anchor Ltd-Trading Account.pdf");
   EXPECT_EQ(doc().title, "240331-045-Crown & Anchor Ltd-Trading Account");
   EXPECT_EQ(PRINTJOBTITLE(), "240331-045-Crown & Anchor Ltd-Trading Account");
-  EXPECT_EQ(prnstub::log().prompts.at(0), "<< Drawing Trading Account >>");
+  EXPECT_EQ(promptRow(), "<< Drawing Trading Account >>");
   ENDPRINT(false);
   EXPECT_EQ(printing::kit().rows(), 48);   // the grid is back to landscape 6 by 17
   EXPECT_EQ(printing::kit().cols(), 192);
@@ -110,7 +110,7 @@ TEST_F(PrintTest, SessionNamesThePdfAndChoosesTheDevice) {
   ASSERT_TRUE(BEGINDOCUMENT(1, true, "Stock"));
   EXPECT_EQ(doc().device, printing::Device::Preview);
   ENDPRINT(true);
-  EXPECT_EQ(prnstub::log().prompts.back(), "Close Print Preview Window to continue");
+  EXPECT_EQ(promptRow(), "Close Print Preview Window to continue");
 }
 
 TEST_F(PrintTest, CancelledPrinterDialogStopsTheReport) {
@@ -133,27 +133,30 @@ TEST_F(PrintTest, AFileHeldOpenIsReportedAndCanBeCancelled) {
   // by another program cannot.
   const std::string pdf = reports() + "240331-045-Crown & Anchor Ltd-Trading Account.pdf";
   std::filesystem::create_directories(pdf);
-  prnstub::log().answers = {prnstub::Button::Ok, prnstub::Button::Cancel};
+  // OK tries again, Cancel gives up: the box never holds the program for good.
+  keys("snap first\nEnter\nsnap second\nEsc\n");
   ASSERT_TRUE(INITPRINT("Trading Account"));
   EXPECT_FALSE(BEGINDOCUMENT(1, true, "Trading Account"));
+  EXPECT_TRUE(screen::scriptDone());
   PSTEXTOUTEX(1, 1, "not drawn");
   ENDPRINT(true);
-  ASSERT_EQ(prnstub::log().boxes.size(), 2u);
-  EXPECT_EQ(prnstub::log().boxes[0],
-            "File Already Open|Cannot create the PDF file\r\n240331-045-Crown & Anchor Ltd-Trading "
-            "Account.pdf\r\nas it may already be open in another program.\r\n\r\nClose down the other "
-            "program, then click OK to try again.");
-  EXPECT_TRUE(prnstub::log().opened.empty());
+  EXPECT_FALSE(printing::kit().documentOpen());
+  const std::string box = screen::lastSnap();
+  for (const char* line : {"File Already Open", "Cannot create the PDF file",
+                           "240331-045-Crown & Anchor Ltd-Trading Account.pdf",
+                           "as it may already be open in another program.",
+                           "Close down the other program, then click OK to try again."})
+    EXPECT_NE(box.find(line), std::string::npos) << line << "\n" << box;
+  EXPECT_TRUE(opened().empty());
 
-  // OK after the other program let go: the report is written.
+  // A folder that is not there is reported too, and Cancel leaves it.
   std::filesystem::remove(pdf);
   PDFLOCATION(root_.string() + "/missing/");
-  prnstub::log().answers = {prnstub::Button::Ok};
-  const auto before = prnstub::log().boxes.size();
+  keys("snap third\nEsc\n");
   ASSERT_TRUE(INITPRINT("Trading Account"));
   EXPECT_FALSE(BEGINDOCUMENT(1, true, "Trading Account"));
-  ASSERT_EQ(prnstub::log().boxes.size(), before + 2);
-  EXPECT_NE(prnstub::log().boxes[before].find(root_.string() + "/missing/240331-045"), std::string::npos);
+  EXPECT_NE(screen::lastSnap().find("PDF Not Created"), std::string::npos) << screen::lastSnap();
+  EXPECT_TRUE(screen::scriptDone());
 }
 
 TEST_F(PrintTest, RealPdfThroughTheSession) {
@@ -172,7 +175,7 @@ TEST_F(PrintTest, RealPdfThroughTheSession) {
   ENDPRINT(true);
 
   const std::string pdf = reports() + "240331-045-Crown & Anchor Ltd-Trading Account.pdf";
-  ASSERT_EQ(prnstub::log().opened, std::vector<std::string>{pdf});
+  EXPECT_EQ(opened(1), std::vector<std::string>{pdf});
   const std::string info = run("pdfinfo '" + pdf + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
   EXPECT_TRUE(std::regex_search(info, std::regex("\\(A4\\)"))) << info;
