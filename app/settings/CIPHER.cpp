@@ -1,5 +1,7 @@
 #include "app/settings/CIPHER.h"
 
+#include "app/toolkit/TEXTUTIL.h"
+
 namespace qv {
 namespace {
 
@@ -23,12 +25,6 @@ unsigned char reflect(unsigned char c, unsigned shift) {
   return c;
 }
 
-std::string trimmedBlanks(std::string s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 std::string CIPHER(std::string_view text, std::string_view key) {
@@ -48,7 +44,7 @@ std::string ENCIPHERFIELD(std::string_view value, std::size_t width, std::string
 }
 
 std::string DECIPHERFIELD(std::string_view stored, std::string_view key) {
-  return trimmedBlanks(CIPHER(stored, key));
+  return trim(CIPHER(stored, key));
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -37,12 +38,6 @@ const std::array<ColourChoice, 16> kChoices = {{
 bool screenShowsColour() { return true; }
 
 namespace tb = qv::tables;
-
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string coloursFile() { return SETTINGS() + "SCREEN.COL"; }
 
@@ -81,11 +76,11 @@ std::optional<ColourScheme> readColourScheme(const std::string& name) {
   std::optional<ColourScheme> found;
   tb::SELECT(1);
   if (!openColourTable()) return found;
-  const std::string wanted = trimmed(name);
+  const std::string wanted = trim(name);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    if (trimmed(tb::FIELDC("COLOURNAME")) != wanted) continue;
+    if (trim(tb::FIELDC("COLOURNAME")) != wanted) continue;
     ColourScheme scheme;
-    for (int n = 1; n <= 13; ++n) scheme[n - 1] = trimmed(tb::FIELDC("COLOURCL" + std::to_string(n)));
+    for (int n = 1; n <= 13; ++n) scheme[n - 1] = trim(tb::FIELDC("COLOURCL" + std::to_string(n)));
     found = scheme;
     break;
   }

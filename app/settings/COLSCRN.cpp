@@ -7,6 +7,7 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -35,13 +36,8 @@ const std::array<ColourElement, 12> kElements = {{
 constexpr int kFirstRow = 4;
 constexpr const char* kWhiteOnBlack = "W/N";
 
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string padRight(std::string text, std::size_t width, char with = ' ') {
+// The text cut or padded with `with` on the right to `width`.
+std::string padWith(std::string text, std::size_t width, char with) {
   text.resize(width, with);
   return text;
 }
@@ -55,7 +51,7 @@ std::string pair(const ColourScheme& c, int fg, int bg) { return c[fg - 1] + "/"
 
 // The colour's name as the list shows it at column 29, or "NOT DEF".
 std::string shownName(const std::string& code) {
-  const ColourChoice* choice = FINDCOLOUR(trimmed(code));
+  const ColourChoice* choice = FINDCOLOUR(trim(code));
   return choice ? padLeft(choice->name, 7, '.') : std::string("NOT DEF");
 }
 
@@ -81,9 +77,9 @@ void showLegend() {
     const int col = 10 * place + 1 - (place == 7 ? 1 : 0);
     const std::size_t width = (c.key == 'G' || c.key == 'O') ? 6 : 7;
     if (c.key == 'A') {
-      sc::say(row, col, std::string("A=") + padRight("(Black)", width), kWhiteOnBlack);
+      sc::say(row, col, std::string("A=") + padRight("(Black)", static_cast<int>(width)), kWhiteOnBlack);
     } else {
-      sc::say(row, col, std::string(1, c.key) + "=" + padRight(c.name, width),
+      sc::say(row, col, std::string(1, c.key) + "=" + padRight(c.name, static_cast<int>(width)),
               std::string(c.code) + "/N");
     }
   }
@@ -163,9 +159,8 @@ void DISCOLOUR(const ColourScheme& c) {
   sc::say(10, 41, " 0102  LAGER      ", pair(c, 8, 11));
   sc::hline(11, 41, 58, sc::Frame::Single, sc::parseColour(pair(c, 1, 11)));
   sc::say(12, 41, "   Press any key  ", pair(c, 6, 11));
-  sc::box(13, 41, 15, 56, sc::Frame::Single, sc::parseColour(pair(c, 1, 11)));
-  sc::say(14, 42, "  Choice One  ", pair(c, 9, 10));
-  sc::say(14, 42 + 14, " ", pair(c, 1, 11));
+  sc::say(14, 60, "  Choice One  ", pair(c, 5, 11));  // a pick list: chosen and not
+  sc::say(15, 60, "  Choice Two  ", pair(c, 11, 5));
   sc::say(4, 60, "  Description     ", pair(c, 7, 11));
   sc::say(5, 60, " LOUNGE BITTER    ", pair(c, 9, 10));
   sc::say(6, 60, "  Cost Price      ", pair(c, 7, 11));
@@ -199,7 +194,7 @@ void SCREENSETTINGS() {
     scheme = userScheme();
     DISCOLOUR(scheme);
     for (int n = 0; n < 12; ++n)
-      sc::say(kFirstRow + n, 5, padRight(kElements[static_cast<std::size_t>(n)].name, 24, '.'),
+      sc::say(kFirstRow + n, 5, padWith(kElements[static_cast<std::size_t>(n)].name, 24, '.'),
               kWhiteOnBlack);
   }
   for (int n = 0; n < 12; ++n) showElementColour(n, scheme[kElements[static_cast<std::size_t>(n)].field - 1]);

@@ -6,6 +6,7 @@
 #include "app/settings/DEFUPDAT.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
 #include "platform/tables/tables.h"
 
@@ -22,9 +23,7 @@ std::string rtrim(std::string_view s) {
   const auto last = s.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
 }
-std::string alltrim(std::string_view s) { return ltrim(rtrim(s)); }
-
-std::string text(const char* field) { return alltrim(tb::FIELDC(field)); }
+std::string text(const char* field) { return trim(tb::FIELDC(field)); }
 int whole(const char* field) { return static_cast<int>(tb::FIELDN(field)); }
 
 // A printer number of 0 in the record becomes the kit's default printer, when the
@@ -129,7 +128,7 @@ void UPDATENAMES() {
       const std::string field =
           std::string("NAM") + (i == 1 ? "E" : std::to_string(i)) + "LINE" + std::to_string(j);
       const std::string stored = tb::FIELDC(field);
-      if (!alltrim(stored).empty()) CNAME(i, j, DECIPHERFIELD(stored, KEYDEFNAMES()));
+      if (!trim(stored).empty()) CNAME(i, j, DECIPHERFIELD(stored, KEYDEFNAMES()));
     }
   }
   COLDNAME(1, DECIPHERFIELD(tb::FIELDC("NAMELOLD1"), KEYDEFNAMES()));

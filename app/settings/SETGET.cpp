@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -19,12 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string withoutTrailingSlash(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -82,7 +77,7 @@ struct Weekday : Plain<T> {
 
 template <class T>
 struct Trimmed : Plain<T> {
-  static T store(T& held, T value) { return std::exchange(held, trimmed(value)); }
+  static T store(T& held, T value) { return std::exchange(held, trim(value)); }
 };
 
 template <std::string (*FromEnvironment)()>

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/settings/SETGET.h"
+#include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
 #include "settings_fixture.h"
 
 namespace qv {
@@ -28,6 +33,27 @@ TEST_F(ColourSlots, AnUnknownSchemeNameGivesTheBuiltInColourScheme) {
   OBTAINCOLOUR();
   EXPECT_EQ(CCOLOUR(7), "W/N,B+/W,N");  // W on N, enhanced B+ on W, border N
   EXPECT_EQ(CCOLOUR(1), "R/N,B+/W,N");
+}
+
+TEST_F(ColourSlots, ANamedSchemeIsReadFromTheColourTable) {
+  DEFSCREEN("MONO 2");
+  OBTAINCOLOUR();
+  EXPECT_EQ(CCOLOUR(7), "W+/W,W+/N,W");
+  EXPECT_EQ(screen::colour(), CCOLOUR(7));  // the current colour after loading
+  EXPECT_FALSE(tables::USED());             // all tables closed again
+  EXPECT_TRUE(TAKESETTINGSNOTICES().empty());
+}
+
+TEST_F(ColourSlots, ADamagedColourTableIsPutBackFromTheProgramsCopy) {
+  const std::string path = SETTINGS() + "SCREEN.COL";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "\x03garbage";
+  DEFSCREEN("COLOUR 2");
+  OBTAINCOLOUR();
+  EXPECT_EQ(CCOLOUR(7).substr(0, 5), "W/B,N");  // Colour 2: prompts W on B
+  const auto notices = TAKESETTINGSNOTICES();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].text.find("SCREEN.COL.BAD"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(path + ".BAD"));
 }
 
 TEST_F(ColourSlots, TheSixteenColoursInKeyOrder) {
