@@ -70,6 +70,14 @@ std::string colourPart(std::string_view spec, int n) {
   return std::string(spec.substr(0, spec.find(',')));
 }
 
+// The value as the field's kind, or that kind's empty value when a getter
+// answers another kind: a field never fails on what its getter gives.
+template <class T>
+T as(const Value& v) {
+  const T* p = std::get_if<T>(&v);
+  return p ? *p : T{};
+}
+
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 int epochYear() {
@@ -89,7 +97,7 @@ Field::Field(int row, int col, Access access, std::string_view picture)
   switch (kind_) {
     case 'N':
       mask_ = pic.tmpl.empty()
-                  ? detail::defaultNumberTemplate(std::get<double>(v), access_.width,
+                  ? detail::defaultNumberTemplate(as<double>(v), access_.width,
                                                   access_.width > 0 ? access_.decimals : -1)
                   : pic.tmpl;
       break;
@@ -103,7 +111,7 @@ Field::Field(int row, int col, Access access, std::string_view picture)
       if (!pic.tmpl.empty()) {
         mask_ = pic.tmpl;
       } else {
-        const auto& s = std::get<std::string>(v);
+        const auto s = as<std::string>(v);
         const int width = access_.width > 0 ? access_.width : std::max<int>(1, static_cast<int>(s.size()));
         mask_ = std::string(static_cast<std::size_t>(width), pic.upper ? '!' : 'X');
       }
@@ -159,18 +167,18 @@ std::string Field::editText(const Value& v) const {
   switch (kind_) {
     case 'N': {
       pic.debit = pic.british = pic.plainNumber = false;
-      std::string text = detail::formatNumber(std::get<double>(v), pic, mask_);
+      std::string text = detail::formatNumber(as<double>(v), pic, mask_);
       for (std::size_t i = 0; i < text.size() && i < mask_.size(); ++i)
         if (text[i] == ' ' && !isDigitSlot(mask_[i]) && mask_[i] != ',') text[i] = mask_[i];
       return text;
     }
     case 'D':
-      return std::get<Date>(v).dmy(mask_.size() == 10);
+      return as<Date>(v).dmy(mask_.size() == 10);
     case 'L':
-      return std::get<bool>(v) ? (mask_ == "Y" ? "Y" : "T") : (mask_ == "Y" ? "N" : "F");
+      return as<bool>(v) ? (mask_ == "Y" ? "Y" : "T") : (mask_ == "Y" ? "N" : "F");
     default:
       pic.tmpl = mask_;
-      return detail::formatText(std::get<std::string>(v), pic);
+      return detail::formatText(as<std::string>(v), pic);
   }
 }
 
@@ -235,6 +243,7 @@ void Field::updateBuffer() {
 void Field::reset() {
   buffer_ = editText(access_.get());
   changed_ = false;
+  // Typing into a number replaces it, as @K does for any field.
   clearPending_ = parsePicture(picture_).clearOnFirstKey || kind_ == 'N';
   offset_ = 0;
   moveTo(firstSlot());
@@ -260,17 +269,11 @@ void Field::undo() {
 
 void Field::setFocus() {
   original_ = access_.get();
-  buffer_ = editText(original_);
-  changed_ = false;
   focus_ = true;
   exit = Exit::None;
-  offset_ = 0;
-  const auto pic = parsePicture(picture_);
-  clearPending_ = pic.clearOnFirstKey || kind_ == 'N';
-  pos_ = firstSlot();
   if (screen::cursor() != screen::Cursor::Hidden)
     screen::setCursor(settings().insert ? screen::Cursor::Insert : screen::Cursor::Normal);
-  display();
+  reset();
 }
 
 void Field::killFocus() {
@@ -284,9 +287,9 @@ std::string Field::shownText() const {
   const Value v = access_.get();
   const auto pic = parsePicture(picture_);
   switch (kind_) {
-    case 'N': return detail::formatNumber(std::get<double>(v), pic, mask_);
+    case 'N': return detail::formatNumber(as<double>(v), pic, mask_);
     case 'D':
-      if (pic.zeroBlank && std::get<Date>(v).empty()) return std::string(mask_.size(), ' ');
+      if (pic.zeroBlank && as<Date>(v).empty()) return std::string(mask_.size(), ' ');
       return editText(v);
     default: return editText(v);
   }
@@ -496,6 +499,13 @@ bool Field::edit(int key) {
     case 21:  // Ctrl+U
       undo();
       return true;
+    case k::LeftDown: {  // a click inside the field puts the cursor there
+      if (!contains(screen::mouseRow(), screen::mouseCol())) return false;
+      clearPending_ = false;
+      const int at = offset_ + screen::mouseCol() - col_;
+      moveTo(editable(at) ? at : std::min(nextSlot(at), lastSlot()));
+      break;
+    }
     default:
       if (key < 32 || key > 255) return false;
       if (!typeChar(static_cast<unsigned char>(key))) {

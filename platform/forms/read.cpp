@@ -209,7 +209,8 @@ bool commonKey(Field& field, int key) {
 void applyKey(Field& field, int key) {
   if (field.onKey && field.onKey(field, key)) return;
   if (commonKey(field, key)) return;
-  if (key == screen::key::LeftDown && running && running->fields) {
+  if (key == screen::key::LeftDown && running && running->fields &&
+      !field.contains(screen::mouseRow(), screen::mouseCol())) {
     auto& fields = *running->fields;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (&fields[i] == &field || !fields[i].contains(screen::mouseRow(), screen::mouseCol())) continue;

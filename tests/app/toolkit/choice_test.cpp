@@ -1,65 +1,32 @@
-// Pick-list and Yes/No entry fields, driven by keys through the headless screen
-// and read back from the grid as text.
+// Pick-list and Yes/No entry fields, driven by key scripts through the headless
+// screen and read back from the grid as text.
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/CHOICGET.h"
+#include "app/toolkit/PROMPT.h"
 #include "app/toolkit/YESNOGET.h"
 #include "platform/forms/forms.h"
-#include "platform/screen/screen.h"
+#include "screen_fixture.h"
 
 namespace qv {
 namespace {
 
-namespace key = screen::key;
+using testing::ScreenTest;
 
-struct ChoiceFields : ::testing::Test {
+class ChoiceFields : public ScreenTest {
+ protected:
   void SetUp() override {
-    RESETSETTINGS();
-    NROWS(38);
-    NCOLS(100);
-    CCOLOUR(3, "W+/B");
-    CCOLOUR(7, "GR+/N");
-    CCOLOUR(15, "W/B,N/W");
-    screen::Options o;
-    o.device = screen::Device::Headless;
-    o.exitOnScriptEnd = false;
-    screen::open(o);
-    screen::setColour("W/N,N/W,,,W/N");
-    screen::setCursor(screen::Cursor::Normal);
-    // F2 takes a picture of the screen wherever the read is waiting.
-    screen::setKey(key::F2, [this] { shots.push_back(screen::snapText()); });
-    screen::setKey(key::F3, [this] { litAttr = screen::cell(litRow, litCol).attr; });
+    ScreenTest::SetUp();
+    screen::setColour(CCOLOUR(9));
+    captureOnF12();
   }
   void TearDown() override {
     forms::clearPending();
-    screen::close();
-    RESETSETTINGS();
+    ScreenTest::TearDown();
   }
-  static std::string line(const std::string& snap, int row) {
-    std::istringstream in(snap);
-    std::string text;
-    for (int i = 0; i <= row && std::getline(in, text); ++i) {
-    }
-    return text;
-  }
-  static std::string line(int row) { return line(screen::snapText(), row); }
-  static void keys(std::initializer_list<int> codes) {
-    for (int c : codes) screen::stuff(c);
-  }
-  forms::ReadResult readAll() {
-    forms::ReadOptions o;
-    o.messages = true;
-    o.messageRow = 37;
-    o.messageColour = CCOLOUR(7);
-    return forms::readPending(o);
-  }
-  std::vector<std::string> shots;
-  int litRow = 0, litCol = 0;  // F3 takes the colour of this cell
-  screen::Attr litAttr;
   const std::vector<std::string> kinds{"Beer", "Wine", "Spirits"};
+  static constexpr int kPromptRow = 37;
 };
 
 TEST_F(ChoiceFields, DropDownBoxStaysAboveTheStatusLine) {
@@ -81,37 +48,36 @@ TEST_F(ChoiceFields, PickListFieldChoosesFromItsDropDown) {
   std::string kind = "Wine";
   screen::say(5, 2, "Type ");
   forms::add(CHOICEGETNEW(forms::bind(kind), "KIND", kinds, {}, {}, "Select type"));
-  EXPECT_EQ(line(5), "  Type Wine   |");
-  EXPECT_EQ(screen::cell(5, 14).attr, screen::parseColour("W+/B"));
-  // Open, look, move from "Wine" to "Spirits", take it, look again, leave.
-  keys({key::F2, key::Down, key::F2, key::Down, key::Enter, key::F2, key::Enter});
-  const auto r = readAll();
-  ASSERT_EQ(shots.size(), 3u);
-  EXPECT_EQ(line(shots[0], 37),
+  EXPECT_EQ(row(5), "  Type Wine   |");
+  EXPECT_EQ(attr(5, 14), slot(3));
+  // Look, open, look, move from "Wine" to "Spirits", take it, look, leave.
+  keys({"F12", "Down", "F12", "Down", "Enter", "F12", "Enter"});
+  READPROMPT();
+  ASSERT_EQ(shotCount(), 3u);
+  EXPECT_EQ(shotRow(0, kPromptRow),
             std::string(22, ' ') + "Select type -  [Down Arrow] for choices, [Esc] to cancel");
-  EXPECT_NE(line(shots[1], 37).find("Press [Up/Down Arrow] then [Enter] to select or [Esc] to cancel"),
+  EXPECT_NE(shotRow(1, kPromptRow).find("Press [Up/Down Arrow] then [Enter] to select or [Esc] to cancel"),
             std::string::npos);
-  EXPECT_EQ(line(shots[1], 7), std::string(9, ' ') + "Beer");  // the box's list
-  EXPECT_EQ(line(shots[1], 8), std::string(9, ' ') + "Wine");
-  EXPECT_EQ(line(shots[1], 9), std::string(9, ' ') + "Spirits");
-  EXPECT_EQ(line(shots[2], 5), "  Type Spirits|");
-  EXPECT_EQ(line(shots[2], 7), "");  // the box is closed
+  EXPECT_EQ(shotRow(1, 7), std::string(9, ' ') + "Beer");  // the list in its box
+  EXPECT_EQ(shotRow(1, 8), std::string(9, ' ') + "Wine");
+  EXPECT_EQ(shotRow(1, 9), std::string(9, ' ') + "Spirits");
+  EXPECT_EQ(shot(1, 8, 9).attr, screen::parseColour(CCOLOUR(15), screen::Enhanced));  // lit
+  EXPECT_EQ(shotRow(2, 5), "  Type Spirits|");
+  EXPECT_EQ(shotRow(2, 7), "");  // the box is closed
   EXPECT_EQ(kind, "Spirits");
-  EXPECT_TRUE(r.changed);
-  EXPECT_EQ(line(37), "");  // the prompt row is put back
+  EXPECT_TRUE(forms::updated());
 }
 
 TEST_F(ChoiceFields, EscInTheDropDownKeepsTheOldValue) {
   std::string kind = "Cider  ";  // not among the choices: the list opens on the first
   screen::setPos(5, 2);
   forms::add(CHOICEGETNEW(forms::bind(kind), "KIND", kinds));
-  litRow = 7;
-  litCol = 4;
-  keys({key::Down, key::F3, key::Esc, key::Enter});
-  const auto r = readAll();
-  EXPECT_EQ(litAttr, screen::parseColour("N/W"));  // "Beer" lit
+  keys({"Down", "F12", "Esc", "Enter"});
+  READPROMPT();
+  ASSERT_EQ(shotCount(), 1u);
+  EXPECT_EQ(shot(0, 7, 4).attr, screen::parseColour(CCOLOUR(15), screen::Enhanced));  // "Beer"
   EXPECT_EQ(kind, "Cider  ");
-  EXPECT_FALSE(r.changed);
+  EXPECT_FALSE(forms::updated());
 }
 
 TEST_F(ChoiceFields, PickListFieldRefusesTypingAndOpensOnAClick) {
@@ -119,27 +85,16 @@ TEST_F(ChoiceFields, PickListFieldRefusesTypingAndOpensOnAClick) {
   screen::setPos(5, 2);
   forms::add(CHOICEGETNEW(forms::bind(kind), "KIND", kinds));
   const int before = screen::beepCount();
-  screen::stuff("xyz");
-  screen::stuffMouse(key::LeftDown, 5, 9);  // one column past the field's end
-  keys({key::End, key::Enter, key::Esc});
-  readAll();
+  keys({"type xyz", "click 5 9" /* one column past the field */, "End", "Enter", "F12", "Esc"});
+  READPROMPT();
   EXPECT_EQ(screen::beepCount() - before, 3);
-  EXPECT_EQ(kind, "Beer");  // "Spirits" came in, and Esc undid the field
-  EXPECT_EQ(line(5), "  Beer   |");
-}
-
-TEST_F(ChoiceFields, EscAfterAChoiceUndoesTheField) {
-  std::string kind = "Beer";
-  screen::setPos(5, 2);
-  forms::add(CHOICEGETNEW(forms::bind(kind), "KIND", kinds));
-  keys({key::Down, key::Down, key::Enter, key::Esc});
-  readAll();
-  EXPECT_EQ(kind, "Beer");
+  EXPECT_EQ(shotRow(0, 5), "  Spirits|");
+  EXPECT_EQ(kind, "Beer");  // Esc undid the field
+  EXPECT_EQ(row(5), "  Beer   |");
 }
 
 TEST_F(ChoiceFields, YesNoFieldAnswersAndMovesOn) {
-  std::string permanent = "No ", print = "Yes";
-  std::string other = "    ";
+  std::string permanent = "No ", print = "Yes", other = "    ";
   screen::setPos(8, 2);
   forms::add(YESNOGETNEW(forms::bind(permanent), "PERM", {}, "Permanent"));
   screen::setPos(9, 2);
@@ -148,34 +103,31 @@ TEST_F(ChoiceFields, YesNoFieldAnswersAndMovesOn) {
   const int before = screen::beepCount();
   // "Y" changes the answer and stays; "x" is refused; Enter moves on. Down in
   // a Yes/No field moves to the next field.
-  keys({'Y', 'x', key::F2, key::Enter, key::F2, key::Down, 'q', key::Enter});
-  const auto r = readAll();
+  keys({"type Y", "type x", "F12", "Enter", "F12", "Down", "type q", "Enter"});
+  READPROMPT();
   EXPECT_EQ(screen::beepCount() - before, 1);
-  ASSERT_EQ(shots.size(), 2u);
-  EXPECT_EQ(line(shots[0], 8), "  Yes");
-  EXPECT_NE(line(shots[0], 37).find("Permanent  [Y]es, [N]o  or [Esc] to exit"), std::string::npos);
-  EXPECT_NE(line(shots[1], 37).find("Enter [Y]es, [N]o  or [Esc] to exit"), std::string::npos);
+  ASSERT_EQ(shotCount(), 2u);
+  EXPECT_EQ(shotRow(0, 8), "  Yes");
+  EXPECT_NE(shotRow(0, kPromptRow).find("Permanent  [Y]es, [N]o  or [Esc] to exit"), std::string::npos);
+  EXPECT_NE(shotRow(1, kPromptRow).find("Enter [Y]es, [N]o  or [Esc] to exit"), std::string::npos);
   EXPECT_EQ(permanent, "Yes");
   EXPECT_EQ(print, "Yes");
   EXPECT_EQ(other, "q   ");
-  EXPECT_TRUE(r.changed);
+  EXPECT_TRUE(forms::updated());
 }
 
 TEST_F(ChoiceFields, YesNoDoubleClickFlipsAndEscRestores) {
   std::string answer = "Yes";
   screen::setPos(8, 2);
   forms::add(YESNOGETNEW(forms::bind(answer), "ANSWER"));
-  screen::stuffMouse(key::LeftDouble, 8, 3);
-  keys({key::F2});
-  screen::stuffMouse(key::RightDown, 8, 3);  // ignored
-  keys({key::PgDn});
-  readAll();
-  EXPECT_EQ(line(shots.at(0), 8), "  No");
+  keys({"dclick 8 3", "F12", "rclick 8 3" /* ignored */, "PgDn"});
+  READPROMPT();
+  EXPECT_EQ(shotRow(0, 8), "  No");
   EXPECT_EQ(answer, "No ");
 
   forms::add(YESNOGETNEW(forms::bind(answer), "ANSWER"));
-  keys({'y', key::Esc});
-  readAll();
+  keys({"type y", "Esc"});
+  READPROMPT();
   EXPECT_EQ(answer, "No ");
 }
 

@@ -2,35 +2,14 @@
 // read back from the headless grid.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "platform/forms/forms.h"
-#include "platform/screen/screen.h"
+#include "headless.h"
 
 namespace qv::forms {
 namespace {
 
 namespace k = screen::key;
 
-struct Choose : ::testing::Test {
-  void SetUp() override {
-    screen::Options o;
-    o.device = screen::Device::Headless;
-    o.exitOnScriptEnd = false;
-    screen::open(o);
-    screen::setColour("W/N,N/W");
-  }
-  void TearDown() override { screen::close(); }
-  static std::string line(int row) {
-    std::istringstream in(screen::snapText());
-    std::string text;
-    for (int i = 0; i <= row && std::getline(in, text); ++i) {
-    }
-    return text;
-  }
-  static void keys(std::initializer_list<int> codes) {
-    for (int c : codes) screen::stuff(c);
-  }
+struct Choose : HeadlessTest {
   const std::vector<std::string> months{"January", "February", "March", "April", "May", "June",
                                         "July", "August"};
 };

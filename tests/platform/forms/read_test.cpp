@@ -3,42 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 
-#include "platform/forms/forms.h"
-#include "platform/screen/screen.h"
+#include "headless.h"
 
 namespace qv::forms {
 namespace {
 
 namespace k = screen::key;
 
-struct Read : ::testing::Test {
-  void SetUp() override {
-    screen::Options o;
-    o.device = screen::Device::Headless;
-    o.exitOnScriptEnd = false;
-    screen::open(o);
-    screen::setColour("W/N,N/W,,,W/N");
-    saved = settings();
-  }
-  void TearDown() override {
-    settings() = saved;
-    clearPending();
-    screen::close();
-  }
-  static std::string line(int row) {
-    std::istringstream in(screen::snapText());
-    std::string text;
-    for (int i = 0; i <= row && std::getline(in, text); ++i) {
-    }
-    return text;
-  }
-  static void keys(std::initializer_list<int> codes) {
-    for (int c : codes) screen::stuff(c);
-  }
-  Settings saved;
-};
+using Read = HeadlessTest;
 
 TEST_F(Read, TextFieldsEditInPlaceAndEscKeepsEarlierFields) {
   std::string name = "Smith     ", town = "Leeds     ";
@@ -74,12 +47,17 @@ TEST_F(Read, EditingKeysInsideATextField) {
       {"abcdef", {k::Ins, 'X', k::Ins, k::Enter}, "abcdef"},  // nothing may fall off the end
       {"abcdef", {'Z', k::Left, k::Left, 'Y', k::Home, 'W', k::Enter}, "Wbcdef"},
       {"abcdef", {'Q', 21 /* Ctrl+U */, k::Enter}, "abcdef"},
+      {"abcdef", {k::LeftDown /* at column 4 */, 'X', k::Enter}, "abcdXf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
     std::string v = c.start;
     std::vector<Field> fields{Field(3, 0, bind(v))};
-    for (int key : c.keys) screen::stuff(key);
+    for (int key : c.keys)
+      if (key == k::LeftDown)
+        screen::stuffMouse(key, 3, 4);
+      else
+        screen::stuff(key);
     read(fields);
     EXPECT_EQ(v, c.expected);
   }
