@@ -129,6 +129,8 @@ class Upgrade {
 
   bool readHouse(bool forced);  // steps 2 and 4
   bool masterNeedsConversion() const { return masterOld_; }
+  double version() const { return v_; }
+  const std::string& master() const { return master_; }
   bool outOfDate() const { return outOfDate_; }
   bool run();                   // steps 3 to 8 (the fix-ups need outOfDate)
   bool finishCurrent();         // steps 6 and 7 of a house already current
@@ -960,7 +962,11 @@ bool Upgrade::run() {
     tb::GOTOP();
     ok = ok && !tb::ISEOF() && houseRecordFixups() && reportCodeFixups() && tb::COMMIT();
     tb::CLOSEALL();
-    if (!ok || !convertAuditTable() || !cashTable() || !takingsTable()) return false;
+    // The sundry takings take their part-day amounts out of the takings rows, so
+    // they go before the takings rows are rebuilt for the total methods (which
+    // would otherwise empty those rows first and hand the sundry step the
+    // bars' whole takings as part-day amounts).
+    if (!ok || !convertAuditTable() || !cashTable() || !sundryTakings() || !takingsTable()) return false;
   }
   if (!finishCurrent()) return false;
   if (!outOfDate_) return true;
@@ -981,8 +987,7 @@ bool Upgrade::run() {
       if (!REBUILDTABLE(h_, take, "TAKEMSTR", "TAKE")) return false;
     }
   }
-  return suppliers() && ledger() && creditTypes() && creditLines() && pluSales() && categories() &&
-         sundryTakings() && allowances() && bars() && products() && creditsToTransfers() && historyTable() &&
+  return suppliers() && ledger() && creditTypes() && creditLines() && pluSales() && categories() && allowances() && bars() && products() && creditsToTransfers() && historyTable() &&
          transactionLines() && oldPoundSign() && markCurrent();
 }
 
@@ -1079,15 +1084,7 @@ bool CHECKVER() {
     return false;
   }
 
-  double found = 0;
-  {
-    tb::SELECT(7);
-    if (tb::USE(DATAPATH("HOUSEINF." + house), "HOUS")) {
-      tb::GOTOP();
-      found = tb::FIELDN("VERSION");
-    }
-    tb::CLOSEALL();
-  }
+  const double found = probe.version();
   if (hundredths(found) > hundredths(FILEVER())) {
     char text[160];
     std::snprintf(text, sizeof text,
@@ -1112,22 +1109,13 @@ bool CHECKVER() {
 
   // The full upgrade, on copies in a scratch folder of the data folder.
   const fs::path data = DATADISK().empty() ? fs::path(".") : fs::path(DATADISK());
-  const fs::path staged = data / ("UPGRADE." + house);
-  const fs::path aside = data / ("PREVIOUS." + house);
+  const fs::path staged = data / ("QVUPGRADE_" + house);
+  const fs::path aside = data / ("QVPREVIOUS_" + house);
   std::error_code ec;
   fs::remove_all(staged, ec);
   std::vector<std::string> originals = filesWithExtension(data, house);
-  std::string master;
-  {
-    tb::SELECT(7);
-    if (tb::USE(DATAPATH("HOUSEINF." + house), "HOUS")) {
-      tb::GOTOP();
-      if (tb::FIELDEXISTS("PRODMAST")) master = trim(tb::FIELDC("PRODMAST"));
-    }
-    tb::CLOSEALL();
-  }
   if (probe.masterNeedsConversion())
-    for (const auto& name : filesWithExtension(data, master)) originals.push_back(name);
+    for (const auto& name : filesWithExtension(data, probe.master())) originals.push_back(name);
 
   bool ok = fs::create_directory(staged, ec) && copyFiles(data, staged, originals);
   if (ok) {
