@@ -38,9 +38,14 @@ TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias, 
 
 bool REBUILDFROMTEMPLATE(const std::string& path, const std::string& templatePath,
                          const std::string& scratch, const std::string& alias) {
+  std::error_code ec;
+  if (!fs::exists(templatePath, ec)) {  // leave the old table as it is
+    SETTINGSNOTICE("Quorvel", "The template " + templatePath + " is missing:\r\n" +
+                                  fileName(path) + " cannot be brought up to date.");
+    return false;
+  }
   QuietTableErrors quiet;
   tb::CLOSE(alias);
-  std::error_code ec;
   fs::copy_file(path, scratch, fs::copy_options::overwrite_existing, ec);
   if (ec) {
     SETTINGSNOTICE("Quorvel", "Unable to copy " + path + " to " + scratch + "\r\n" + ec.message());

@@ -193,6 +193,24 @@ TEST_F(DefaultsTable, ADamagedTableIsRebuiltWithANoticeAndKeptAside) {
   EXPECT_DOUBLE_EQ(tb::FIELDN("VERSION"), 2.97);
 }
 
+TEST_F(DefaultsTable, AMissingTemplateLeavesTheTableAndTheDefaultsAlone) {
+  writeOldDefaults({{"VERSION", F::Numeric, 5, 2}, {"DEVICE", F::Character, 3, 0}},
+                   {{"DEVICE", "PDF"}}, {{"VERSION", 2.5}}, {});
+  fs::remove(TEMPLATES() + "DEFAMSTR.DBF");
+  EXPECT_FALSE(DEFAULTUPDATE());
+  auto notices = TAKESETTINGSNOTICES();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices[0].text.find("DEFAMSTR.DBF"), std::string::npos);
+  {
+    Look t(DEFAULTSFILE());
+    EXPECT_EQ(tb::FIELDC("DEVICE"), "PDF");  // the old table untouched
+  }
+  fs::remove(DEFAULTSFILE());
+  EXPECT_FALSE(LOADDEFAULTS());  // nothing to load from: the store keeps its defaults
+  EXPECT_EQ(PRINTDEVICE(), "PRE");
+  EXPECT_FALSE(TAKESETTINGSNOTICES().empty());
+}
+
 TEST_F(DefaultsTable, LoadingReadsDrivePrinterAndEncipheredNames) {
   usePrinters({"Laser", "Inkjet", "Label"}, "Inkjet");
   ASSERT_TRUE(DEFAULTUPDATE());
