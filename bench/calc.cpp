@@ -39,6 +39,8 @@ class LargeHouse {
     setenv("HOME", root_.c_str(), 1);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     qv::DATADISK(root_.string() + "/");
+    qv::SETTINGS(root_.string() + "/");
+    qv::TEMPLATES(QV_TEMPLATES_DIR);
     qv::HOUSE(kHouse);
     qv::STOCKTYPE(1);
     qv::HOUSETYPE(3);

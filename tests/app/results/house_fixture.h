@@ -47,7 +47,10 @@ class HouseTest : public ::testing::Test {
     ATAX2.fill(100);
     DATADISK((root_ / "data").string() + "/");
     SETTINGS((root_ / "settings").string() + "/");
-    TEMPLATES(std::string(QV_BINARY_DIR) + "/templates/");
+    // A copy of the built templates: tables open exclusively, and tests run side by side.
+    std::filesystem::copy(std::string(QV_BINARY_DIR) + "/templates", root_ / "templates",
+                          std::filesystem::copy_options::recursive);
+    TEMPLATES((root_ / "templates").string() + "/");
     HOUSE(kHouse);
     tb::SETDELETED(true);
     CALCBARREL = 1;
