@@ -260,11 +260,18 @@ bool seekIn(Area& a, std::string_view key, bool soft) {
     a.found = false;
     return fail(gencode::NoOrder, subcode::NoOrder, "No controlling order", a.dbf->path(), "SEEK");
   }
-  std::string k(key.substr(0, std::min(key.size(), x->keys().keyLength())));
-  bool ok = scanIndex(a, x->keys().lowerBound(k), 1);
+  const KeyList& keys = x->keys();
+  std::string k(key.substr(0, std::min(key.size(), keys.keyLength())));
+  // A key longer than the index's (beyond blanks) is greater than every key it
+  // begins with: never found, and a soft seek passes over those keys.
+  bool longer = key.size() > k.size() && key.find_first_not_of(' ', k.size()) != std::string_view::npos;
+  KeyList::Pos p = keys.lowerBound(k);
+  if (longer)
+    while (!keys.atEnd(p) && keys.key(p).substr(0, k.size()) == k) p = keys.next(p);
+  bool ok = scanIndex(a, p, 1);
   a.bof = false;
   a.eof = false;
-  a.found = ok && x->keys().key(a.pos).substr(0, k.size()) == k;
+  a.found = ok && !longer && keys.key(a.pos).substr(0, k.size()) == k;
   if (!a.found && !(ok && soft)) phantom(a);
   settle(a);
   return a.found;

@@ -55,9 +55,9 @@ TEST_F(Semantics, SeekAndSkipWithDeletedShownAndHidden) {
   EXPECT_EQ(walk(-1), "452");
   EXPECT_TRUE(t::SEEK("B"));
   EXPECT_EQ(t::RECNO(), 5);  // the first visible B
-  EXPECT_FALSE(t::SEEK("AB"));
+  EXPECT_FALSE(t::SEEK("AB"));  // longer than the key: never equal
   EXPECT_TRUE(t::ISEOF());
-  EXPECT_FALSE(t::SEEK("A ", true) && false);
+  EXPECT_TRUE(t::SEEK("A "));   // a blank tail is no difference
   EXPECT_FALSE(t::SEEK("BB", true));  // soft: the next higher key
   EXPECT_EQ(t::RECNO(), 4);
   EXPECT_FALSE(t::ISEOF());
@@ -205,7 +205,12 @@ TEST_F(Semantics, StructureTablesBothWays) {
   auto old = t::DBSTRUCT();
   t::SELECT(3);
   EXPECT_EQ(t::DBSTRUCT(), old);
-  ASSERT_TRUE(t::APPENDFROM(path("TRANFILE.001")) == false || true);
+  // Rebuilding from the template: the old records come back by field name.
+  t::CLOSE("OLD");
+  ASSERT_TRUE(t::APPENDFROM(path("TRANFILE.001")));
+  EXPECT_EQ(t::LASTREC(), 3000);
+  t::GOTO(11);
+  EXPECT_TRUE(t::DELETED());  // every eleventh is deleted in the source
 }
 
 TEST_F(Semantics, ATableAnotherProcessHoldsIsInUse) {
