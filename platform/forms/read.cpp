@@ -17,6 +17,7 @@ struct ReadState {
   int current = -1;
   int gotoField = -1;
   bool killed = false;
+  bool changed = false;  // this read's own, so that a read nested in it cannot lose it
   // Where the read was going, so that a skipped field passes on the same way, and
   // the bounces at the ends when reaching past them does not end the read.
   Exit lastMove = Exit::Next;
@@ -25,8 +26,13 @@ struct ReadState {
 };
 
 ReadState* running = nullptr;
-bool anyChange = false;
+bool anyChange = false;  // of the running read, or the last one
 int lastExitKey = 0;
+
+void noteChange() {
+  anyChange = true;
+  if (running) running->changed = true;
+}
 
 KeySource& keySource() {
   static KeySource source = [] { return screen::inkey(0); };
@@ -78,7 +84,7 @@ int settle(ReadState& st, int pos, Exit how, int count) {
 // A bound key's action sees the typed value already stored, and the field shows
 // whatever the action left in it.
 void runBound(Field& field, int key) {
-  if (field.changed() && field.assign()) anyChange = true;
+  if (field.changed() && field.assign()) noteChange();
   screen::runKey(key);
   if (running && running->killed) {
     field.exit = Exit::Escape;
@@ -118,7 +124,10 @@ void killRead() {
 }
 
 bool updated() { return anyChange; }
-void setUpdated(bool changed) { anyChange = changed; }
+void setUpdated(bool changed) {
+  anyChange = changed;
+  if (running) running->changed = changed;
+}
 int exitKey() { return lastExitKey; }
 
 void showMessage(std::string_view text) {
@@ -158,7 +167,7 @@ bool postValidate(Field& field) {
       screen::beep(screen::Beep::Error);
       return false;
     }
-    anyChange = true;
+    noteChange();
   }
   const bool ok = !field.valid || field.valid(field);
   field.reset();
@@ -259,7 +268,7 @@ ReadResult read(std::vector<Field>& fields, const ReadOptions& options) {
     st.current = -1;
     if (!message.empty()) screen::restore(message);
   }
-  result.changed = anyChange;
+  result.changed = anyChange = st.changed;
   result.lastKey = lastExitKey = screen::lastKey();
   return result;
 }

@@ -283,6 +283,26 @@ TEST_F(Read, BoundKeySeesTheTypedValueAndMayEndTheRead) {
   EXPECT_EQ(activeField(), nullptr);
 }
 
+TEST_F(Read, ReadsNestInsideKeyActions) {
+  std::string first = "    ", second = "    ", inner = "    ";
+  Field* seenInside = nullptr;
+  screen::setKey(k::F4, [&] {
+    std::vector<Field> own{Field(10, 0, bind(inner))};
+    screen::stuffFront(k::Esc);  // the inner read changes nothing
+    read(own);
+    seenInside = activeField();
+  });
+  std::vector<Field> fields{Field(3, 0, bind(first)), Field(4, 0, bind(second))};
+  screen::stuff("ab");
+  keys({k::Enter, k::F4, k::Enter});
+  const auto r = read(fields);
+  screen::setKey(k::F4, {});
+  EXPECT_EQ(seenInside, &fields[1]);  // the outer field is active again
+  EXPECT_EQ(first, "ab  ");
+  EXPECT_TRUE(r.changed);  // the inner read did not wipe out the first field's change
+  EXPECT_TRUE(updated());
+}
+
 TEST_F(Read, KeyHandlerOfAField) {
   // A full stop ends the field at once and the keys typed after it wait.
   std::string whole = "   5";
