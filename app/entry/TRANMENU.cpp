@@ -1,7 +1,8 @@
 #include "app/entry/TRANMENU.h"
 
 #include "app/entry/LINEVALS.h"
-#include "app/results/STANDIN.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"
@@ -28,7 +29,7 @@ void markNotCalculated(const std::string& bar) {
 void updateCellarLedger() {
   tb::AreaGuard keep;
   if (tb::AREAOF("LEDG") == 0 || tb::AREAOF("TRAN") == 0) return;
-  standin::calcPrompt("X  Updating Cellar Ledger");
+  PROMPTTHIS("X  Updating Cellar Ledger");
   tb::SELECT("LEDG");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     const std::string barcode = tb::FIELDC("BARCODE");
@@ -101,8 +102,8 @@ void MERGENEW() {
       tb::SETORDER(1);  // the entry screens work in BARCODE order
     }
   }
-  windows::beep();
-  standin::calcPrompt("New Items merged with existing products.  Press any key");
+  BLIP();
+  PROMPTTHIS("New Items merged with existing products.  Press any key");
   screen::waitKey();
 }
 

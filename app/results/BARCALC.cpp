@@ -8,6 +8,8 @@
 #include "app/results/BARSUMS.h"
 #include "app/results/GROUPCAL.h"
 #include "app/results/STANDIN.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
@@ -132,7 +134,7 @@ std::optional<bool> categoryBarrelage(int category) {
   if (!tb::SELECT("GROU")) return std::nullopt;
   const std::string code{static_cast<char>('0' + category / 10), static_cast<char>('0' + category % 10)};
   if (!tb::SEEK(code)) {
-    windows::beep();
+    BLIP();
     return std::nullopt;
   }
   return tb::FIELDL("BARRELAGE");
@@ -194,14 +196,14 @@ void priceAllowances(const std::string& bar, const FamilySlots& receipts) {
 void calculateBar(const std::string& bar) {
   const int houseType = HOUSETYPE();
   if (houseType == 1 || houseType == 3) {
-    standin::calcPrompt("Calculating Container Account in Bar " + bar);
+    PROMPTTHIS("Calculating Container Account in Bar " + bar);
     CONTACCOUNT(bar);
   }
   if (bar == "50") {
-    standin::calcPrompt("Recalculating Cellar Differences");
+    PROMPTTHIS("Recalculating Cellar Differences");
     standin::cellarDiffs();
   }
-  standin::calcPrompt("Recalculating Bar " + bar);
+  PROMPTTHIS("Recalculating Bar " + bar);
   BarSums sums = sumBarLines(bar);
 
   if (!findBar(bar, true)) return;
@@ -254,7 +256,7 @@ void BARCALCALL() {
 void CONTACCOUNT(const std::string& bar) {
   if (!CONTAINERS()) return;
   tb::AreaGuard keep;
-  standin::calcPrompt("X Adding Container Deposit Transactions");
+  PROMPTTHIS("X Adding Container Deposit Transactions");
 
   // The container items, in the product table's record order.
   std::vector<std::string> containers;
@@ -308,12 +310,12 @@ void CONTACCOUNT(const std::string& bar) {
     tb::REPLACE("CONTCLOS", tb::FIELDN("CONTCLOS") + m.clos);
   }
 
-  standin::calcPrompt("X Adding Case Deposit Transactions");
+  PROMPTTHIS("X Adding Case Deposit Transactions");
   findOrAppendLine(bar, CASECODE());
   tb::REPLACE("CONTPURC", casesIn);
   tb::REPLACE("CONTCRED", casesOut);
 
-  standin::calcPrompt("X Recalculating Container Deposit Transactions");
+  PROMPTTHIS("X Recalculating Container Deposit Transactions");
   forEachLine([] {
     if (tb::FIELDN("CONTPURC") == 0 && tb::FIELDN("CONTCRED") == 0 && tb::FIELDN("CONTCLOS") == 0)
       return;

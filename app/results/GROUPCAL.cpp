@@ -5,7 +5,7 @@
 
 #include "app/reports/group/GRRESULT.h"
 #include "app/results/BARSUMS.h"
-#include "app/results/STANDIN.h"
+#include "app/toolkit/PROMPT.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
@@ -204,7 +204,7 @@ bool findOrAppendHouse(const std::string& house) {
 
 void GROUPCALCULATE() {
   if (!GROUPRESULTS()) return;
-  standin::calcPrompt("Collecting Summary Result Data");
+  PROMPTTHIS("Collecting Summary Result Data");
   const HouseSummary summary = gatherSummary();
   if (GRREOPENFILE()) {
     if (findOrAppendHouse(HOUSE())) writeSummary(summary);

@@ -1,8 +1,8 @@
 #include "app/reports/audit/TOTCALC.h"
 
-#include "app/results/STANDIN.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -21,7 +21,12 @@ void add(FamilySlots& totals, int category, double value, bool intoTotal = true)
 }  // namespace
 
 void TOTCALC() {
-  standin::calcPrompt("Calculating Totals");
+  // Progress on the last row: a bar of blocks, one pair wiped per category.
+  const int row = screen::maxRow();
+  const std::string colour = CCOLOUR(7);
+  screen::say(row, 0, std::string(static_cast<std::size_t>(screen::cols()), ' '), colour);
+  screen::say(row, 16, "Calculating Totals", colour);
+  screen::say(row, 37, std::string(24, static_cast<char>(222)), colour);
   HOUSETOTALS = HouseTotals{};
   tb::SELECT("BARS");
   const bool liquor = STOCKTYPE() == 1;
@@ -42,6 +47,7 @@ void TOTCALC() {
       add(HOUSETOTALS.salesBarrelage, c, tb::FIELDN(FAMILYFIELD(kBarrelag, c)), salesBasis);
     }
   }
+  for (int c = 1; c <= kCategoryCount; ++c) screen::say(row, 61 - 2 * c, "  ", colour);
 }
 
 }  // namespace qv
