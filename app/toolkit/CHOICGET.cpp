@@ -8,6 +8,7 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "platform/screen/screen.h"
 
@@ -22,11 +23,6 @@ struct ChoiceCargo {
   ChoiceBox box;
   int width = 0;
 };
-
-std::string padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(std::max<int>(width, static_cast<int>(text.size()))), ' ');
-  return text;
-}
 
 std::string trimmedRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -138,7 +134,7 @@ void CHOICEBOX(forms::Field& field) {
     chosen = forms::pickList(b.top + 1, b.left + 1, b.bottom - 1, b.right - 1, cargo->choices, start);
   }
   if (chosen > 0) {
-    field.replace(padded(cargo->choices[static_cast<std::size_t>(chosen) - 1], cargo->width));
+    field.replace(padRight(cargo->choices[static_cast<std::size_t>(chosen) - 1], cargo->width));
     field.assign();  // the caller's variable has it at once
   }
 }
