@@ -2,6 +2,7 @@
 // screen and read back as text and cells.
 #include <gtest/gtest.h>
 
+#include "app/settings/DEVICE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
@@ -37,7 +38,8 @@ TEST_F(FrameTest, BordersDrawTheWholeFrame) {
   EXPECT_EQ(row(1), " " + headerDateText(Date::today()));
   EXPECT_EQ(row(2), kRule);
   EXPECT_EQ(row(35), " Ann Smith Stocktaking" + std::string(22, ' ') + "F1 Helpline");
-  EXPECT_EQ(row(36).substr(0, 57), std::string(44, ' ') + "F5 Calculator");
+  EXPECT_EQ(row(36), std::string(44, ' ') + "F5 Calculator" + std::string(18, ' ') +
+                         DEVICETEXT(PRINTDEVICE()));
   EXPECT_EQ(TODAYSDATE(), Date::today());
   EXPECT_EQ(attr(0, 0), slot(2));
   EXPECT_EQ(attr(0, 40), slot(1));

@@ -79,6 +79,7 @@ TEST_F(ProgramTest, MenuPopupAndMessageBoxes) {
   EXPECT_EQ(trimmed(row(menu, 37)), "Select an option number [1] to [5] or [Esc] to Exit");
   EXPECT_NE(row(menu, 35).find("F1 Helpline"), std::string::npos);
   EXPECT_NE(row(menu, 36).find("F5 Calculator"), std::string::npos);
+  EXPECT_NE(row(menu, 36).find("Device:F8 Preview Window"), std::string::npos);
 
   EXPECT_TRUE(shows(snap("popup"), "This is a pop-up box"));
   EXPECT_EQ(trimmed(row(snap("popup"), 37)), "Press any key to close the box");
@@ -103,9 +104,9 @@ TEST_F(ProgramTest, MessageBoxKeys) {
   EXPECT_NE(row(snap("stay"), 1).find("Demonstration Menu"), std::string::npos);
 }
 
-TEST_F(ProgramTest, PagedListAndSampleHouse) {
+TEST_F(ProgramTest, PagedListSampleHouseAndOutputDevice) {
   ASSERT_EQ(run({"4", "snap page1", "PgDn", "snap page2", "Esc", "5", "snap house", "Enter",
-                 "snap nohouse", "Esc", "Y"}),
+                 "snap nohouse", "F8", "snap device", "click 36 80", "snap clicked", "Esc", "Y"}),
             0);
   const auto page1 = snap("page1");
   EXPECT_EQ(trimmed(row(page1, 37)), "Page 1 of 2 - Press [PgDn][Enter][Down]  or [Esc] to exit");
@@ -122,6 +123,10 @@ TEST_F(ProgramTest, PagedListAndSampleHouse) {
   const auto nohouse = snap("nohouse");
   EXPECT_EQ(row(nohouse, 0).find("Red Lion"), std::string::npos);
   EXPECT_NE(row(nohouse, 35).find("F1 Helpline"), std::string::npos);
+
+  // F8, and a click on the device text, move to the next output device.
+  EXPECT_NE(row(snap("device"), 36).find("Device:F8 Printer"), std::string::npos);
+  EXPECT_NE(row(snap("clicked"), 36).find("Device:F8 PDF Document"), std::string::npos);
 
 }
 
