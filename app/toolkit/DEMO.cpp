@@ -6,6 +6,7 @@
 #include "app/settings/DEVICE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
@@ -14,6 +15,7 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "app/toolkit/YESNOGET.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/windows/windows.h"
@@ -96,13 +98,11 @@ void showEntryForm() {
   screen::say(12, 20, "Stock date .........", labels);
 
   screen::setColour(CCOLOUR(9));
-  // STAND-IN until the pick-list and Yes/No fields land: plain text fields.
-  forms::Field kindField(6, 42, forms::bind(kind), "@! XXXXXXX");
-  kindField.message = "Select the kind of house";
-  forms::add(std::move(kindField));
-  forms::Field mainstockField(8, 42, forms::bind(mainstock), "@! XXX");
-  mainstockField.message = "Does the house keep a mainstock?";
-  forms::add(std::move(mainstockField));
+  screen::setPos(6, 42);
+  forms::add(CHOICEGETNEW(forms::bind(kind), "KIND", {"Pub", "Bar", "Club", "Hotel", "Kitchen"},
+                          {}, {}, "Select the kind of house"));
+  screen::setPos(8, 42);
+  forms::add(YESNOGETNEW(forms::bind(mainstock), "MAINSTOCK", {}, "Does the house keep a mainstock?"));
   forms::Field gp(10, 42, forms::bind(targetGp, 6, 2), "@Z 999.99");
   gp.message = "Enter the target gross profit percentage";
   gp.valid = [](forms::Field& f) {

@@ -130,6 +130,39 @@ TEST_F(ProgramTest, PagedListSampleHouseAndOutputDevice) {
 
 }
 
+// The form: rows 6, 8, 10 and 12 from column 42; the summary on rows 15 and 16.
+TEST_F(ProgramTest, FormWithPickListYesNoNumberAndDate) {
+  ASSERT_EQ(run({"2", "snap form", "Down", "snap drop", "Down", "Enter", "Enter", "type y",
+                 "snap yes", "Enter", "type 150", "Enter", "snap refused", "type 65.5", "Enter",
+                 "type 310324", "Enter", "snap done", "Enter", "Esc", "Y"}),
+            0);
+  const auto form = snap("form");
+  EXPECT_NE(row(form, 1).find("Entry Form"), std::string::npos);
+  EXPECT_EQ(row(form, 6), std::string(20, ' ') + "Kind of house ......  Pub    |");
+  EXPECT_EQ(trimmed(row(form, 37)),
+            "Select the kind of house -  [Down Arrow] for choices, [Esc] to cancel");
+  const auto drop = snap("drop");
+  EXPECT_EQ(row(drop, 8).substr(42), "  Pub");
+  EXPECT_EQ(row(drop, 12).substr(42), "  Kitchen");
+  EXPECT_EQ(row(snap("yes"), 8), std::string(20, ' ') + "Mainstock ..........  Yes");
+  // A GP above 100 is refused and the cursor stays in its field.
+  const auto refused = snap("refused");
+  EXPECT_EQ(trimmed(row(refused, 37)), "Enter the target gross profit percentage");
+  const auto done = snap("done");
+  EXPECT_EQ(trimmed(row(done, 15)),
+            "Kind: Bar   Mainstock: Yes   Target GP: 65.50   Stock date: 31/03/24");
+  EXPECT_EQ(trimmed(row(done, 16)), "Anything changed: Yes");
+  EXPECT_EQ(row(done, 10), std::string(20, ' ') + "Target GP % ........   65.50");
+}
+
+TEST_F(ProgramTest, EscapeLeavesTheFormUnchanged) {
+  ASSERT_EQ(run({"2", "Esc", "snap done", "Enter", "Esc", "Y"}), 0);
+  const auto done = snap("done");
+  EXPECT_EQ(trimmed(row(done, 15)),
+            "Kind: Pub   Mainstock: No    Target GP: 0.00   Stock date:   /  /");
+  EXPECT_EQ(trimmed(row(done, 16)), "Anything changed: No");
+}
+
 TEST_F(ProgramTest, AUsedUpScriptEndsWithStatusThree) {
   EXPECT_EQ(run({"1"}), 3);
   EXPECT_TRUE(shows(snap("end"), "This is a pop-up box"));
