@@ -4,6 +4,7 @@
 
 #include "app/settings/CIPHER.h"
 #include "app/settings/DEFUPDAT.h"
+#include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
 #include "app/toolkit/TEXTUTIL.h"
@@ -42,16 +43,26 @@ int printerNumber(const char* field) {
 bool openDefaults() {
   tb::SELECT(0);
   std::string reason;
+  const std::string structure = TEMPLATES() + "DEFAMSTR.DBF";
   switch (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", &reason)) {
     case TableState::Opened:
-      break;
-    case TableState::InUse:
-      return false;
+      if (HASTEMPLATEFIELDS(structure)) break;
+      tb::CLOSE();  // fields missing: the upgrade puts them back
+      [[fallthrough]];
     case TableState::Missing:
     case TableState::Damaged:
       if (!DEFAULTUPDATE()) return false;
       tb::SELECT(0);
       if (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS") != TableState::Opened) return false;
+      if (!HASTEMPLATEFIELDS(structure)) {
+        tb::CLOSE();
+        SETTINGSNOTICE("Quorvel", DEFAULTSFILE() + " lacks fields of its template " + structure +
+                                      "\r\nThe program's own defaults are used.");
+        return false;
+      }
+      break;
+    case TableState::InUse:
+      return false;
   }
   tb::GOTOP();
   if (tb::ISEOF() && !tb::APPENDBLANK()) return false;

@@ -263,7 +263,8 @@ bool DEFAULTUPDATE(int desktopWidth, int desktopHeight) {
   OldDefaults old;
   if (!openOrCreateDefaults(old)) return false;
 
-  if (!old.exists || std::fabs(old.version - FILEVER()) > 1e-9) {
+  const bool sameVersion = old.exists && std::fabs(old.version - FILEVER()) < 1e-9;
+  if (!sameVersion || !HASTEMPLATEFIELDS(templatePath("DEFAMSTR.DBF"))) {
     if (old.exists &&
         !REBUILDFROMTEMPLATE(DEFAULTSFILE(), templatePath("DEFAMSTR.DBF"), settingsPath("TEMP.FIL"),
                              "DEFAULTS")) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/settings/SETFOLDR.h"
 #include "platform/tables/tables.h"
@@ -34,6 +35,23 @@ TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias, 
   if (quiet.raised() && quiet.last().osCode == 32) return TableState::InUse;
   if (reason) *reason = quiet.raised() ? describe(quiet.last()) : std::string("it cannot be opened");
   return TableState::Damaged;
+}
+
+bool HASTEMPLATEFIELDS(const std::string& templatePath) {
+  std::vector<std::string> names;
+  {
+    QuietTableErrors quiet;
+    tb::AreaGuard keep;
+    tb::SELECT(0);
+    if (!tb::USE(templatePath, "STRUCTURE")) return true;
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) names.push_back(tb::FIELDC("FIELD_NAME"));
+    tb::CLOSE();
+  }
+  for (std::string& name : names) {
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!tb::FIELDEXISTS(name)) return false;
+  }
+  return true;
 }
 
 bool REBUILDFROMTEMPLATE(const std::string& path, const std::string& templatePath,

@@ -37,6 +37,12 @@ enum class TableState { Opened, Missing, InUse, Damaged };
 TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias,
                              std::string* reason = nullptr);
 
+// Whether the table open in the current area has every field that the structure
+// table `templatePath` lists (a table of the right version may still have been
+// cut short by another program). True when the template cannot be read: there is
+// nothing to judge by, and a table that opens is better used than rebuilt.
+bool HASTEMPLATEFIELDS(const std::string& templatePath);
+
 // Re-creates `path` from the structure table `templatePath` keeping its records:
 // copies it to `scratch`, creates it afresh, appends the copy's records by field
 // name, deletes the copy. The new table is left open in the current area under

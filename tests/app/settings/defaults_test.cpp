@@ -211,6 +211,18 @@ TEST_F(DefaultsTable, AMissingTemplateLeavesTheTableAndTheDefaultsAlone) {
   EXPECT_FALSE(TAKESETTINGSNOTICES().empty());
 }
 
+TEST_F(DefaultsTable, ATableOfTheRightVersionButCutShortIsRebuiltOnLoading) {
+  writeOldDefaults({{"VERSION", F::Numeric, 5, 2}, {"DEVICE", F::Character, 3, 0}},
+                   {{"DEVICE", "PDF"}}, {{"VERSION", 2.97}}, {});
+  const bool loaded = LOADDEFAULTS();
+  for (auto& n : TAKESETTINGSNOTICES()) ADD_FAILURE() << n.text;
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(PRINTDEVICE(), "PDF");  // kept through the rebuild
+  EXPECT_EQ(DEFTAXNAME(), "VAT");   // the new fields filled
+  Look t(DEFAULTSFILE());
+  EXPECT_TRUE(tb::FIELDEXISTS("NAM4LINE2"));
+}
+
 TEST_F(DefaultsTable, LoadingReadsDrivePrinterAndEncipheredNames) {
   usePrinters({"Laser", "Inkjet", "Label"}, "Inkjet");
   ASSERT_TRUE(DEFAULTUPDATE());
