@@ -1,11 +1,13 @@
 #include "app/toolkit/DOZENS.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
+#include "app/toolkit/PROMPT.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -102,11 +104,94 @@ std::string PRINTDOZENTEXT(double quantity, int width, int mode, double yield) {
   return wholeText(quantity, d, kPrintNegative) + ":" + std::to_string(d.twelfths);
 }
 
+namespace {
+
+// The mode a caller gives, else that of the current record's item.
+int modeOrItems(std::optional<int> mode) {
+  if (mode) return *mode;
+  if (tables::FIELDPOS("ITEMCODE") != 0) return ITEMQTYMODE(tables::FIELDC("ITEMCODE"));
+  return kTenths;
+}
+
+constexpr int kEsc = 27;
+constexpr int kEnter = 13;
+
+double readDecimal(double quantity, int row, int col, int width, int mode) {
+  double value = quantity;
+  forms::add(forms::Field(row, col, forms::bind(value), DOZENPICTURE(mode, width)));
+  if (DOZENDECIMALS(mode) == 1) screen::say(row, col + width + 2, " ", CCOLOUR(9));
+  READPROMPT("");
+  return forms::exitKey() == kEsc ? quantity : value;
+}
+
+double readDozens(double quantity, int row, int col, int width) {
+  const Dozens old = DECTODOZ(quantity);
+  screen::say(row, col + width, ":", CCOLOUR(11));
+  const std::string shown = old.whole == 0 && quantity < kScreenNegative ? "-0" : std::to_string(old.whole);
+  const std::string before = rightAligned(shown, width);
+  std::string text = before;
+
+  // The whole units; "." ends them at once and the twelfths follow.
+  bool dot = false;
+  {
+    forms::Field whole(row, col, forms::bind(text), "@K " + std::string(width, '#'));
+    whole.onKey = [&dot](forms::Field&, int key) {
+      if (key != '.') return false;
+      dot = true;
+      screen::stuffFront(kEnter);  // keys typed after the "." stay queued behind it
+      return true;
+    };
+    forms::add(std::move(whole));
+    GETDOZEN(true);
+    READPROMPT("");
+    GETDOZEN(false);
+  }
+  if (forms::exitKey() == kEsc) return quantity;
+
+  const auto first = text.find_first_not_of(' ');
+  const std::string trimmed =
+      first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const bool negativeZero = trimmed == "-" || text.find("-0") != std::string::npos;
+  GETDOZNEG(negativeZero);
+  const bool changed = text != before;
+  int wholeUnits = std::atoi(trimmed.c_str());
+  int twelfths = old.twelfths;
+  if (dot && !changed) wholeUnits = 0;
+  if (changed || dot) twelfths = 0;
+  screen::say(row, col, rightAligned(negativeZero ? "-0" : std::to_string(wholeUnits), width),
+              CCOLOUR(12));
+
+  if (dot) {
+    double entered = twelfths;
+    forms::Field part(row, col + width + 1, forms::bind(entered, 2, 0), "@B 99");
+    part.valid = [](forms::Field& f) {
+      const double v = std::get<double>(f.value());
+      return v >= 0 && v <= 11;
+    };
+    forms::add(std::move(part));
+    READPROMPT("");
+    if (forms::exitKey() == kEsc) return quantity;
+    twelfths = static_cast<int>(entered);
+    if (changed) forms::setUpdated(true);
+  }
+  return DOZTODEC(wholeUnits, twelfths, negativeZero);
+}
+
+}  // namespace
+
+double READDOZEN(double quantity, int row, int col, int width, std::optional<int> mode,
+                 bool keepColour, double yield) {
+  const int m = modeOrItems(mode);
+  if (!ISDOZENFORM(m, yield)) return readDecimal(quantity, row, col, width, m);
+  const double value = readDozens(quantity, row, col, width);
+  SAYDOZEN(value, row, col, width, m, yield,
+           keepColour ? std::optional<std::string>() : std::optional<std::string>(CCOLOUR(11)));
+  return value;
+}
+
 void SAYDOZEN(double quantity, int row, int col, int width, std::optional<int> mode, double yield,
               std::optional<std::string> colour) {
-  const int m = mode                           ? *mode
-                : tables::FIELDPOS("ITEMCODE") != 0 ? ITEMQTYMODE(tables::FIELDC("ITEMCODE"))
-                                                  : static_cast<int>(kTenths);
+  const int m = modeOrItems(mode);
   std::string text = SAYDOZENTEXT(quantity, width, m, yield);
   const std::string spec = colour ? *colour : screen::colour();
   const bool tenths = !ISDOZENFORM(m, yield) && DOZENDECIMALS(m) == 1;

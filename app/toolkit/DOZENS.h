@@ -64,6 +64,15 @@ void SAYDOZEN(double quantity, int row, int col, int width = kDozenWidth,
               std::optional<int> mode = std::nullopt, double yield = kDozenYield,
               std::optional<std::string> colour = std::nullopt);
 
+// Reads a quantity at a position and answers the new value (the old one after
+// Esc). Twelfths: the whole units are typed ("-0" for a negative quantity under
+// one unit), "." moves to the twelfths, which must be 0 to 11. Decimals: the
+// "@Z" picture of the mode. Without a mode, the mode of the current record's
+// ITEMCODE category. The result is shown in colour slot 11 unless `keepColour`.
+double READDOZEN(double quantity, int row, int col, int width = kDozenWidth,
+                 std::optional<int> mode = std::nullopt, bool keepColour = false,
+                 double yield = kDozenYield);
+
 // The picture of the decimal form: "@Z" + w digits + ".9" (tenths) or ".99".
 std::string DOZENPICTURE(int mode, int width = kDozenWidth);
 
