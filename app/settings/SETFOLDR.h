@@ -2,6 +2,12 @@
 // the shipped files (template tables, the colour schemes) from the program folder
 // into the user's folders. Also the queue of notices the settings code raises
 // before the window is up (a settings table rebuilt, a folder not made).
+//
+// The settings part of start-up, in order: SETFOLDERS, MAKEFOLDERS (the lock file
+// lives in SETTINGS()), INSTALLSHIPPED, DEFAULTUPDATE (DEFUPDAT.h),
+// SETTLEWINDOWSIZE and LOADDEFAULTS (DEFAULTS.h), OBTAINCOLOUR (COLOUR.h); once
+// the window is up, show TAKESETTINGSNOTICES and install a SETNOTICESHOWER. At
+// exit: SAVEDEFAULTS (DEFAULTS.h).
 #pragma once
 
 #include <functional>

@@ -4,7 +4,6 @@
 #include "app/settings/SETGET.h"
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>

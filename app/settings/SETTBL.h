@@ -10,9 +10,9 @@
 
 namespace qv {
 
-// For its lifetime, errors raised by the table engine are answered Fail (the
-// operation reports failure) and the last one is kept, so a settings table that
-// cannot be opened is handled here rather than by the error screen.
+// For its lifetime, every error raised (these scopes only reach the table engine)
+// is answered Fail, so the operation reports failure, and the last one is kept: a
+// settings table that cannot be opened is handled here, not by the error screen.
 class QuietTableErrors {
  public:
   QuietTableErrors();
