@@ -111,7 +111,7 @@ int DISPMENU(int current, const MenuItems& items, std::optional<int> centreRow) 
   for (const auto& t : texts) width = std::max(width, static_cast<int>(t.size()));
   const int n = static_cast<int>(texts.size());
   const MenuBox b = menuBox(n, width, centreRow.value_or(MAXROW() / 2 - 1));
-  current = std::max(current, 1);
+  if (current < 1 || current > n) current = 1;
 
   std::vector<MenuEntry> entries;
   std::optional<PopupBox> box;

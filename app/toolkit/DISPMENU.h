@@ -40,7 +40,7 @@ struct MenuChoiceOptions {
 using MenuItems = std::vector<std::optional<std::string>>;
 
 // Draws the menu in a box centred on `centreRow` (default MAXROW() / 2 - 1),
-// highlights `current` (1 when below 1), lets the user choose, puts the screen
+// highlights `current` (1 when below 1 or past the last item), lets the user choose, puts the screen
 // back and answers the item number, 0 or 50.
 int DISPMENU(int current, const MenuItems& items, std::optional<int> centreRow = {});
 

@@ -1,5 +1,7 @@
 #include "app/toolkit/FRAME.h"
 
+#include <algorithm>
+
 #include "app/settings/DEVICE.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/STATUS.h"
@@ -10,7 +12,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kPanelWidth = 31;   // title panel and house panel
 constexpr char kRuleChar = '\x97';  // the em dash of code page 1252
 
 void clearWorkArea() {

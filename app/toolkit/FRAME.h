@@ -15,6 +15,9 @@ namespace qv {
 int MAXROW();
 int MAXCOL();
 
+// Width of the title panel (top left) and of the house panel (top right).
+inline constexpr int kPanelWidth = 31;
+
 // One column of SCREENLINE/SCREENDISPLAY: the heading is centred between the
 // column's start + 1 and the next column's start - 1. The list ends with an
 // entry whose start is the right edge (its headings are not drawn).

@@ -19,7 +19,8 @@ screen::Image DISPWIN(int top, int left, int bottom, int right, std::optional<st
                       std::optional<std::string> shadowColour, bool batch) {
   const std::string boxColour = colour.value_or(CCOLOUR(15));
   screen::Image saved = screen::save(top, left, bottom + 1, right + 2);
-  if (batch) screen::dispBegin();
+  std::optional<screen::Batch> batchGuard;
+  if (batch) batchGuard.emplace();
   // The border: the whole rectangle in "I/" + the box colour's foreground.
   const std::string standard = boxColour.substr(0, boxColour.find(','));
   const std::string foreground = standard.substr(0, standard.find('/'));
@@ -28,7 +29,6 @@ screen::Image DISPWIN(int top, int left, int bottom, int right, std::optional<st
   screen::shadow(top, left, bottom, right,
                  screen::parseColour(shadowColour.value_or(defaultShadowColour())));
   screen::setPos(top + 1, left + 1);
-  if (batch) screen::dispEnd();
   return saved;
 }
 

@@ -1,5 +1,6 @@
 #include "app/toolkit/STATUS.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/settings/HOUSEVAR.h"
@@ -11,8 +12,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int kPanelWidth = 31;
 
 const char* ordinalSuffix(int day) {
   switch (day) {

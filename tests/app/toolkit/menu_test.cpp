@@ -59,6 +59,7 @@ TEST_F(MenuTest, ChoosingByKeys) {
       {{"Home"}, 1, 50},
       {{"~"}, 1, 50},
       {{"Enter"}, 0, 1},                    // a current choice below 1 lights item 1
+      {{"Enter"}, 9, 1},                    // and one past the last item too
       {{"Down", "Down", "Enter"}, 1, 3},
       {{"Up", "Enter"}, 1, 5},              // wraps to the last
       {{"Down", "Enter"}, 5, 1},            // and back to the first
