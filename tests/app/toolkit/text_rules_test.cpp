@@ -2,6 +2,10 @@
 // state machines of the grid paging and the step dialogues.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/GRIDPAGE.h"
 #include "app/toolkit/PROMPT.h"
@@ -9,6 +13,7 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
 namespace {
@@ -152,6 +157,36 @@ TEST_F(GridPagingTest, AFreshPageResumesOnItsFirstLine) {
   EMPTYSPACE(g, 5);
   EXPECT_EQ(g.current, 41);
   EXPECT_EQ(g.line, 0);
+}
+
+// With moveRecords the current table's record follows the current item, also
+// over page steps and past the end.
+TEST(GridPagingRecords, TheRecordFollowsTheItem) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qv-grid-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "ITEMS.DBF").string();
+  ASSERT_TRUE(tables::CREATE(path, {{"CODE", tables::FieldType::Character, 6, 0}}));
+  tables::SELECT(1);
+  ASSERT_TRUE(tables::USE(path, "ITEMS"));
+  for (int i = 0; i < 50; ++i) tables::APPENDBLANK();
+  tables::GOTOP();
+
+  GridPaging g{50, 20};
+  for (int key : {key::Down, key::Down, key::Down}) KEYLAST(g, true, key);
+  EXPECT_EQ(tables::RECNO(), g.current);  // item 4
+  KEYLAST(g, true, key::PgDn);
+  EXPECT_EQ(tables::RECNO(), 21);
+  EXPECT_EQ(g.current, 21);
+  KEYLAST(g, true, key::Down);
+  KEYLAST(g, true, key::PgUp);
+  EXPECT_EQ(tables::RECNO(), 21);
+  KEYLAST(g, true, key::Up);  // the first line of page 2: back to page 1
+  EXPECT_EQ(tables::RECNO(), 1);
+  KEYLAST(g, true, key::Esc);
+  EXPECT_TRUE(tables::ISEOF());
+  tables::CLOSEALL();
+  fs::remove_all(dir);
 }
 
 }  // namespace
