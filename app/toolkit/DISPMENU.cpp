@@ -88,6 +88,14 @@ std::string menuKeyLabel(int n) {
   return " ";  // beyond 16 an item is chosen with the arrows or the mouse only
 }
 
+void drawMenuEntries(const std::vector<MenuEntry>& entries, int current) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& e = entries[i];
+    if (e.row != kHiddenRow)
+      screen::say(e.row, e.col, e.text, CCOLOUR(static_cast<int>(i) + 1 == current ? 6 : 5));
+  }
+}
+
 MenuBox menuBox(int itemCount, int width, int centreRow) {
   MenuBox b{};
   b.width = width;
@@ -122,8 +130,8 @@ int DISPMENU(int current, const MenuItems& items, std::optional<int> centreRow) 
       const std::string text =
           padRight(" " + menuKeyLabel(i) + "  " + centre(texts[i - 1], width), width + 5);
       entries.push_back({text, b.top + 2 * i, b.itemCol});
-      screen::say(entries.back().row, entries.back().col, text, CCOLOUR(i == current ? 6 : 5));
     }
+    drawMenuEntries(entries, current);
   }
   MenuChoiceOptions options;
   options.closeRow = b.top;

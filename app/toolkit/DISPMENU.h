@@ -49,6 +49,10 @@ int DISPMENU(int current, const MenuItems& items, std::optional<int> centreRow =
 int MENUCHOICE(int current, const std::vector<MenuEntry>& entries,
                const MenuChoiceOptions& options = {});
 
+// Draws the entries that are not hidden for MENUCHOICE: `current` in slot 6,
+// the others in slot 5 (what the menus that lay out their own panels need).
+void drawMenuEntries(const std::vector<MenuEntry>& entries, int current);
+
 // Where DISPMENU puts a menu: the box and the column of the items.
 struct MenuBox {
   int top, left, bottom, right;

@@ -165,6 +165,9 @@ TEST_F(MenuChoiceTest, ArrowsAndAltKeysReturnWhenAsked) {
 }
 
 TEST_F(MenuChoiceTest, MovingTheHighlightRedrawsBothEntries) {
+  drawMenuEntries(entries, 2);
+  EXPECT_EQ(attr(6, 12), slot(6));
+  EXPECT_EQ(attr(8, 12), slot(5));
   captureOnF12();
   keys({"Down", "F12", "Esc"});
   MENUCHOICE(2, entries);
