@@ -1,6 +1,7 @@
 // The thin layer between the program's kit calls and platform/printing.
 #include "app/toolkit/PRINTKIT.h"
 
+#include "app/toolkit/PRINTDLG.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -18,6 +19,7 @@ printing::Orientation orientation(int o) {
 
 int PSINIT() {
   k().setPreviewOpener([](const std::string& path) { windows::shellOpen(path); });
+  k().setPrintDialog(PRINTERDIALOG);
   return k().init();
 }
 

@@ -17,7 +17,8 @@ namespace qv {
 
 using printing::Value;
 
-// Reads the printers and connects the preview to the user's viewer: 0 ready,
+// Reads the printers and connects the preview to the user's viewer and the
+// printer dialog to the text window: 0 ready,
 // 1 no printer installed (PDF and preview still work).
 int PSINIT();
 void PSSETPWSTATE(int state);
