@@ -1,6 +1,11 @@
 #include "app/entry/TRANMENU.h"
 
+#include <functional>
+#include <optional>
+
 #include "app/entry/LINEVALS.h"
+#include "app/entry/TRANMASS.h"
+#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/settings/HOUSEVAR.h"
@@ -58,7 +63,95 @@ void mergeNewItemsOfTable() {
   tb::SETORDER(order);
 }
 
+void notAvailableYet() {
+  windows::messageBox("This task is not available yet", "Please Note", windows::Buttons::Ok,
+                      windows::Icon::Information);
+}
+
+struct MenuAction {
+  std::string text;
+  std::string heading;
+  std::function<void()> run;
+};
+
+// The items of the transaction menu that apply to the open house, in menu order.
+std::vector<MenuAction> transactionItems() {
+  const bool full = STOCKTYPE() == 1;
+  const bool notes = DIRECTPURC();
+  std::vector<MenuAction> items;
+  if (notes) {
+    items.push_back({"Enter Delivery and Uplift Notes", "Delivery/Uplift Notes", notAvailableYet});
+    items.push_back({"Delivery Reports", "Delivery Reports", notAvailableYet});
+  }
+  if (full && !notes) {
+    items.push_back({"Enter Purchases and Closing Stock (MASS)", "Purchases/Closing Stock",
+                     [] { TRANMASS(1, 0); }});
+    items.push_back({"Enter Purchases and Closing Stock (INDIVIDUAL)", "Purchases/Closing Stock",
+                     notAvailableYet});
+  }
+  items.push_back({"Enter Closing Stock (MASS)", "Closing Stock", [] { TRANMASS(1, 1); }});
+  items.push_back({"Enter Closing Stock (INDIVIDUAL)", "Closing Stock", notAvailableYet});
+  items.push_back({"Valuation Certificate", "Valuation", notAvailableYet});
+  items.push_back({"Merge New Items", "Merge New Items", MERGENEW});
+  if (full) items.push_back({"Enter Till PLU Sales", "PLU Sales", notAvailableYet});
+  return items;
+}
+
+void relateTables() {
+  tb::AreaGuard keep;
+  if (tb::SELECT("TRAN")) {
+    tb::SETRELATION("PROD", "ITEMCODE");
+    tb::SETDELETED(true);
+    tb::GOTOP();
+  }
+  if (HOUSETYPE() == 2 && tb::SELECT("LEDG")) tb::SETRELATION("TRAN", "BARCODE");
+}
+
 }  // namespace
+
+void TRANMENU(int mode) {
+  relateTables();
+  const bool full = STOCKTYPE() == 1;
+  if (mode == 0) {
+    if (!full) return;
+    HEADING(DIRECTPURC() ? "Transfers In and Out" : "Credits");
+    notAvailableYet();  // the credit entry of the individual entry screen
+    return;
+  }
+  const std::string heading = full ? (DIRECTPURC() ? "Deliveries/Closing/PLU" : "Purchases/Closing/PLU")
+                                   : (DIRECTPURC() ? "Deliveries & Closing Stock" : "Closing Stock");
+  const std::vector<MenuAction> items = transactionItems();
+  MenuItems texts;
+  for (const MenuAction& item : items) texts.emplace_back(item.text);
+  int choice = 1;
+  for (;;) {
+    HEADING(heading);
+    const int picked = DISPMENU(choice, texts);
+    if (picked < 1 || picked > static_cast<int>(items.size())) break;
+    choice = picked;
+    HEADING(items[picked - 1].heading);
+    items[picked - 1].run();
+  }
+  tb::COMMITALL();
+  screen::clearKeys();
+}
+
+std::vector<ScreenColumn> TRANSCREEN(const std::string& bar) {
+  std::vector<ScreenColumn> columns;
+  if (STOCKTYPE() == 1) {
+    columns = {{0, "CODE"},   {7, "DESCRIPTION"}, {27, "SIZE"},   {32, "COST"},
+               {41, bar == "00" ? "" : "SELL"},   {50, "OPEN"},   {60, "PURCH"},
+               {70, "CREDIT"}, {80, "CLOSE"},     {90, "SALES"},  {99, ""}};
+  } else if (PLONGDESC()) {
+    columns = {{10, "CODE"}, {17, "DESCRIPTION"}, {48, "SIZE"}, {53, "COST"},
+               {61, "OPEN"}, {69, "CLOSE"},       {78, ""}};
+  } else {
+    columns = {{16, "CODE"}, {23, "DESCRIPTION"}, {43, "SIZE"}, {48, "COST"},
+               {56, "OPEN"}, {64, "CLOSE"},       {72, ""}};
+  }
+  SCREENLINE(columns, true, NROWS() <= 26);
+  return columns;
+}
 
 bool VALIDSALE(double sale, int row, int col) {
   if (SALEINLIMITS(sale)) return true;

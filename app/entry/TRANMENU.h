@@ -5,8 +5,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "app/toolkit/FRAME.h"
 
 namespace qv {
+
+// The transaction menu. Mode 0 (full-results houses): the credit entry, headed
+// "Credits" ("Transfers In and Out" when deliveries are entered by note). Mode 1:
+// the menu of purchases or deliveries, closing stock, valuation, merging new items
+// and PLU sales, until Esc; then every table is committed.
+void TRANMENU(int mode);
+
+// Draws the column headings of the item-entry grid for a bar and answers the
+// column table (start column and heading of each column; the last entry is the
+// right edge).
+std::vector<ScreenColumn> TRANSCREEN(const std::string& bar);
 
 // Checks the sales of the current transaction line (table TRAN, its product
 // through the relation) against the limits; outside them, shows the overflow mark
