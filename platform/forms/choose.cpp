@@ -21,6 +21,17 @@ unsigned char firstChar(std::string_view text) {
   return p == std::string_view::npos ? 0 : detail::toUpper(static_cast<unsigned char>(text[p]));
 }
 
+// The next key, after running the actions of any bound keys that come first
+// (help, the calculator and the like work inside these readers too); `redraw`
+// puts the reader's own drawing back after an action.
+int nextUnboundKey(const std::function<void()>& redraw) {
+  for (;;) {
+    const int key = nextKey();
+    if (!screen::runKey(key)) return key;
+    redraw();
+  }
+}
+
 }  // namespace
 
 int pickList(int top, int left, int bottom, int right, const std::vector<std::string>& items,
@@ -54,7 +65,7 @@ int pickList(int top, int left, int bottom, int right, const std::vector<std::st
   screen::CursorGuard keep;
   for (;;) {
     draw();
-    const int key = nextKey();
+    const int key = nextUnboundKey(draw);
     switch (key) {
       case k::Up: case k::WheelUp: moveTo(current - 1); break;
       case k::Down: case k::WheelDown: moveTo(current + 1); break;
@@ -123,13 +134,16 @@ int menuTo(const std::vector<Prompt>& prompts, int start, const MenuOptions& opt
     screen::setPos(prompts[static_cast<std::size_t>(current)].row, prompts[static_cast<std::size_t>(current)].col);
   };
 
-  {
-    screen::Batch batch;
-    for (int i = 0; i < count; ++i) show(i, false);
-  }
-  light(current);
+  auto drawAll = [&] {
+    {
+      screen::Batch batch;
+      for (int i = 0; i < count; ++i) show(i, false);
+    }
+    light(current);
+  };
+  drawAll();
   for (;;) {
-    const int key = nextKey();
+    const int key = nextUnboundKey(drawAll);
     switch (key) {
       case k::Up: case k::Left: light(current - 1); break;
       case k::Down: case k::Right: light(current + 1); break;
@@ -178,7 +192,7 @@ HiddenEntry readHidden(int row, int col, int length, std::string_view prompt, ch
   };
   draw();
   for (;;) {
-    const int key = nextKey();
+    const int key = nextUnboundKey(draw);
     switch (key) {
       case k::Enter: case k::Esc: case k::Up: case k::Down: case k::Tab: case k::ShiftTab:
       case k::PgUp: case k::PgDn: case k::CtrlW:

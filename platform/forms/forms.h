@@ -239,6 +239,8 @@ bool commonKey(Field& field, int key);
 void applyKey(Field& field, int key);  // the standard: onKey, commonKey, edit
 
 // ---------------------------------------------------------------- pick list
+// (The pick list, the prompt menu and hidden input run the actions of bound keys
+// and then draw themselves again.)
 // A scrolling list of texts inside (top, left)-(bottom, right), in the current
 // colour (the lit line in its enhanced part). Up, Down, PgUp, PgDn, Home, End and
 // the wheel move; a letter moves to the next text starting with it; Enter or a

@@ -37,6 +37,21 @@ TEST_F(Choose, PickListChoosesByKeys) {
   EXPECT_EQ(pickList(10, 20, 12, 29, {}, 1), 0);
 }
 
+TEST_F(Choose, BoundKeysRunInsideThePickListAndMenu) {
+  int runs = 0;
+  screen::setKey(k::F5, [&] {
+    ++runs;
+    screen::clearScreen();  // an action may draw over the list
+  });
+  keys({k::F5, k::Down, k::Enter});
+  EXPECT_EQ(pickList(10, 20, 12, 29, months, 1), 2);
+  keys({k::F5, k::Enter});
+  EXPECT_EQ(menuTo({{5, 5, "One", ""}, {6, 5, "Two", ""}}, 2), 2);
+  screen::setKey(k::F5, {});
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(line(6), "     Two");  // drawn again after the action
+}
+
 TEST_F(Choose, PickListScrollsInItsBox) {
   keys({k::Down, k::Down, k::Down, k::Down});
   screen::stuffMouse(k::LeftDown, 11, 22);  // the middle row of the box
