@@ -11,6 +11,14 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETFILES.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/CHOICGET.h"
+#include "app/toolkit/FRAME.h"
+#include "app/toolkit/GETCODES.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
+#include "app/toolkit/TRAPKEY.h"
+#include "platform/forms/forms.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -191,8 +199,141 @@ void PROMPTCREATE(std::string_view name, std::string_view house) {
   jobui::WAITPROMPT("X Creating " + std::string(name) + " File for House " + std::string(house));
 }
 
+namespace {
+
+// The house settings form of a new job, which ends by loading the house.
+// STAND-IN: until the form lands the new house keeps the new-house defaults
+// (a single-bar liquor house) and is loaded as the form would load it.
+void newHouseSettings() { SETFILES(true, false); }
+
+// Asks a master product code. STAND-IN until the master files land: says so
+// and answers "" (nothing chosen).
+std::string askMasterCode() {
+  jobui::WARNINGBOX("Master product files are not available yet", "Please Note");
+  return "";
+}
+
+// A pick list of `choices` after `label` at `row`; answers the digit the chosen
+// text begins with, 0 for Esc.
+int pickOption(int row, const std::string& label, const std::vector<std::string>& choices) {
+  const std::string arrow(1, '\x19');
+  screen::say(row, 0, label, CCOLOUR(8));
+  screen::setPos(row, static_cast<int>(label.size()) + 1);
+  std::string chosen = choices.front();
+  std::vector<forms::Field> fields;
+  fields.push_back(CHOICEGETNEW(forms::bind(chosen), "Choice", choices, {}, {},
+                                "Choose one of the options above (Press [" + arrow + "] for list of choices)"));
+  const auto result = forms::read(fields, {});
+  if (result.exit == forms::Exit::Escape) return 0;
+  return chosen.empty() ? 0 : chosen[0] - '0';
+}
+
+// Asks the number of bars of a multi-bar house on the last row, 0 to 9.
+int askBarCount(int houseType) {
+  const std::string question = houseType == 2 ? "How many bars do you want to create (excluding Mainstock) ?"
+                                              : "How many bars do you want to create ?";
+  for (;;) {
+    screen::clear(MAXROW(), 0, MAXROW(), MAXCOL());
+    screen::say(MAXROW(), 1, question, CCOLOUR(7));
+    const int key = TRAPKEY();
+    if (key >= '0' && key <= '9') {
+      screen::clear(MAXROW(), 0, MAXROW(), MAXCOL());
+      return key - '0';
+    }
+    BLEEP();
+  }
+}
+
+void showNewHouse(const std::string& house, int stockType, int houseType) {
+  const std::string label = CCOLOUR(8);
+  screen::say(7, 5, "House Number : " + house, label);
+  screen::say(9, 5, "House Name   : " + HNAME, label);
+  screen::say(10, 5, "Location     : " + LOCTN, label);
+  screen::say(12, 5, std::string("Stock Type   : ") +
+                         (stockType == 1 ? "Liquor" : std::string("GP Only (") + (stockType == 2 ? "Food)" : "Non-Food)")),
+              label);
+  screen::say(14, 5, std::string("Structure    : ") +
+                         (houseType == 1 ? "Single Bar"
+                                         : std::string("Multi-Bar with") + (houseType == 2 ? " mainstock" : "out mainstock")),
+              label);
+}
+
+}  // namespace
+
 void NEWJOB() {
-  jobui::WARNINGBOX("This task is not available yet", "Please Note");
+  const int panelLeft = NCOLS() - 27;
+  const screen::Image panel = screen::save(0, panelLeft, 1, NCOLS() - 1);
+  HEADING("Create New Job");
+  const std::string house = GETHOUSE(HouseMode::New);
+  if (house == "NIL") {
+    screen::restore(panel);
+    return;
+  }
+  const std::string name = HNAME, location = LOCTN;
+  if (!CREATEJOBTABLES(house, name, location)) {
+    screen::restore(panel);
+    tb::CLOSEALL();
+    return;
+  }
+  AUDIT1(trim(CNAME(1, 1)));
+  AUDIT2(trim(CNAME(1, 2)));
+  newHouseSettings();
+  CLEARBELOW();
+  PROMPTTHIS("X");
+
+  int stockType = 1, houseType = 1;
+  if (FILEOPEN(house, 7)) {
+    stockType = whole(tb::FIELDN("STYPE"));
+    houseType = whole(tb::FIELDN("HTYPE"));
+    HNAME = tb::FIELDC("NAME");
+    LOCTN = tb::FIELDC("LOCATION");
+  }
+  tb::CLOSEALL();
+  showNewHouse(house, stockType, houseType);
+
+  NewJobChoices choices;
+  for (;;) {
+    const int option = pickOption(16, "     Product File :",
+                                  {"1  Copy from existing House     ", "2  Copy from existing Master    ",
+                                   "3  Start with empty Product File"});
+    if (option == 1) {
+      const std::string source = GETHOUSE(HouseMode::Existing);
+      if (source == "NIL") continue;
+      choices = {ProductStart::CopyHouse, source, LineStart::Empty, 0};
+    } else if (option == 2) {
+      const std::string master = askMasterCode();
+      if (master.empty()) continue;
+      if (!DATAEXISTS("PRODFILE." + master)) {
+        jobui::ERRORBOX("Master Product File " + master + " not found");
+        continue;
+      }
+      choices = {ProductStart::CopyMaster, master, LineStart::Empty, 0};
+    } else {
+      choices.products = ProductStart::Empty;
+    }
+    break;
+  }
+  if (choices.products != ProductStart::Empty) {
+    screen::say(16, 21, choices.source, CCOLOUR(9));
+    const int option = pickOption(18, " Transaction File :",
+                                  {"1  Create blank records (to print Stock Forwards first)",
+                                   "2  Create blank records (to enter Closing Stocks first)",
+                                   "3  Start with empty Transaction File                   "});
+    choices.lines = option == 1 ? LineStart::BlankForStockForwards
+                    : option == 2 ? LineStart::BlankForClosingStock
+                                  : LineStart::Empty;
+    if (choices.lines != LineStart::Empty && houseType != 1) choices.bars = askBarCount(houseType);
+  }
+
+  const bool ok = FILLNEWJOB(house, choices);
+  CLEARBELOW();
+  if (ok) {
+    BLIP();
+    PROMPTTHIS("Operation Complete - New Job " + house + " Created - Press any key");
+    TRAPKEY();
+  }
+  screen::restore(panel);
+  tb::CLOSEALL();
 }
 
 bool CREATEJOBTABLES(const std::string& house, const std::string& name, const std::string& location) {

@@ -25,8 +25,8 @@ struct NewJobChoices {
   int bars = 0;            // multi-bar houses: bars to create, 0 to 9
 };
 
-// The screen of "CREATE a New Job". STAND-IN until the shared house input and
-// the pick lists land: says that the task is not available yet.
+// The screen of "CREATE a New Job" (Disk Utilities): number, name and location,
+// the house settings form, the product and transaction choices, then both steps.
 void NEWJOB();
 
 // "X Creating <name> File for House <house>" on the prompt row.

@@ -50,9 +50,11 @@ class JobsTest : public ::testing::Test {
     fs::copy(std::string(QV_BINARY_DIR) + "/templates", root_ / "templates", fs::copy_options::recursive);
     TEMPLATES(templates());
     jobui::TAKESHOWN();
+    wasQuiet_ = jobui::SETQUIET(true);  // no screen: boxes are kept, not drawn
   }
   void TearDown() override {
     tables::CLOSEALL();
+    jobui::SETQUIET(wasQuiet_);
     RESETSETTINGS();
     CLEARHOUSEVARS();
     for (auto& [var, value] : saved_) {
@@ -145,6 +147,7 @@ class JobsTest : public ::testing::Test {
     ::setenv(var.c_str(), value.c_str(), 1);
   }
   std::filesystem::path root_;
+  bool wasQuiet_ = false;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
