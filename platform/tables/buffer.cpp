@@ -94,9 +94,4 @@ int PageCache::truncate(std::uint64_t size) {
   return 0;
 }
 
-void PageCache::discard() {
-  pages_.clear();
-  diskSize_ = UINT64_MAX;
-}
-
 }  // namespace qv::tables::detail

@@ -353,10 +353,8 @@ bool Dbf::flushRecords() {
   int err = cache_->write(end, &mark, 1);
   if (err == 0) err = cache_->flush();
   if (err == 0) err = file_->sync();
-  if (err) {
-    cache_->discard();
-    return writeFailed(err, "COMMIT");
-  }
+  // On failure the pages stay dirty, so a later commit writes them again.
+  if (err) return writeFailed(err, "COMMIT");
   return true;
 }
 
@@ -376,10 +374,7 @@ bool Dbf::writeHeader() {
   if (err == 0) err = cache_->write(0, head, sizeof head);
   if (err == 0) err = cache_->flush();
   if (err == 0) err = file_->sync();
-  if (err) {
-    cache_->discard();
-    return writeFailed(err, "COMMIT");
-  }
+  if (err) return writeFailed(err, "COMMIT");
   committedCount_ = count_;
   changed_ = false;
   return true;

@@ -70,7 +70,6 @@ class PageCache {
   int flush();                 // writes every dirty page, in file order
   int truncate(std::uint64_t size);
   std::uint64_t size() const { return size_; }
-  void discard();              // forgets every page (after a failed flush)
 
  private:
   struct Page {
