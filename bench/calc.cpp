@@ -31,6 +31,8 @@ std::string itemCode(int i) {
   return code;
 }
 
+double productCost(int i) { return 0.5 + (i % 97) * 0.137; }
+
 class LargeHouse {
  public:
   explicit LargeHouse(bool containers) {
@@ -67,18 +69,10 @@ class LargeHouse {
   void changeOneClosingFigure() {
     tb::SELECT("TRAN");
     tb::SEEK("05" + itemCode(1234));
-    qv::LineFigures f;
-    f.open = tb::FIELDN("OPEN");
-    f.purc = tb::FIELDN("PURC");
-    f.cred = tb::FIELDN("CRED");
+    qv::LineFigures f = qv::LINEFIGURES();
     f.clos = (++count_ % 7) + 0.42;
-    f.sell = tb::FIELDN("SELL");
-    qv::LINEVALUES(f, 1.234, true, false, qv::LineEntry::kMass);
-    tb::REPLACE("CLOS", f.clos);
-    tb::REPLACE("SALE", f.sale);
-    tb::REPLACE("CLOSCOST", f.closcost);
-    tb::REPLACE("SALECOST", f.salecost);
-    tb::REPLACE("SALESELL", f.salesell);
+    qv::LINEVALUES(f, productCost(1234), true, false, qv::LineEntry::kMass);
+    qv::PUTLINEFIGURES(f);
     tb::SELECT("BARS");
     tb::SEEK("05");
     tb::REPLACE("CALCULATED", false);
@@ -91,7 +85,7 @@ class LargeHouse {
       tb::APPENDBLANK();
       tb::REPLACE("ITEMCODE", itemCode(i));
       tb::REPLACE("GROUP", itemCode(i).substr(0, 2));
-      tb::REPLACE("COST", 0.5 + (i % 97) * 0.137);
+      tb::REPLACE("COST", productCost(i));
       tb::REPLACE("QTYPB", i % 3 == 0 ? 288.0 : 0.0);
       tb::REPLACE("QTYPCASE", i % 4 == 0 ? 24.0 : 0.0);
       tb::REPLACE("CONTCODE", containers && i % 5 == 0 ? "200002" : "");
@@ -124,13 +118,8 @@ class LargeHouse {
         f.cred = i % 11 == 0 ? 1 : 0;
         f.clos = 5 + (i % 9) + 0.25;
         f.sell = 2.5 + (i % 50) * 0.1;
-        qv::LINEVALUES(f, 0.5 + (i % 97) * 0.137, true, false, qv::LineEntry::kMass);
-        for (const auto& [name, value] :
-             {std::pair{"OPEN", f.open}, {"PURC", f.purc}, {"CRED", f.cred}, {"CLOS", f.clos},
-              {"SALE", f.sale}, {"OPENCOST", f.opencost}, {"PURCCOST", f.purccost},
-              {"CREDCOST", f.credcost}, {"CLOSCOST", f.closcost}, {"SALECOST", f.salecost},
-              {"SALESELL", f.salesell}, {"SELL", f.sell}})
-          tb::REPLACE(name, value);
+        qv::LINEVALUES(f, productCost(i), true, false, qv::LineEntry::kMass);
+        qv::PUTLINEFIGURES(f);
       }
     }
     tb::COMMITALL();

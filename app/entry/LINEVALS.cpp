@@ -4,6 +4,7 @@
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/toolkit/ARITH.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
 
@@ -27,6 +28,34 @@ int categoryNumber(const std::string& code) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fields of a line, with where each is held in memory.
+struct LineField {
+  const char* name;
+  double LineFigures::*value;
+};
+constexpr LineField kLineFields[] = {
+    {"OPEN", &LineFigures::open},         {"PURC", &LineFigures::purc},
+    {"CRED", &LineFigures::cred},         {"CLOS", &LineFigures::clos},
+    {"SALE", &LineFigures::sale},         {"OPENCOST", &LineFigures::opencost},
+    {"PURCCOST", &LineFigures::purccost}, {"CREDCOST", &LineFigures::credcost},
+    {"CLOSCOST", &LineFigures::closcost}, {"SALECOST", &LineFigures::salecost},
+    {"SALESELL", &LineFigures::salesell}, {"SELL", &LineFigures::sell},
+};
+
+}  // namespace
+
+LineFigures LINEFIGURES() {
+  LineFigures line;
+  for (const LineField& f : kLineFields) line.*f.value = tables::FIELDN(f.name);
+  return line;
+}
+
+void PUTLINEFIGURES(const LineFigures& line) {
+  for (const LineField& f : kLineFields) tables::REPLACE(f.name, line.*f.value);
+}
 
 bool ISCONSEXCLUDED(const std::string& group) {
   const int excluded = categoryNumber(CONSEXCLUDE);

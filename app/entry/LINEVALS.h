@@ -1,7 +1,8 @@
 // The values a transaction line carries: its sales quantity and its quantities at
 // cost and at selling price, rewritten by every item-entry screen whenever the
 // line's purchases, credits or closing stock change, and the limits a line's sales
-// must keep. Pure rules over the line's figures; the screens read and store them.
+// must keep. The rules are pure; LINEFIGURES and PUTLINEFIGURES move the figures
+// between a line of the transaction table and memory.
 #pragma once
 
 #include <string>
@@ -14,6 +15,11 @@ struct LineFigures {
   double opencost = 0, purccost = 0, credcost = 0, closcost = 0, salecost = 0, salesell = 0;
   double sell = 0;  // selling price per unit, tax included
 };
+
+// The figures of the current record of the current table (a transaction line),
+// and writing them back into it.
+LineFigures LINEFIGURES();
+void PUTLINEFIGURES(const LineFigures& line);
 
 // Which screen stores the line: mass entry of a gross-profit-only house also
 // works out the sales; individual entry leaves them as they are.

@@ -280,24 +280,9 @@ class MassEntry {
   void saveLineValues(MassRow& r, int screenRow) {
     tb::SELECT("TRAN");
     tb::GOTO(r.recno);
-    LineFigures f;
-    f.open = tb::FIELDN("OPEN");
-    f.purc = tb::FIELDN("PURC");
-    f.cred = tb::FIELDN("CRED");
-    f.clos = tb::FIELDN("CLOS");
-    f.sale = tb::FIELDN("SALE");
-    f.sell = r.sell;
+    LineFigures f = LINEFIGURES();
     LINEVALUES(f, r.cost, full_, ISCONSEXCLUDED(r.group), LineEntry::kMass);
-    if (full_) {
-      for (const auto& [name, value] :
-           {std::pair{"PURC", f.purc}, {"CRED", f.cred}, {"SALE", f.sale}, {"OPENCOST", f.opencost},
-            {"PURCCOST", f.purccost}, {"CREDCOST", f.credcost}, {"CLOSCOST", f.closcost},
-            {"SALECOST", f.salecost}, {"SALESELL", f.salesell}})
-        tb::REPLACE(name, value);
-    } else {
-      tb::REPLACE("SALE", f.sale);
-      tb::REPLACE("CLOSCOST", f.closcost);
-    }
+    PUTLINEFIGURES(f);
     r.purc = f.purc;
     r.cred = f.cred;
     r.sale = f.sale;

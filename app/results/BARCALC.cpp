@@ -52,23 +52,6 @@ ProductOfLine productOfLine() {
   return p;
 }
 
-LineFigures lineFigures() {
-  LineFigures f;
-  f.open = tb::FIELDN("OPEN");
-  f.purc = tb::FIELDN("PURC");
-  f.cred = tb::FIELDN("CRED");
-  f.clos = tb::FIELDN("CLOS");
-  f.sale = tb::FIELDN("SALE");
-  f.opencost = tb::FIELDN("OPENCOST");
-  f.purccost = tb::FIELDN("PURCCOST");
-  f.credcost = tb::FIELDN("CREDCOST");
-  f.closcost = tb::FIELDN("CLOSCOST");
-  f.salecost = tb::FIELDN("SALECOST");
-  f.salesell = tb::FIELDN("SALESELL");
-  f.sell = tb::FIELDN("SELL");
-  return f;
-}
-
 // Walks the transaction lines of one bar in BARCODE order (the table's
 // controlling order), calling `visit` on each with the table selected.
 template <typename Visit>
@@ -153,7 +136,7 @@ BarSums sumBarLines(const std::string& bar) {
   forEachLineOfBar(bar, [&] {
     SumLine line;
     line.group = tb::FIELDC("GROUP");
-    line.figures = lineFigures();
+    line.figures = LINEFIGURES();
     if (rules.fullResults) line.qtypb = productOfLine().qtypb;
     sums.add(line);
   });

@@ -179,7 +179,7 @@ class Mainstock : public HouseTest {
       f.salecost = 18.70;
       f.salesell = 70.40;
       f.sell = 3.20;
-      storeLine(f);
+      PUTLINEFIGURES(f);
     }
   }
 };
@@ -227,7 +227,7 @@ TEST_F(Mainstock, OneBarRecalculatedUpdatesTheMainstockTotal) {
     f.clos = 92;  // now 288 sold: one barrel
     f.sell = 3.30;
     LINEVALUES(f, 0.85, true, false, LineEntry::kMass);
-    storeLine(f);
+    PUTLINEFIGURES(f);
     tb::SELECT("BARS");
     tb::SEEK("02");
     tb::REPLACE("CALCULATED", false);

@@ -130,23 +130,9 @@ class HouseTest : public ::testing::Test {
     f.clos = clos;
     f.sell = sell;
     LINEVALUES(f, cost, STOCKTYPE() == 1, ISCONSEXCLUDED(item.substr(0, 2)), LineEntry::kMass);
-    storeLine(f);
+    PUTLINEFIGURES(f);
   }
 
-  static void storeLine(const LineFigures& f) {
-    tb::REPLACE("OPEN", f.open);
-    tb::REPLACE("PURC", f.purc);
-    tb::REPLACE("CRED", f.cred);
-    tb::REPLACE("CLOS", f.clos);
-    tb::REPLACE("SALE", f.sale);
-    tb::REPLACE("OPENCOST", f.opencost);
-    tb::REPLACE("PURCCOST", f.purccost);
-    tb::REPLACE("CREDCOST", f.credcost);
-    tb::REPLACE("CLOSCOST", f.closcost);
-    tb::REPLACE("SALECOST", f.salecost);
-    tb::REPLACE("SALESELL", f.salesell);
-    tb::REPLACE("SELL", f.sell);
-  }
 
   void allowance(const std::string& barCode, bool isAllow, const std::string& kind,
                  const std::string& name, const std::string& group, double percent, double value) {
