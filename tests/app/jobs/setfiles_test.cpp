@@ -152,3 +152,35 @@ TEST_F(SetFiles, EmptyCashTableGetsItsRecordAndAMalformedHouseIsRefused) {
 
 }  // namespace
 }  // namespace qv
+
+#include "app/jobs/OPENHOUS.h"
+
+namespace qv {
+namespace {
+
+class OpenHouse : public JobsTest {};
+
+TEST_F(OpenHouse, OpensACurrentHouseAndRefusesANewerOne) {
+  makeHouse("123", 1, 1, {});
+  ATAX[3] = 9;
+  BARTOTAL = 5;
+  EXPECT_TRUE(OPENHOUSE("123"));
+  EXPECT_EQ(HOUSE(), "123");
+  EXPECT_EQ(ATAX2[3], 100 * ATAX[3]);
+  EXPECT_EQ(tables::AREAOF("TRAN"), 1);
+  CLOSEHOUSE();
+  EXPECT_FALSE(tables::USED());
+
+  makeHouse("124", 1, 1, {});
+  ASSERT_TRUE(FILEOPEN("124", 7));
+  tables::REPLACE("VERSION", 3.10);
+  tables::CLOSEALL();
+  HOUSE("123");
+  EXPECT_FALSE(OPENHOUSE("124"));
+  EXPECT_EQ(HOUSE(), "123");
+  EXPECT_EQ(tables::AREAOF("TRAN"), 0);
+  EXPECT_FALSE(OPENHOUSE("../"));
+}
+
+}  // namespace
+}  // namespace qv
