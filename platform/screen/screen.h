@@ -306,9 +306,14 @@ class ScriptEnd : public std::runtime_error {
 
 // Key scripts, one item a line: a key name, "type TEXT", "click ROW COL",
 // "rclick ROW COL", "dclick ROW COL", "wheel up|down", "snap NAME", "sleep MS";
-// blank lines and lines starting "#" are skipped. Items are fed to the queue as
-// waits need them. A script loaded here replaces the one running. Throws
-// std::invalid_argument naming the line of a bad item.
+// blank lines and lines starting "#" are skipped; "type" takes UTF-8 text. Items
+// are fed to the queue as waits need them: a wait that finds the queue empty takes
+// the script's next key item, writing the snaps before it on the way. In headless
+// mode a timed wait passes at once when the script has no key left, and a "sleep"
+// item makes it pass (a wait without a time limit skips it); on a real device
+// "sleep" holds the script back for MS milliseconds while real input goes on.
+// A script loaded here replaces the one running. Throws std::invalid_argument
+// naming the line of a bad item.
 void loadScript(std::string_view text);
 bool scriptDone();  // nothing left of the script
 

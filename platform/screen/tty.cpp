@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <iterator>
 #include <string>
 
 namespace qv::screen::detail {
@@ -30,9 +32,23 @@ volatile sig_atomic_t g_resized = 0;
 void onResize(int) { g_resized = 1; }
 
 // The terminal is given back at exit also when the program ends without closing
-// the screen (std::exit from deep inside, a fatal error report).
+// the screen (std::exit from deep inside, a fatal error report), and when a signal
+// ends it (only async-signal-safe calls there: the terminal modes as they were
+// before we started, and the sequences that leave the alternate screen).
 bool g_live = false;
 void restoreAtExit();
+termios g_original{};
+bool g_haveOriginal = false;
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT};
+
+void onEndSignal(int sig) {
+  static const char bytes[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
+  if (g_haveOriginal) tcsetattr(0, TCSANOW, &g_original);
+  ssize_t ignored = write(1, bytes, sizeof bytes - 1);
+  (void)ignored;
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
 
 // Any-motion tracking with SGR reports (button presses, releases, moves, wheel).
 constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
@@ -52,6 +68,7 @@ long long nowMs() {
 class Tty final : public Backend {
  public:
   Tty() {
+    g_haveOriginal = tcgetattr(0, &g_original) == 0;
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     screen_ = newterm(nullptr, stdout, stdin);
@@ -82,10 +99,15 @@ class Tty final : public Backend {
     sa.sa_handler = onResize;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, &oldWinch_);
+    struct sigaction end {};
+    end.sa_handler = onEndSignal;
+    sigemptyset(&end.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &end, &oldEnd_[i]);
   }
 
   ~Tty() override {
     sigaction(SIGWINCH, &oldWinch_, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &oldEnd_[i], nullptr);
     restoreAtExit();
     delscreen(screen_);
   }
@@ -226,6 +248,7 @@ class Tty final : public Backend {
 
   SCREEN* screen_ = nullptr;
   struct sigaction oldWinch_ {};
+  struct sigaction oldEnd_[std::size(kEndSignals)] {};
   bool colours16_ = false;
   bool pairs_ = false;
   bool showingMessage_ = false;
