@@ -251,13 +251,16 @@ Event takeFront() {
 
 enum class Fed { Events, Timeout, Nothing };
 
-// Feeds the next script items: up to the next item that queues events.
-Fed feedScript(bool timedWait) {
+// Feeds the next script items: up to the next item that queues events. A look
+// ahead (peek) stops before a "sleep", which is for the next wait to meet.
+Fed feedScript(bool timedWait, bool peek = false) {
   auto& s = state();
   bool headless = !s.backend || s.backend->device() == Device::Headless;
   while (!s.script.done()) {
     if (!headless && Clock::now() < s.script.pausedUntil) return Fed::Nothing;
-    const detail::ScriptItem& item = s.script.items[s.script.next++];
+    const detail::ScriptItem& item = s.script.items[s.script.next];
+    if (peek && item.kind == detail::ScriptItem::Sleep) return Fed::Nothing;
+    ++s.script.next;
     switch (item.kind) {
       case detail::ScriptItem::Events:
         for (const auto& e : item.events) {
@@ -351,7 +354,7 @@ int waitKey(double seconds, int eventMask) { return wait(seconds, eventMask, tru
 int nextKey(int eventMask) {
   auto& s = state();
   if (s.queue.empty()) pumpDevice(0);
-  if (!frontInMask(eventMask) && feedScript(false) == Fed::Events) frontInMask(eventMask);
+  if (!frontInMask(eventMask) && feedScript(false, true) == Fed::Events) frontInMask(eventMask);
   return s.queue.empty() ? 0 : s.queue.front().code;
 }
 

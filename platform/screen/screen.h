@@ -12,7 +12,8 @@
 // takes an event mask; events outside the mask are dropped from the queue.
 // In headless mode a wait without a time limit on an empty queue and a used-up key
 // script writes the snap "end.txt" and ends the program with status 3 (or throws
-// ScriptEnd when Options::exitOnScriptEnd is false, which is what tests use).
+// ScriptEnd when Options::exitOnScriptEnd is false, which is what tests use, and
+// always on the implicit screen that nobody opened).
 #pragma once
 
 #include <cstdint>

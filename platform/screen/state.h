@@ -57,7 +57,7 @@ struct State {
   Script script;
   std::string snapDir;
   std::string lastSnap;
-  bool exitOnScriptEnd = true;
+  bool exitOnScriptEnd = false;  // a screen nobody opened throws ScriptEnd
   int beeps = 0;
 
   Cell& at(int r, int c) { return cells[static_cast<std::size_t>(r) * cols + c]; }

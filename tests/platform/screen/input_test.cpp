@@ -137,7 +137,9 @@ TEST_F(Input, ScriptsFeedKeysTextClicksAndSnaps) {
   EXPECT_EQ(dbl, (std::vector<int>{k::LeftDown, k::LeftUp, k::LeftDouble, k::LeftUp}));
   EXPECT_EQ(sc::inkey(0), k::WheelDown);
   sc::say(0, 0, "snapped");
-  // The snap is written when a wait reaches it; the sleep lets a timed wait pass.
+  // The snap is written when a wait reaches it; the sleep lets a timed wait pass
+  // (and a look ahead leaves it for that wait).
+  EXPECT_EQ(sc::nextKey(), 0);
   EXPECT_EQ(sc::inkey(2), 0);
   std::ifstream f(dir / "first.txt");
   std::stringstream text;
