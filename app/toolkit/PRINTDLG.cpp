@@ -6,6 +6,7 @@
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/POPUP.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 
 namespace qv {
@@ -36,25 +37,22 @@ struct Dialog {
 
   void field(int row, const std::string& label, const std::string& value, bool hasFocus) {
     screen::say(row, left + 2, label, normal);
-    std::string v = value;
-    v.resize(kWidth - 18, ' ');
-    screen::say(row, left + 16, v, hasFocus ? focused : normal);
+    screen::say(row, left + 16, padRight(value, kWidth - 18), hasFocus ? focused : normal);
   }
 
   void draw() {
     screen::say(top + 1, left + 2, "Printer:", normal);
     if (choice.printers.empty()) {
-      std::string none = "(no printer installed)";
-      none.resize(kWidth - 6, ' ');
-      screen::say(listTop(), left + 4, none, focus == Printers ? focused : normal);
+      screen::say(listTop(), left + 4, padRight("(no printer installed)", kWidth - 6),
+                  focus == Printers ? focused : normal);
     }
     const int selected = choice.printer - 1;
     firstShown = std::clamp(firstShown, std::max(0, selected - kListRows + 1), std::max(0, selected));
     for (int i = 0; i < kListRows && !choice.printers.empty(); ++i) {
       const int n = firstShown + i;
-      std::string line = n < printerCount() ? (n == selected ? "> " : "  ") + choice.printers[n] : "";
-      line.resize(kWidth - 6, ' ');
-      screen::say(listTop() + i, left + 4, line, n == selected && focus == Printers ? focused : normal);
+      const std::string line = n < printerCount() ? (n == selected ? "> " : "  ") + choice.printers[n] : "";
+      screen::say(listTop() + i, left + 4, padRight(line, kWidth - 6),
+                  n == selected && focus == Printers ? focused : normal);
     }
     const int row = listTop() + kListRows + 1;
     field(row, "Paper:", choice.pageSize == PageSize::Letter ? "Letter - 216 x 279 mm" : "A4 - 210 x 297 mm",

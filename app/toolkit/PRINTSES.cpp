@@ -12,6 +12,7 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PROMPT.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
 #include "platform/windows/windows.h"
 
@@ -21,19 +22,12 @@ namespace qv {
 
 namespace {
 
-// The session's printer index (1 or 2) and whether its document was begun.
+// The session's printer index: 1 (reports) or 2 (stock sheets).
 int sessionPrinter(int printer) { return printer == 2 ? 2 : 1; }
-bool documentBegun = false;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
@@ -111,7 +105,6 @@ bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool port
   const int n = sessionPrinter(printer);
   const std::string name = (prefix ? DATEHOUSE(HNAME) : std::string()) + title;
   PRINTJOBTITLE(name);
-  documentBegun = false;
 
   const std::string device = PRINTDEVICE();
   if (device == "PDF") {
@@ -121,8 +114,12 @@ bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool port
     for (PdfState state; (state = pdfState(path)) != PdfState::Writable;) {
       const std::string text =
           state == PdfState::Locked
-              ? "Cannot create the PDF file\r\n" + name + ".pdf\r\nas it may already be open in another program.\r\n\r\nClose down the other program, then click OK to try again."
-              : "Cannot create the PDF file\r\n" + path + "\r\nas its folder does not exist or cannot be written to.\r\n\r\nClick OK to try again.";
+              ? "Cannot create the PDF file\r\n" + name + ".pdf\r\n" +
+                    "as it may already be open in another program.\r\n\r\n" +
+                    "Close down the other program, then click OK to try again."
+              : "Cannot create the PDF file\r\n" + path + "\r\n" +
+                    "as its folder does not exist or cannot be written to.\r\n\r\n" +
+                    "Click OK to try again.";
       if (windows::messageBox(text, state == PdfState::Locked ? "File Already Open" : "PDF Not Created",
                               windows::Buttons::OkCancel, windows::Icon::Exclamation) != windows::Answer::Ok)
         return false;
@@ -131,8 +128,7 @@ bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool port
   int number = PRINTER(n);
   if (device == "FAX")
     if (const int fax = faxPrinter()) number = fax;
-  documentBegun = PSBEGINDOC(number, name, portrait ? 1 : 2, 1, CPAPER(n) == "LTR" ? 1 : 9);
-  return documentBegun;
+  return PSBEGINDOC(number, name, portrait ? 1 : 2, 1, CPAPER(n) == "LTR" ? 1 : 9);
 }
 
 PageGrid PAGEGRID(int lpi, int cpi, bool portrait) {
@@ -168,8 +164,7 @@ void ENDPRINT(bool end) {
   if (device != "PRN" && device != "FAX" && !pdf) PROMPTTHIS("Close Print Preview Window to continue");
   // A document that was never begun or not written opens nothing: an older file of
   // the same name would pass for this report.
-  const bool written = documentBegun && PSENDDOC();
-  documentBegun = false;
+  const bool written = PSENDDOC();
   if (!pdf || !written) return;
   // The kit has written the whole file when PSENDDOC returns, so there is
   // nothing to wait for: a file that cannot be read now will not become readable.

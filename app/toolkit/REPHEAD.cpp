@@ -11,6 +11,7 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTKIT.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/PRINTSES.h"
 
 namespace fs = std::filesystem;
@@ -22,19 +23,9 @@ namespace {
 constexpr int kRight = 1;
 constexpr int kCentre = 2;
 
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-bool endsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Files of the images folder whose names, in any case, start with `head` and end
@@ -47,7 +38,7 @@ std::vector<std::string> imagesLike(const std::string& head, const std::string& 
   std::error_code ec;
   const std::string h = lower(head), t = lower(tail);
   for (fs::directory_iterator it(printing::diskPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = printing::fromDiskPath(it->path().filename().string());
     const std::string l = lower(name);
     if (l.size() >= h.size() + t.size() && l.starts_with(h) && l.ends_with(t) && it->is_regular_file(ec))
       found.push_back(name);
@@ -155,7 +146,7 @@ std::string SPLITDESC(const std::string& description) {
   } else {
     for (int i = 1; i <= kCSUFFIX_COUNT; ++i) {
       const std::string s = CSUFFIX(i);
-      if (!s.empty() && endsWith(main, " " + s)) {
+      if (!s.empty() && main.ends_with(" " + s)) {
         suffix = s;
         main.resize(main.size() - s.size() - 1);
         break;

@@ -52,6 +52,17 @@ std::string fileNameOf(const std::string& title) {
   return detail::toUtf8(name);
 }
 
+// An operation over an area of the grid.
+Operation areaOp(Operation::Kind kind, double top, double left, double bottom, double right) {
+  Operation op;
+  op.kind = kind;
+  op.row = fixed(top);
+  op.col = fixed(left);
+  op.bottom = fixed(bottom);
+  op.right = fixed(right);
+  return op;
+}
+
 // Hands a failure to the error handler; true when the handler asks for a retry.
 bool retry(int genCode, const std::string& description, const std::string& operation,
            const std::string& file, int osCode, int& tries) {
@@ -402,12 +413,7 @@ void Kit::line(double top, double left, double bottom, double right) {
 }
 
 void Kit::line(double top, double left, double bottom, double right, double thickness, int colour) {
-  Operation op;
-  op.kind = Operation::Kind::Line;
-  op.row = fixed(top);
-  op.col = fixed(left);
-  op.bottom = fixed(bottom);
-  op.right = fixed(right);
+  Operation op = areaOp(Operation::Kind::Line, top, left, bottom, right);
   op.thickness = fixed(thickness);
   op.borderColour = colour;
   impl_->emit(std::move(op));
@@ -420,12 +426,7 @@ void Kit::frame(double top, double left, double bottom, double right, double cor
 
 void Kit::frame(double top, double left, double bottom, double right, double thickness,
                 int borderColour, int fillColour, int fillPattern, double corner) {
-  Operation op;
-  op.kind = Operation::Kind::Frame;
-  op.row = fixed(top);
-  op.col = fixed(left);
-  op.bottom = fixed(bottom);
-  op.right = fixed(right);
+  Operation op = areaOp(Operation::Kind::Frame, top, left, bottom, right);
   op.thickness = fixed(thickness);
   op.borderColour = borderColour;
   op.fillColour = fillColour;
@@ -438,12 +439,7 @@ void Kit::bitmap(double top, double left, double bottom, double right, const std
                  bool keepAspect) {
   std::error_code ec;
   if (!fs::is_regular_file(detail::toUtf8(file), ec)) return;
-  Operation op;
-  op.kind = Operation::Kind::Bitmap;
-  op.row = fixed(top);
-  op.col = fixed(left);
-  op.bottom = fixed(bottom);
-  op.right = fixed(right);
+  Operation op = areaOp(Operation::Kind::Bitmap, top, left, bottom, right);
   op.text = detail::toUtf8(file);
   op.keepAspect = keepAspect;
   impl_->emit(std::move(op));
@@ -463,6 +459,7 @@ void Kit::setPrintDialog(std::function<bool(DialogChoice&)> dialog) { impl_->dia
 void Kit::setWorkFolder(const std::string& folder) { impl_->workFolder = folder; }
 
 std::string diskPath(const std::string& cp1252) { return detail::toUtf8(cp1252); }
+std::string fromDiskPath(const std::string& utf8) { return detail::fromUtf8(utf8); }
 
 Kit& kit() {
   static Kit theKit;

@@ -265,8 +265,10 @@ class Kit {
   std::unique_ptr<Impl> impl_;
 };
 
-// A code page 1252 file name as the disk holds it (UTF-8), as the kit opens it.
+// A code page 1252 file name as the disk holds it (UTF-8), as the kit opens it,
+// and a name read from the disk back in code page 1252 ("?" where it has none).
 std::string diskPath(const std::string& cp1252);
+std::string fromDiskPath(const std::string& utf8);
 
 // The program's one kit.
 Kit& kit();

@@ -11,8 +11,9 @@
 
 namespace qv::printing::detail {
 
-// Code page 1252 text as UTF-8.
+// Code page 1252 text as UTF-8, and back.
 std::string toUtf8(const std::string& cp1252);
+std::string fromUtf8(const std::string& utf8);
 
 // The font family that prints a font name ("Arial" -> "Liberation Sans").
 std::string fontFamily(const std::string& name);

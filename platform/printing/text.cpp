@@ -48,6 +48,31 @@ std::string toUtf8(const std::string& cp1252) {
   return out;
 }
 
+std::string fromUtf8(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    char32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
+    bool ok = len == 1 ? b < 0x80 : i + len <= utf8.size();
+    for (int k = 1; ok && k < len; ++k) {
+      const auto cb = static_cast<unsigned char>(utf8[i + k]);
+      ok = (cb & 0xC0) == 0x80;
+      c = c << 6 | (cb & 0x3F);
+    }
+    i += ok ? len : 1;
+    char mapped = '?';
+    if (ok && (c < 0x80 || (c >= 0xA0 && c <= 0xFF))) {
+      mapped = static_cast<char>(c);
+    } else if (ok) {
+      for (int k = 0; k < 32; ++k)
+        if (kHigh[k] == c && c != 0) mapped = static_cast<char>(0x80 + k);
+    }
+    out += mapped;
+  }
+  return out;
+}
+
 std::string fontFamily(const std::string& name) {
   const std::string n = lower(name);
   if (n == "arial" || n.empty()) return "Liberation Sans";

@@ -132,8 +132,9 @@ TEST_F(HeadingTest, SignatureNamesTheSigner) {
   ASSERT_NE(sig, nullptr);
   EXPECT_EQ(sig->kind, Operation::Kind::Bitmap);
   EXPECT_EQ(sig->right, 35);
-  picture("signature - js - J_ Smith.jpg");   // a ".jpg" wins, in any case
-  EXPECT_EQ(SIGNATURE(62, 10, 20), "J. Smith");
+  picture("signature - js - J_ M\xC3\xBCller.jpg");   // a ".jpg" wins, in any case
+  EXPECT_EQ(SIGNATURE(62, 10, 20), "J. M\xFCller");   // the name in code page 1252
+  EXPECT_EQ(at(62, 10)->text, images() + "signature - js - J_ M\xC3\xBCller.jpg");
 }
 
 TEST_F(HeadingTest, DescriptionsAndTheirSuffixes) {
