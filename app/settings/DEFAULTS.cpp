@@ -7,6 +7,7 @@
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
+#include "app/settings/SUPPORT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
 #include "platform/tables/tables.h"
@@ -158,10 +159,13 @@ std::string CHOOSEFIXEDFONT(const std::vector<std::string>& installed, std::stri
 
 bool LOADDEFAULTS() {
   tb::AreaGuard keep;
-  if (!openDefaults()) return false;
-  DEFAULTS();
-  tb::CLOSE();
-  return true;
+  const bool opened = openDefaults();
+  if (opened) {
+    DEFAULTS();
+    tb::CLOSE();
+  }
+  LOADSUPPORT();
+  return opened;
 }
 
 StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight) {

@@ -24,9 +24,10 @@ void UPDATENAMES();
 // "Lucida Console" and "Consolas"; else `current`.
 std::string CHOOSEFIXEDFONT(const std::vector<std::string>& installed, std::string current);
 
-// Start-up: opens DEFAULTS.DAT in a free area, runs DEFAULTS() and closes it. A
-// table that cannot be read is rebuilt from its template (with a notice) and its
-// defaults loaded. False when no table could be had; the store keeps its defaults.
+// Start-up: opens DEFAULTS.DAT in a free area, runs DEFAULTS() and closes it, then
+// reads the support settings (SUPPORT.h). A table that cannot be read is rebuilt
+// from its template (with a notice) and its defaults loaded. False when no table
+// could be had; the store then keeps its defaults.
 bool LOADDEFAULTS();
 
 // The window size kept in DEFAULTS.DAT (start-up): a stored 0 (first run) becomes
