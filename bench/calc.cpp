@@ -11,6 +11,7 @@
 
 #include "app/entry/LINEVALS.h"
 #include "app/results/BARCALC.h"
+#include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "platform/tables/tables.h"
@@ -99,7 +100,7 @@ class LargeHouse {
     tb::SELECT("GROU");
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("BARRELAGE", true);
     for (int b = 1; b <= kBars; ++b) {
-      const std::string bar = qv::testing::TWODIGITS(b);
+      const std::string bar = qv::CATEGORYCODE(b);
       tb::SELECT("BARS");
       tb::APPENDBLANK();
       tb::REPLACE("BAR", bar);

@@ -1,6 +1,8 @@
 #include "app/results/BARCALC.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "app/entry/LINEVALS.h"
@@ -8,14 +10,13 @@
 #include "app/results/BARSUMS.h"
 #include "app/results/GROUPCAL.h"
 #include "app/results/STANDIN.h"
-#include "app/toolkit/POPUP.h"
-#include "app/toolkit/PROMPT.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
-#include "platform/windows/windows.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -115,8 +116,7 @@ void repriceContainerLine(double cost) {
 std::optional<bool> categoryBarrelage(int category) {
   tb::AreaGuard keep;
   if (!tb::SELECT("GROU")) return std::nullopt;
-  const std::string code{static_cast<char>('0' + category / 10), static_cast<char>('0' + category % 10)};
-  if (!tb::SEEK(code)) {
+  if (!tb::SEEK(CATEGORYCODE(category))) {
     BLIP();
     return std::nullopt;
   }

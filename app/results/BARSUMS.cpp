@@ -7,11 +7,7 @@
 namespace qv {
 
 std::string FAMILYFIELD(ResultFamily family, int slot) {
-  std::string name = kFamilyNames[family];
-  if (slot == kTotalSlot) return name + "TL";
-  name += static_cast<char>('0' + slot / 10);
-  name += static_cast<char>('0' + slot % 10);
-  return name;
+  return std::string(kFamilyNames[family]) + (slot == kTotalSlot ? "TL" : CATEGORYCODE(slot));
 }
 
 int CATEGORYNO(const std::string& group) {
@@ -19,6 +15,10 @@ int CATEGORYNO(const std::string& group) {
     return 0;
   const int n = (group[0] - '0') * 10 + (group[1] - '0');
   return n <= kCategoryCount ? n : 0;
+}
+
+std::string CATEGORYCODE(int category) {
+  return std::string{static_cast<char>('0' + category / 10 % 10), static_cast<char>('0' + category % 10)};
 }
 
 double LINEBARRELAGE(int calcBarrel, const std::string& bar, int houseType, const LineFigures& line,
@@ -72,9 +72,7 @@ void BarSums::finish() {
   if (finished_) return;
   finished_ = true;
   for (int c = 1; c <= kCategoryCount; ++c) {
-    const bool excluded = ISCONSEXCLUDED(std::string{static_cast<char>('0' + c / 10),
-                                                     static_cast<char>('0' + c % 10)});
-    sums_[kEstiExcl][c] = excluded ? 0 : DIV(sums_[kEstiRece][c], ATAX[c]);
+    sums_[kEstiExcl][c] = ISCONSEXCLUDED(CATEGORYCODE(c)) ? 0 : DIV(sums_[kEstiRece][c], ATAX[c]);
   }
   for (FamilySlots& slots : sums_) {
     double total = 0;

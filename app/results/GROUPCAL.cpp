@@ -1,14 +1,15 @@
 #include "app/results/GROUPCAL.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "app/reports/group/GRRESULT.h"
 #include "app/results/BARSUMS.h"
-#include "app/toolkit/PROMPT.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
+#include "app/toolkit/PROMPT.h"
 #include "platform/tables/tables.h"
 
 namespace qv {

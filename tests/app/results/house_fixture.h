@@ -72,7 +72,7 @@ class HouseTest : public ::testing::Test {
   void category(int n, bool barrelage, double tax = 1) {
     tb::AreaGuard keep;
     tb::SELECT("GROU");
-    ASSERT_TRUE(tb::SEEK(TWODIGITS(n)));
+    ASSERT_TRUE(tb::SEEK(CATEGORYCODE(n)));
     tb::REPLACE("BARRELAGE", barrelage);
     ATAX[n] = tax;
     ATAX2[n] = tax * 100;
@@ -81,7 +81,7 @@ class HouseTest : public ::testing::Test {
   void removeCategory(int n) {
     tb::AreaGuard keep;
     tb::SELECT("GROU");
-    ASSERT_TRUE(tb::SEEK(TWODIGITS(n)));
+    ASSERT_TRUE(tb::SEEK(CATEGORYCODE(n)));
     tb::DELETE();
   }
 

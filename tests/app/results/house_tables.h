@@ -13,10 +13,6 @@
 
 namespace qv::testing {
 
-inline std::string TWODIGITS(int n) {
-  return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
-
 inline bool OPENCALCTABLES(const std::string& house) {
   namespace tb = qv::tables;
   const int stockType = STOCKTYPE();
