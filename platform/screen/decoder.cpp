@@ -75,10 +75,9 @@ Input mouseInput(int b, bool release, int x, int y) {
   return Input{Input::Mouse, 0, m};
 }
 
-// ESC [ ...: the bytes after "ESC [".
-std::size_t decodeCsi(std::string_view s, bool final, Input& in, bool& skip) {
-  // s starts at "ESC [".
-  if (s.size() < 3) return final ? 0 : 0;
+// ESC [ ... (s starts at the ESC); 0 while the sequence is unfinished.
+std::size_t decodeCsi(std::string_view s, Input& in, bool& skip) {
+  if (s.size() < 3) return 0;
   if (s[2] == 'M') {  // X10 mouse: ESC [ M b x y, each + 32
     if (s.size() < 6) return 0;
     auto b = static_cast<unsigned char>(s[3]) - 32, x = static_cast<unsigned char>(s[4]) - 32,
@@ -105,7 +104,6 @@ std::size_t decodeCsi(std::string_view s, bool final, Input& in, bool& skip) {
     return 2;
   }
   const auto p = params(s.substr(start, i - start));
-  (void)final;
   if (prefix == '<' && (fin == 'M' || fin == 'm') && p.size() >= 3) {
     in = mouseInput(p[0], fin == 'm', p[1], p[2]);
     return used;
@@ -117,6 +115,9 @@ std::size_t decodeCsi(std::string_view s, bool final, Input& in, bool& skip) {
   const int mods = p.size() > 1 ? modsOf(p[1]) : 0;
   int code = 0;
   if (fin == '~') code = tildeKey(p[0], mods);
+  else if (fin == '^') code = tildeKey(p[0], Ctrl);  // rxvt: "^" Ctrl, "$" Shift, "@" both
+  else if (fin == '$') code = tildeKey(p[0], Shift);
+  else if (fin == '@') code = tildeKey(p[0], Ctrl | Shift);
   else if (fin == 'Z') code = key::ShiftTab;
   else if (fin >= 'P' && fin <= 'S') code = functionKey(fin - 'P' + 1, mods);
   else code = cursorKey(fin, mods);
@@ -193,7 +194,7 @@ std::size_t decodeOne(std::string_view s, bool final, Input& in, bool& skip) {
     return 1;
   }
   std::size_t used = 0;
-  if (s[1] == '[') used = decodeCsi(s, final, in, skip);
+  if (s[1] == '[') used = decodeCsi(s, in, skip);
   else if (s[1] == 'O') used = decodeSs3(s, in, skip);
   else {
     int alt = key::alt(s[1]);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -289,7 +290,12 @@ Fed feedScript(bool timedWait, bool peek = false) {
 
 [[noreturn]] void scriptEnded() {
   auto& s = state();
-  snap("end");
+  try {
+    snap("end");
+  } catch (const std::runtime_error& e) {
+    if (!s.exitOnScriptEnd) throw;
+    std::fprintf(stderr, "%s\n", e.what());  // the status still says how the run ended
+  }
   if (s.exitOnScriptEnd) {
     close();
     std::exit(3);  // a scripted run ends here: nothing below the wait may run on

@@ -43,6 +43,7 @@ TEST(Decoder, KeySequences) {
       {"\x1b[[A\x1b[[E", {k::F1, k::F5}},
       {"\x1b[21;5~", {k::CtrlF10}},
       {"\x1b[23;5~", {k::CtrlF11}},
+      {"\x1b[21^\x1b[23^\x1b[5^", {k::CtrlF10, k::CtrlF11, k::CtrlPgUp}},  // rxvt
       {"\x1b[1;5P\x1b[1;2Q\x1b[1;3R", {k::ctrlFn(1), k::shiftFn(2), k::altFn(3)}},
       {"\x1bO5P", {k::ctrlFn(1)}},
       {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {k::CtrlHome, k::CtrlEnd, k::CtrlPgUp, k::CtrlPgDn}},
