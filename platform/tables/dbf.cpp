@@ -87,9 +87,30 @@ std::string formatNumber(double value, int width, int decimals, bool* fits) {
     *fits = false;
     return std::string(static_cast<std::size_t>(width), '*');
   }
+  bool negative = value < 0;
+  // Fast path: away from a half, rounding the binary value gives the same
+  // digits as rounding its decimal text (below).
+  static const double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals <= 9) {
+    double scaled = std::fabs(value) * kScale[decimals];
+    double whole = std::floor(scaled);
+    double frac = scaled - whole;
+    if (scaled < 1e12 && std::fabs(frac - 0.5) > 1e-3) {
+      auto n = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
+      char digits[32];
+      int len = std::snprintf(digits, sizeof digits, "%0*llu", decimals + 1, n);
+      std::string text(digits, static_cast<std::size_t>(len));
+      if (decimals > 0) text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+      if (negative && n != 0) text.insert(0, "-");
+      if (static_cast<int>(text.size()) > width) {
+        *fits = false;
+        return std::string(static_cast<std::size_t>(width), '*');
+      }
+      return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    }
+  }
   // Round the decimal text of the value (15 significant digits), not its binary
   // form: 1.005 is held as 1.00499999... and must store as 1.01.
-  bool negative = value < 0;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
   std::string digits;

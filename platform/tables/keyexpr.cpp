@@ -335,6 +335,11 @@ std::string numericKey(double v, int width, int dec) {
   return s;
 }
 
+void markFields(const ExprNode& n, std::vector<bool>* uses) {
+  if (n.op == ExprNode::Op::Field) (*uses)[static_cast<std::size_t>(n.field)] = true;
+  for (const auto& arg : n.args) markFields(*arg, uses);
+}
+
 }  // namespace
 
 KeyExpr::~KeyExpr() = default;
@@ -348,6 +353,8 @@ std::unique_ptr<KeyExpr> KeyExpr::parse(std::string_view text, const std::vector
   expr->text_ = std::string(text);
   expr->root_ = std::move(root);
   expr->fields_ = &fields;
+  expr->uses_.assign(fields.size(), false);
+  markFields(*expr->root_, &expr->uses_);
   std::string blank(1, ' ');
   for (const auto& f : fields) blank.append(static_cast<std::size_t>(f.width), ' ');
   Value probe = eval(*expr->root_, fields, blank);

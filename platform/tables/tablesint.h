@@ -173,6 +173,8 @@ class KeyExpr {
   std::string evaluate(const std::string& rec, std::size_t length = 0) const;
   const std::string& text() const { return text_; }
   int decimals() const { return decimals_; }
+  // Whether the field at 0-based position `field` takes part in the key.
+  bool uses(std::size_t field) const { return field < uses_.size() && uses_[field]; }
   ~KeyExpr();
 
  private:
@@ -180,6 +182,7 @@ class KeyExpr {
   std::string text_;
   std::unique_ptr<ExprNode> root_;
   const std::vector<Field>* fields_ = nullptr;
+  std::vector<bool> uses_;
   int decimals_ = 0;
 };
 
@@ -220,7 +223,7 @@ class KeyList {
     std::vector<char> data;  // count entries of entry_ bytes
     std::size_t count = 0;
   };
-  static constexpr std::size_t kChunk = 512;
+  static constexpr std::size_t kChunk = 64;  // split at twice this: small memmoves on insert
   const char* at(Pos p) const { return chunks_[p.chunk].data.data() + p.index * entry_; }
   int compare(const char* e, std::string_view key, std::uint32_t recno) const;
   std::size_t chunkFor(std::string_view key, std::uint32_t recno) const;
@@ -271,6 +274,7 @@ class Ntx {
   const KeyList& keys() const { return keys_; }
   bool unique() const { return unique_; }
   std::string keyOf(const std::string& rec) const { return expr_->evaluate(rec, keys_.keyLength()); }
+  bool uses(std::size_t field) const { return expr_->uses(field); }
   void touch() { dirty_ = true; }
   bool dirty() const { return dirty_; }
   // Writes the whole index to a new file beside it, syncs it and renames it over

@@ -349,14 +349,17 @@ Date dateOf(Area& a, const Field* f) {
 // Writes new text into the current record and keeps the indexes current.
 bool putText(Area& a, const Field& f, std::string_view text) {
   if (a.eof || a.recno < 1 || a.recno > a.dbf->recordCount()) return false;
-  std::vector<std::string> oldKeys;
-  for (const auto& x : a.indexes) oldKeys.push_back(x->keyOf(a.rec));
+  const std::size_t fieldNo = static_cast<std::size_t>(&f - a.dbf->fields().data());
+  std::vector<std::string> oldKeys(a.indexes.size());
+  for (std::size_t i = 0; i < a.indexes.size(); ++i)
+    if (a.indexes[i]->uses(fieldNo)) oldKeys[i] = a.indexes[i]->keyOf(a.rec);
   std::string value(text.substr(0, std::min(text.size(), static_cast<std::size_t>(f.width))));
   value.resize(static_cast<std::size_t>(f.width), ' ');
   a.rec.replace(static_cast<std::size_t>(f.offset), value.size(), value);
   if (!a.dbf->write(a.recno, a.rec)) return false;
   for (std::size_t i = 0; i < a.indexes.size(); ++i) {
     Ntx& x = *a.indexes[i];
+    if (!x.uses(fieldNo)) continue;
     std::string key = x.keyOf(a.rec);
     if (key == oldKeys[i]) continue;
     bool was = x.keys().erase(oldKeys[i], a.recno);

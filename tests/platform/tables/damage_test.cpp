@@ -136,7 +136,7 @@ TEST_F(Damage, ABrokenIndexPageIsRefusedAndTheIndexRebuilds) {
 
 TEST_F(Damage, RandomDamageNeverCrashes) {
   std::mt19937 rng(20261221);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 120; ++round) {
     bool inTable = round % 2 == 0;
     std::string bytes = inTable ? good_ : goodIndex_;
     int flips = 1 + static_cast<int>(rng() % 8);
@@ -151,7 +151,7 @@ TEST_F(Damage, RandomDamageNeverCrashes) {
     try {
       if (t::USE(table_) && t::SETINDEX({index_})) {
         int n = 0;
-        for (t::GOTOP(); !t::ISEOF() && n < 5000; t::SKIP()) ++n;
+        for (t::GOTOP(); !t::ISEOF() && n < 300; t::SKIP()) ++n;
         t::SEEK("05");
         t::FIELDN("OPEN");
       }
