@@ -10,35 +10,7 @@
 namespace qv {
 namespace {
 
-class DiskMenu : public JobsTest {
- protected:
-  void SetUp() override {
-    JobsTest::SetUp();
-    jobui::SETQUIET(false);
-    NROWS(38);
-    NCOLS(100);
-    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
-    screen::Options options;
-    options.device = screen::Device::Headless;
-    options.exitOnScriptEnd = false;
-    options.snapDir = root();
-    screen::open(options);
-  }
-  void TearDown() override {
-    screen::close();
-    JobsTest::TearDown();
-  }
-  static void keys(const std::vector<std::string>& items) {
-    std::string text;
-    for (const auto& item : items) text += item + "\n";
-    screen::loadScript(text);
-  }
-  std::string snapped(const std::string& name) const {
-    const std::string text = readFile(root() + "/" + name + ".txt");
-    if (std::getenv("QV_SHOW_SNAPS")) std::fprintf(stderr, "--- %s\n%s", name.c_str(), text.c_str());
-    return text;
-  }
-};
+class DiskMenu : public JobsScreenTest {};
 
 TEST_F(DiskMenu, CreatesANewJobFromItsFourthItem) {
   keys({"snap menu", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",

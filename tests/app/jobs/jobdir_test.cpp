@@ -17,27 +17,15 @@ TEST(DirectoryNames, ALeadingTheGoesBehind) {
   EXPECT_EQ(DIRNAME("THEATRE BAR"), "THEATRE BAR              ");
 }
 
-class JobDir : public JobsTest {
+class JobDir : public JobsScreenTest {
  protected:
   void SetUp() override {
-    JobsTest::SetUp();
-    NROWS(38);
-    NCOLS(100);
-    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
-    screen::Options options;
-    options.device = screen::Device::Headless;
-    options.exitOnScriptEnd = false;
-    options.snapDir = root();
-    screen::open(options);
+    JobsScreenTest::SetUp();
     // Three houses: names, stock dates and types that sort differently.
     house("003", "The Crown", Date::fromYMD(2026, 5, 1), 1);
     house("001", "Zebra Bar", Date::fromYMD(2026, 9, 1), 2);
     house("A10", "Abbey Hotel", Date::fromYMD(2025, 1, 1), 3);
     NEEDDIRSEARCH(1);
-  }
-  void TearDown() override {
-    screen::close();
-    JobsTest::TearDown();
   }
   void house(const std::string& number, const std::string& name, Date closing, int stockType) {
     ASSERT_TRUE(CREATEJOBTABLES(number, name, "TOWN"));
@@ -51,7 +39,6 @@ class JobDir : public JobsTest {
     for (const auto& e : entries) out.push_back(e.house);
     return out;
   }
-  std::string snapped(const std::string& name) const { return readFile(root() + "/" + name + ".txt"); }
 };
 
 TEST_F(JobDir, EntriesAndTheirThreeOrders) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,10 @@
 #include "app/jobs/JOBUI.h"
 #include "app/jobs/MAKEFILE.h"
 #include "app/jobs/NEWJOB.h"
+#include "app/settings/COLOUR.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -149,6 +152,38 @@ class JobsTest : public ::testing::Test {
   std::filesystem::path root_;
   bool wasQuiet_ = false;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The same with a headless 38 x 100 screen: boxes are drawn and answered by the
+// key script; snaps ("snap NAME") are written to the test's folder.
+class JobsScreenTest : public JobsTest {
+ protected:
+  void SetUp() override {
+    JobsTest::SetUp();
+    jobui::SETQUIET(false);
+    NROWS(38);
+    NCOLS(100);
+    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
+    screen::Options options;
+    options.device = screen::Device::Headless;
+    options.exitOnScriptEnd = false;
+    options.snapDir = root();
+    screen::open(options);
+  }
+  void TearDown() override {
+    screen::close();
+    JobsTest::TearDown();
+  }
+  static void keys(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += item + "\n";
+    screen::loadScript(text);
+  }
+  std::string snapped(const std::string& name) const {
+    const std::string text = readFile(root() + "/" + name + ".txt");
+    if (std::getenv("QV_SHOW_SNAPS")) std::fprintf(stderr, "--- %s\n%s", name.c_str(), text.c_str());
+    return text;
+  }
 };
 
 }  // namespace qv
