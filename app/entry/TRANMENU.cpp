@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/entry/LINEVALS.h"
+#include "app/entry/TRANINDI.h"
 #include "app/entry/TRANMASS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -87,10 +88,10 @@ std::vector<MenuAction> transactionItems() {
     items.push_back({"Enter Purchases and Closing Stock (MASS)", "Purchases/Closing Stock",
                      [] { TRANMASS(1, 0); }});
     items.push_back({"Enter Purchases and Closing Stock (INDIVIDUAL)", "Purchases/Closing Stock",
-                     notAvailableYet});
+                     [] { TRANINDI(1, 0); }});
   }
   items.push_back({"Enter Closing Stock (MASS)", "Closing Stock", [] { TRANMASS(1, 1); }});
-  items.push_back({"Enter Closing Stock (INDIVIDUAL)", "Closing Stock", notAvailableYet});
+  items.push_back({"Enter Closing Stock (INDIVIDUAL)", "Closing Stock", [] { TRANINDI(1, 1); }});
   items.push_back({"Valuation Certificate", "Valuation", notAvailableYet});
   items.push_back({"Merge New Items", "Merge New Items", MERGENEW});
   if (full) items.push_back({"Enter Till PLU Sales", "PLU Sales", notAvailableYet});
@@ -115,7 +116,7 @@ void TRANMENU(int mode) {
   if (mode == 0) {
     if (!full) return;
     HEADING(DIRECTPURC() ? "Transfers In and Out" : "Credits");
-    notAvailableYet();  // the credit entry of the individual entry screen
+    TRANINDI(0, 0);
     return;
   }
   const std::string heading = full ? (DIRECTPURC() ? "Deliveries/Closing/PLU" : "Purchases/Closing/PLU")

@@ -17,7 +17,8 @@ inline bool OPENCALCTABLES(const std::string& house) {
   namespace tb = qv::tables;
   const int stockType = STOCKTYPE();
   if (!FILEMAKE(house, "TRAN") || !PRODMAKE(house) || !BARSMAKE(house, stockType) ||
-      !GROUMAKE(house, stockType, true) || !FILEMAKE(house, "ALLO") || !FILEMAKE(house, "LEDG"))
+      !GROUMAKE(house, stockType, true) || !FILEMAKE(house, "ALLO") || !FILEMAKE(house, "LEDG") ||
+      !FILEMAKE(house, "CTRN") || !FILEMAKE(house, "CRED"))
     return false;
   HOUSE(house);
   ALLOPEN();

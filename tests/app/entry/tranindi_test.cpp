@@ -1,0 +1,107 @@
+// Individual entry of stock figures and credits, driven by keys.
+#include "app/entry/TRANINDI.h"
+
+#include <gtest/gtest.h>
+
+#include "../results/house_fixture.h"
+#include "app/settings/COLOUR.h"
+#include "platform/screen/screen.h"
+
+namespace qv::testing {
+namespace {
+
+class IndividualEntryTest : public HouseTest {
+ protected:
+  void SetUp() override {
+    HouseTest::SetUp();
+    NROWS(38);
+    NCOLS(100);
+    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
+    screen::Options options;
+    options.device = screen::Device::Headless;
+    options.exitOnScriptEnd = false;
+    screen::open(options);
+    makeHouse(1, 1);
+    FRACTION[1] = kTwelfths;
+    product("010001", {.cost = 0.85});
+    product("010002", {.cost = 1.20});
+    product("030001", {.cost = 4.10});
+    bar("01", true);
+    line("01", "010001", 24, 0, 0, 0, 3.20);
+    line("01", "010002", 12, 0, 0, 0, 3.60);
+    line("01", "030001", 10, 0, 0, 0, 9.50);
+  }
+  void TearDown() override {
+    screen::close();
+    HouseTest::TearDown();
+  }
+  static void keys(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += item + "\n";
+    screen::loadScript(text);
+  }
+  static void creditType(int type, const std::string& desc) {
+    tb::AreaGuard keep;
+    tb::SELECT("CRED");
+    tb::APPENDBLANK();
+    tb::REPLACE("CREDTYPE", type);
+    tb::REPLACE("CREDDESC", desc);
+  }
+  static double credit(const std::string& barcode, const std::string& field) {
+    tb::AreaGuard keep;
+    tb::SELECT("CTRN");
+    return tb::SEEK(barcode) ? tb::FIELDN(field) : -12345;
+  }
+};
+
+TEST_F(IndividualEntryTest, ClosingStockByCodeWithAMissingItemAndACancelledLine) {
+  keys({"type 10001", "Enter", "type 5", "type .", "type 6", "Enter",  // 5:6 saved
+        "type 99999", "Enter", "Enter",                                // not in the bar: OK
+        "type 10002", "Enter", "type 7", "Esc",                        // cancelled
+        "Enter"});                                                     // blank code: done
+  TRANINDI(1, 1);
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "CLOS"), 5.5);
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "SALE"), 18.5);
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "SALECOST"), 15.73);  // 18.5 x 0.85 = 15.725
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "CLOSCOST"), 4.68);   // 5.5 x 0.85 = 4.675
+  EXPECT_DOUBLE_EQ(lineField("01", "010002", "CLOS"), 0);
+  EXPECT_DOUBLE_EQ(lineField("01", "010002", "SALE"), 12);
+  EXPECT_FALSE(barCalculated("01"));
+}
+
+TEST_F(IndividualEntryTest, CreditsByTypeIntoTheBreakdownAndTheLine) {
+  creditType(3, "Breakage");
+  keys({"type 10001", "Enter", "type 2", "Enter", "type 1", "Enter",  // RETURNED 2, BREAKAGE 1
+        "Enter"});
+  TRANINDI(0, 0);
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_DOUBLE_EQ(credit("01010001", "CRED1"), 2);
+  EXPECT_DOUBLE_EQ(credit("01010001", "CRED3"), 1);
+  EXPECT_DOUBLE_EQ(credit("01010001", "CREDTL"), 3);
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "CRED"), 3);
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "SALE"), 21);       // 24 - 3
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "CREDCOST"), 2.55);
+  EXPECT_FALSE(barCalculated("01"));
+}
+
+TEST_F(IndividualEntryTest, EscInTheCreditBoxLeavesTheCreditsAsTheyWere) {
+  creditType(3, "Breakage");
+  keys({"type 10001", "Enter", "type 2", "Enter", "Esc", "Enter"});  // Esc in the second type
+  TRANINDI(0, 0);
+  EXPECT_DOUBLE_EQ(credit("01010001", "CRED1"), 0);
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "CRED"), 0);
+  EXPECT_TRUE(barCalculated("01"));
+}
+
+TEST_F(IndividualEntryTest, NoCreditsInTheExcludedCategory) {
+  CONSEXCLUDE = "03";
+  keys({"type 30001", "Enter", "Enter", "Enter"});  // the message, then a blank code
+  TRANINDI(0, 0);
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_DOUBLE_EQ(lineField("01", "030001", "CRED"), 0);
+  EXPECT_TRUE(barCalculated("01"));
+}
+
+}  // namespace
+}  // namespace qv::testing
