@@ -2,6 +2,8 @@
 // the logical end give zeros; writes past it grow the file when flushed.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "platform/tables/tablesint.h"
 
@@ -24,6 +26,7 @@ int PageCache::load(std::uint64_t pageNo, Page** out) {
     }
     it = pages_.emplace(pageNo, std::move(page)).first;
   }
+  it->second.used = ++tick_;
   *out = &it->second;
   return 0;
 }
@@ -31,7 +34,14 @@ int PageCache::load(std::uint64_t pageNo, Page** out) {
 int PageCache::evictIfFull() {
   if (pages_.size() < kMaxPages) return 0;
   if (int e = flush()) return e;
-  pages_.clear();
+  std::vector<std::uint64_t> ticks;
+  ticks.reserve(pages_.size());
+  for (const auto& [no, page] : pages_) ticks.push_back(page.used);
+  auto middle = ticks.begin() + static_cast<std::ptrdiff_t>(ticks.size() / 2);
+  std::nth_element(ticks.begin(), middle, ticks.end());
+  const std::uint64_t oldest = *middle;
+  for (auto it = pages_.begin(); it != pages_.end();)
+    it = it->second.used <= oldest ? pages_.erase(it) : std::next(it);
   return 0;
 }
 

@@ -415,28 +415,47 @@ bool Dbf::zap() {
   return true;
 }
 
+// The packed table is written whole beside the old one and renamed over it, so
+// a crash leaves either the old table or the packed one, never a mixture (an
+// in-place pack interrupted halfway would hold some records twice).
 bool Dbf::pack(const std::vector<bool>& keep) {
-  std::string rec;
-  std::uint32_t to = 0;
-  for (std::uint32_t from = 1; from <= count_; ++from) {
-    if (from - 1 >= keep.size() || !keep[from - 1]) continue;
-    ++to;
-    if (to == from) continue;
-    if (!read(from, &rec)) return false;
-    std::uint64_t at = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(to - 1) * recLen_;
-    if (int err = cache_->write(at, rec.data(), rec.size())) return writeFailed(err, "PACK");
-  }
-  count_ = to;
-  changed_ = true;
-  std::uint64_t end = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(count_) * recLen_;
-  unsigned char mark = kEndOfFile;
-  int err = cache_->write(end, &mark, 1);
-  if (err == 0) err = cache_->flush();
-  if (err == 0) err = file_->sync();
+  const std::string temp = path_ + ".new";
+  std::unique_ptr<File> out;
+  int err = fileSystem().open(temp, true, true, &out);
   if (err) return writeFailed(err, "PACK");
-  // The header shrinks first, then the file: a crash between leaves a sound table.
-  if (!writeHeader()) return false;
-  if (int e = cache_->truncate(end + 1)) return writeFailed(e, "PACK");
+  auto packed = std::make_unique<PageCache>(out.get(), 0);
+  std::string bytes(static_cast<std::size_t>(headerLen_), '\0');
+  err = cache_->read(0, bytes.data(), bytes.size());
+  std::uint32_t to = 0;
+  std::string rec;
+  for (std::uint32_t from = 1; err == 0 && from <= count_; ++from) {
+    if (from - 1 >= keep.size() || !keep[from - 1]) continue;
+    if (!read(from, &rec)) {
+      fileSystem().remove(temp);
+      return false;
+    }
+    err = packed->write(static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(to) * recLen_, rec.data(),
+                        rec.size());
+    ++to;
+  }
+  put32(reinterpret_cast<unsigned char*>(bytes.data()) + 4, to);
+  unsigned char mark = kEndOfFile;
+  std::uint64_t end = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(to) * recLen_;
+  if (err == 0) err = packed->write(0, bytes.data(), bytes.size());
+  if (err == 0) err = packed->write(end, &mark, 1);
+  if (err == 0) err = packed->flush();
+  if (err == 0) err = out->sync();
+  if (err == 0) err = fileSystem().rename(temp, path_);
+  if (err) {
+    fileSystem().remove(temp);
+    return writeFailed(err, "PACK");
+  }
+  fileSystem().syncDir(path_);
+  // The open file (and its lock) is now the packed one.
+  cache_ = std::move(packed);
+  file_ = std::move(out);
+  count_ = committedCount_ = to;
+  changed_ = false;
   return true;
 }
 

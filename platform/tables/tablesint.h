@@ -61,8 +61,10 @@ FileSystem* setFileSystem(FileSystem* fs);       // nullptr: back to POSIX; answ
 // size grows with writes past the end.
 class PageCache {
  public:
-  static constexpr std::size_t kPage = 64 * 1024;
-  static constexpr std::size_t kMaxPages = 256;  // 16 MiB before dirty pages go out early
+  static constexpr std::size_t kPage = 8 * 1024;
+  // 64 MiB held at most; then dirty pages go out early and the least recently
+  // used half is dropped.
+  static constexpr std::size_t kMaxPages = 8192;
 
   PageCache(File* file, std::uint64_t size) : file_(file), size_(size) {}
   int read(std::uint64_t offset, void* buf, std::size_t n);   // past the end reads zeros
@@ -75,6 +77,7 @@ class PageCache {
   struct Page {
     std::vector<char> data;
     bool dirty = false;
+    std::uint64_t used = 0;  // tick of the last use
   };
   int load(std::uint64_t pageNo, Page** out);
   int evictIfFull();
@@ -82,6 +85,7 @@ class PageCache {
   File* file_;
   std::uint64_t size_;       // logical size, including unflushed writes
   std::uint64_t diskSize_ = UINT64_MAX;  // what the file holds on disk (lazy)
+  std::uint64_t tick_ = 0;
   std::map<std::uint64_t, Page> pages_;
 };
 

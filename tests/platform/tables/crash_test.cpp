@@ -161,6 +161,38 @@ TEST_F(CrashSafety, ACommitFailingAtAnyWriteLosesNoCommittedRecord) {
   }
 }
 
+TEST_F(CrashSafety, APackFailingAtAnyStepLeavesTheOldTableOrThePackedOne) {
+  for (int failAt = 1; failAt <= 6; ++failAt) {
+    SCOPED_TRACE("failing step " + std::to_string(failAt));
+    t::CLOSEALL();
+    ASSERT_TRUE(t::USE(path("TRANFILE.001"), "TRAN"));
+    ASSERT_TRUE(t::ZAP());
+    for (int n = 1; n <= 20; ++n) {
+      t::APPENDBLANK();
+      fillRecord(n);
+      if (n % 2 == 0) t::DELETE();
+    }
+    ASSERT_TRUE(t::COMMIT());
+    FailingFileSystem failing(failAt);
+    d::setFileSystem(&failing);
+    try {
+      t::PACK();
+    } catch (const qv::Error&) {
+    }
+    d::setFileSystem(nullptr);
+    t::CLOSEALL();
+    ASSERT_TRUE(t::USE(path("TRANFILE.001"), "TRAN"));
+    ASSERT_TRUE(t::LASTREC() == 20 || t::LASTREC() == 10) << t::LASTREC();
+    int step = t::LASTREC() == 20 ? 1 : 2;
+    for (int r = 1; r <= t::LASTREC(); ++r) {
+      t::GOTO(r);
+      int n = step == 1 ? r : 2 * r - 1;  // packed: the odd records, in order
+      EXPECT_DOUBLE_EQ(t::FIELDN("OPEN"), n * 0.25) << "record " << r;
+      EXPECT_EQ(t::DELETED(), step == 1 && n % 2 == 0) << "record " << r;
+    }
+  }
+}
+
 TEST_F(CrashSafety, AKilledWriterLeavesEveryCommittedRecordAndRebuildableIndexes) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
