@@ -1,6 +1,7 @@
 #include "app/toolkit/TRAPKEY.h"
 
 #include "app/settings/SETGET.h"
+#include "app/shell/INFOMSG.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/STATUS.h"
 #include "platform/screen/screen.h"
@@ -10,10 +11,6 @@ namespace qv {
 namespace {
 
 namespace key = screen::key;
-
-// The information boxes of Ctrl+F10 and Ctrl+F11.
-// STAND-IN until the error-handler module with INFOMESSAGE lands: nothing shows.
-void infoMessage(char which) { (void)which; }
 
 // A left click on one of the hot-key texts of the bottom lines answers the key
 // it stands for, or 0.
@@ -55,7 +52,7 @@ int TRAPKEY(int eventMask) {
       if (hot != 0 && screen::runKey(hot)) continue;
     }
     if (code == key::CtrlF10 || code == key::CtrlF11) {
-      infoMessage(code == key::CtrlF10 ? 'M' : 'F');
+      INFOMESSAGE(code == key::CtrlF10 ? 'M' : 'F');
       continue;
     }
     return code;

@@ -37,7 +37,7 @@ class ProgramTest : public ::testing::Test {
     const fs::path home = dir / "home";
     const std::string command = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + home.string() +
                                 "/.config' XDG_DATA_HOME='" + home.string() + "/.local/share' '" +
-                                QV_PROGRAM + "' --screen headless --keys '" +
+                                QV_PROGRAM + "' --demo --screen headless --keys '" +
                                 (dir / "keys.txt").string() + "' --snap-dir '" +
                                 (dir / "snaps").string() + "' >'" + (dir / "out.txt").string() +
                                 "' 2>&1";

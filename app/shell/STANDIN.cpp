@@ -1,0 +1,11 @@
+#include "app/shell/STANDIN.h"
+
+namespace qv::standin {
+
+void IMPORTATTACHMENTS(const std::vector<std::string>&, const std::vector<std::string>&) {}
+void GETTHEPASSWORD() {}
+void TAKEOVEROLDINSTALLATION() {}
+void HELP() {}
+void CALCULATOR() {}
+
+}  // namespace qv::standin
