@@ -159,6 +159,9 @@ void ERRORSCREEN(const ErrorInfo& info, const std::vector<TraceFrame>& trace) {
   const std::string title = ERRORTITLE(info, text);
   drawErrorScreen(info, title, trace);
   if (printing::kit().documentOpen()) printing::kit().endDoc();
+  struct Leaving {  // the program ends from here; its exit procedure runs quietly
+    ~Leaving() { onErrorScreen() = false; }
+  } leaving;
   for (;;) {
     const int code = screen::inkey(0, screen::mask::Keyboard);
     if (code == key::Enter) break;

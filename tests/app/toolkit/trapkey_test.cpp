@@ -58,9 +58,16 @@ TEST_F(TrapKeyTest, AnUnboundHotKeyTextIsAnOrdinaryClick) {
   EXPECT_EQ(screen::mouseRow(), 35);
 }
 
-TEST_F(TrapKeyTest, InformationKeysNeverReachTheScreen) {
-  keys({"Ctrl+F10", "Ctrl+F11", "Esc"});
+TEST_F(TrapKeyTest, InformationKeysShowTheirBoxesAndNeverReachTheScreen) {
+  keys({"Ctrl+F10", "snap status", "Enter", "Ctrl+F11", "snap files", "Enter", "Esc"});
   EXPECT_EQ(TRAPKEY(), key::Esc);
+  const auto shows = [](const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& line : lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(snapped("status"), "Status Information"));
+  EXPECT_TRUE(shows(snapped("files"), "File Information"));
 }
 
 TEST_F(TrapKeyTest, MasksChooseTheEvents) {

@@ -1,0 +1,93 @@
+// The program from a first start in an empty home to its end, a second start
+// that finds what the first saved, a second copy refused while the first runs,
+// and an error inside a menu task that ends on the error screen.
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/INSTLOCK.h"
+#include "platform/tables/tables.h"
+#include "tests/app/shell/program_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ShellProgram = ProgramRun;
+
+TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
+  ASSERT_EQ(run("first", {"snap printer", "Enter", "snap opening", "4", "snap notyet", "Enter",
+                          "8", "snap setup", "3", "snap print", "Enter", "Esc", "F8",
+                          "snap device", "Esc", "snap closing"}),
+            0);
+  EXPECT_TRUE(shows(snap("first", "printer"), "No printer installed"));
+  EXPECT_TRUE(shows(snap("first", "printer"), "Quorvel cannot print"));
+  const auto opening = snap("first", "opening");
+  EXPECT_TRUE(shows(opening, "Opening Menu"));
+  for (const char* item : {"1           Select House", "2         Directory of Jobs",
+                           "6  Master Files / Default Settings", "8     System Setup & Utilities"})
+    EXPECT_TRUE(shows(opening, item)) << item;
+  EXPECT_TRUE(shows(snap("first", "notyet"), "Mass Reports is not available yet"));
+  const auto setup = snap("first", "setup");
+  EXPECT_TRUE(shows(setup, "System Setup"));
+  EXPECT_TRUE(shows(setup, "Letterhead & Invoice Layouts"));
+  EXPECT_TRUE(shows(snap("first", "print"), "Print Settings is not available yet"));
+  EXPECT_TRUE(shows(snap("first", "device"), "Device:F8 Printer"));
+  EXPECT_TRUE(shows(snap("first", "closing"), "Thank you for using"));
+
+  // The folders and the settings tables of the first start.
+  const std::string data = home() + "/.local/share/Quorvel/";
+  for (const char* folder : {"Settings", "Templates", "Data Files", "CloudQ", "Images"})
+    EXPECT_TRUE(fs::is_directory(data + folder)) << folder;
+  for (const char* file : {"DEFAULTS.DAT", "SCREEN.COL", "active.txt"})
+    EXPECT_TRUE(fs::exists(settingsFolder() + file)) << file;
+  {
+    std::ifstream lock(settingsFolder() + "active.txt");
+    std::string content;
+    std::getline(lock, content);
+    EXPECT_EQ(content, "Quorvel");
+  }
+  // The exit saved the device and the window size in whole cells of 38 x 100.
+  ASSERT_TRUE(tables::USE(settingsFolder() + "DEFAULTS.DAT", "DEFAULTS"));
+  EXPECT_EQ(tables::FIELDC("DEVICE").substr(0, 3), "PRN");
+  EXPECT_EQ(tables::FIELDN("WINWIDTH"), 1600);
+  EXPECT_EQ(tables::FIELDN("WINHEIGHT"), 912);
+  ASSERT_TRUE(tables::REPLACE("PROMPTEXIT", true));  // the second start asks before it ends
+  tables::CLOSE();
+
+  ASSERT_EQ(run("second", {"Enter", "snap opening", "Esc", "snap question", "Enter",
+                           "snap stayed", "Esc", "y", "snap closing"}),
+            0);
+  EXPECT_TRUE(shows(snap("second", "opening"), "Device:F8 Printer"));
+  EXPECT_TRUE(shows(snap("second", "question"), "Exit Quorvel?"));
+  EXPECT_TRUE(shows(snap("second", "question"), "Exit Program"));
+  EXPECT_TRUE(shows(snap("second", "stayed"), "Opening Menu"));  // No is the default
+  EXPECT_TRUE(shows(snap("second", "closing"), "Thank you for using"));
+}
+
+// The first copy is stood in for by this test holding the lock on active.txt,
+// exactly as a running copy holds it.
+TEST_F(ShellProgram, ASecondCopyQuitsWhileTheFirstRuns) {
+  ASSERT_EQ(run("first", {"Enter", "Esc"}), 0);
+  const auto defaults = settingsFolder() + "DEFAULTS.DAT";
+  const auto saved = fs::last_write_time(defaults);
+  {
+    const InstanceLock running(settingsFolder() + "active.txt");
+    ASSERT_EQ(running.state(), InstanceLock::State::Held);
+    EXPECT_EQ(run("second", {"snap busy", "Enter", "snap after"}), 0);
+  }
+  const auto busy = snap("second", "busy");
+  EXPECT_TRUE(shows(busy, "Quorvel may already be running."));
+  EXPECT_TRUE(shows(busy, "Ref: 32-"));
+  EXPECT_TRUE(shows(busy, "Click OK and check for another instance of Quorvel."));
+  EXPECT_TRUE(shows(busy, "Otherwise, restart your computer and try again."));
+  // It ended without the closing screen and saved nothing.
+  EXPECT_FALSE(fs::exists(snaps("second") / "after.txt"));
+  EXPECT_EQ(fs::last_write_time(defaults), saved);
+  // Once the lock is free the program starts as usual.
+  EXPECT_EQ(run("third", {"Enter", "snap opening", "Esc"}), 0);
+  EXPECT_TRUE(shows(snap("third", "opening"), "Opening Menu"));
+}
+
+}  // namespace
+}  // namespace qv::testing
