@@ -11,6 +11,7 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETFILES.h"
 #include "app/settings/SETGET.h"
+#include "app/takings/TAKEROWS.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/GETCODES.h"
@@ -40,9 +41,12 @@ int whole(double value) { return static_cast<int>(std::lround(value)); }
 
 std::string barCode(int k) { return "0" + std::to_string(k); }  // bars 1 to 9
 
-// Fills the takings rows of the new bars for the period.
-// STAND-IN: does nothing until the takings rows of a period land.
-void createTakingsRows(const std::string& /*house*/, int /*bars*/) {}
+// Fills the takings rows of the new bars 1 to `bars` for the period.
+bool createTakingsRows(int bars) {
+  std::vector<std::string> list;
+  for (int k = 1; k <= bars; ++k) list.push_back(barCode(k));
+  return list.empty() || CREATETAKINGS(list, false);
+}
 
 // Brings INVOICE.DAT, open in the current area, to the current layout.
 // STAND-IN: does nothing until the letterhead layouts land.
@@ -455,7 +459,7 @@ bool FILLNEWJOB(const std::string& house, const NewJobChoices& choices) {
   tb::CLOSEALL();
   if (!ok) return false;
 
-  if (!ODATE.empty()) createTakingsRows(house, bars);
+  if (!ODATE.empty() && !createTakingsRows(bars)) return false;
 
   if (bars > 0) {
     ok = FILEOPEN(house, 17);

@@ -1,0 +1,107 @@
+#include "app/takings/TAKERULE.h"
+
+#include <cmath>
+
+#include "app/settings/SETGET.h"
+#include "app/toolkit/ARITH.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+
+namespace tb = qv::tables;
+
+bool TAKINGSINCLUSIVE(int method) { return method % 2 == 0; }
+
+TakingsPair TAKINGSPAIR(double amount, int method, double taxFactor) {
+  if (TAKINGSINCLUSIVE(method)) return {amount, DIV(amount, taxFactor)};
+  return {amount * taxFactor, amount};
+}
+
+double MAINTAKINGS(int method, const std::vector<TakingsRow>& rows) {
+  double total = 0;
+  const bool whole = TAKINGSPERIOD(method) == TakingsPeriod::Total;
+  for (const TakingsRow& row : rows) total += (whole || row.addition) ? row.take : -row.take;
+  return total;
+}
+
+std::vector<TakingsRow> BARTAKINGSROWS(const std::string& bar) {
+  std::vector<TakingsRow> rows;
+  tb::AreaGuard keep;
+  if (!tb::SELECT("TAKE")) return rows;
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP())
+    rows.push_back({tb::FIELDD("DATEFROM"), static_cast<int>(std::lround(tb::FIELDN("DAYS"))),
+                    tb::FIELDL("ADDITION"), tb::FIELDN("TAKE1")});
+  return rows;
+}
+
+SundrySums SUNDRYSUMS(const SundryRow& row) {
+  SundrySums sums;
+  for (const SundryItem& a : row.additions) {
+    sums.plus += a.amount;
+    sums.minus += a.last;
+  }
+  for (const SundryItem& d : row.deductions) {
+    sums.minus += d.amount;
+    sums.plus += d.last;
+  }
+  return sums;
+}
+
+namespace {
+
+std::string sundryField(const char* kind, std::size_t n, const char* part) {
+  return kind + std::to_string(n + 1) + part;
+}
+
+}  // namespace
+
+SundryRow SUNDRYROW(const std::string& bar) {
+  SundryRow row;
+  if (!tb::SELECT("XTAK")) return row;
+  if (!tb::SEEK(bar)) {
+    if (!tb::APPENDBLANK()) return row;
+    tb::REPLACE("BAR", bar);
+  }
+  auto load = [](std::vector<SundryItem>& items, const char* kind) {
+    for (std::size_t n = 0; n < items.size(); ++n) {
+      SundryItem& item = items[n];
+      item.desc = tb::FIELDC(sundryField(kind, n, "DESC"));
+      item.amount = tb::FIELDN(sundryField(kind, n, "AMNT"));
+      item.next = tb::FIELDL(sundryField(kind, n, "NEXT"));
+      item.last = tb::FIELDN(sundryField(kind, n, "LAST"));
+    }
+  };
+  load(row.additions, "ADD");
+  load(row.deductions, "DED");
+  return row;
+}
+
+void PUTSUNDRYROW(const SundryRow& row) {
+  auto store = [](const std::vector<SundryItem>& items, const char* kind) {
+    for (std::size_t n = 0; n < items.size(); ++n) {
+      const SundryItem& item = items[n];
+      tb::REPLACE(sundryField(kind, n, "DESC"), item.desc);
+      tb::REPLACE(sundryField(kind, n, "AMNT"), item.amount);
+      tb::REPLACE(sundryField(kind, n, "NEXT"), item.next);
+      // A carried amount lives only while its row is carried.
+      tb::REPLACE(sundryField(kind, n, "LAST"), item.next ? item.last : 0.0);
+    }
+  };
+  store(row.additions, "ADD");
+  store(row.deductions, "DED");
+}
+
+bool STORETAKINGS(const std::string& bar, double total) {
+  tb::AreaGuard keep;
+  if (!tb::SELECT("BARS") || !tb::SEEK(bar)) return false;
+  const bool inclusive = TAKINGSINCLUSIVE(DIRECTTAKE());
+  const double stored = tb::FIELDN(inclusive ? "TAKEINC" : "TAKEEXC");
+  if (ROUND(stored, 2) == ROUND(total, 2)) return false;
+  const TakingsPair pair = TAKINGSPAIR(total, DIRECTTAKE(), TAX());
+  tb::REPLACE("TAKEINC", pair.inc);
+  tb::REPLACE("TAKEEXC", pair.exc);
+  tb::REPLACE("CALCULATED", false);
+  return true;
+}
+
+}  // namespace qv
