@@ -1,8 +1,6 @@
 #include "app/shell/MENUMAIN.h"
 
-#include "app/jobs/CHECKVER.h"
-#include "app/settings/HOUSEVAR.h"
-#include "app/settings/SETFILES.h"
+#include "app/jobs/OPENHOUS.h"
 #include "app/settings/SETGET.h"
 #include "app/shell/CALLTRAC.h"
 #include "app/shell/MENUREPO.h"
@@ -13,7 +11,6 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "platform/screen/screen.h"
-#include "platform/tables/tables.h"
 
 namespace qv {
 
@@ -33,7 +30,7 @@ class SavedHousePanel {
 };
 
 void leaveHouse() {
-  tables::CLOSEALL();
+  CLOSEHOUSE();
   SCRCLEAR(2);
   DIRECTPURC(false);
 }
@@ -44,14 +41,12 @@ void MAINMENU() {
   QV_TRACE("MAINMENU");
   const SavedHousePanel panel;
   PROMPTTHIS("X Loading files for House Number " + HOUSE());
-  ATAX.fill(1);
-  ATAX2.fill(100);
-  BARTOTAL = 0;
   QV_TRACE_LINE();
-  if (!CHECKVER() || !SETFILES(false)) {
+  if (!OPENHOUSE(HOUSE())) {
     leaveHouse();
     return;
   }
+  HOUSELOC();
   DISDATES();
   int current = 1;
   for (;;) {

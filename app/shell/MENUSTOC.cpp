@@ -79,7 +79,7 @@ std::vector<MenuEntry> STOCENTRIES(bool tills) {
   const std::string five = liquor ? (cellar ? " 5   Cellar Credits" : " 5   Credits")
                                   : " 5   Till Reconciliation";
   const std::string six =
-      liquor ? std::string(" 6   ") + (direct ? "Purchases" : "Deliveries") + ", Closing & PLU's"
+      liquor ? std::string(" 6   ") + (direct ? "Deliveries" : "Purchases") + ", Closing & PLU's"
              : std::string(" 6   ") + (direct ? "Deliveries and " : "") + "Closing Stock";
   return {
       left(" 1   Amend Product Details", 12 + d),

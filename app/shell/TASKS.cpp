@@ -4,7 +4,11 @@
 #include <map>
 #include <string>
 
+#include "app/entry/TRANMENU.h"
+#include "app/exchange/DISKMENU.h"
+#include "app/jobs/JOBDIR.h"
 #include "app/settings/COLSCRN.h"
+#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
@@ -17,7 +21,10 @@ using Task = std::function<void()>;
 // One row per task that has landed. Add yours here.
 const std::map<std::string, Task, std::less<>>& landedTasks() {
   static const std::map<std::string, Task, std::less<>> tasks = {
+      {"DISKMENU", [] { DISKMENU(); }},
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
+      {"TRANMENU 0", [] { TRANMENU(0); }},
+      {"TRANMENU 1", [] { TRANMENU(1); }},
   };
   return tasks;
 }
@@ -40,16 +47,11 @@ void NOTAVAILABLE(std::string_view item) {
                       windows::Icon::Information);
 }
 
-// STAND-IN until the house number input lands (GETHOUSE mode 0): nothing chosen.
 std::string SELECTHOUSETASK() {
-  NOTAVAILABLE("Select House");
-  return "";
+  const std::string house = GETHOUSE(HouseMode::Existing);
+  return house == "NIL" ? "" : house;
 }
 
-// STAND-IN until the directory of jobs lands (JOBDIR): nothing chosen.
-std::string JOBDIRECTORYTASK() {
-  NOTAVAILABLE("Directory of Jobs");
-  return "";
-}
+std::string JOBDIRECTORYTASK() { return JOBDIR(); }
 
 }  // namespace qv

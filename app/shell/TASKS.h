@@ -20,7 +20,7 @@ bool TASKLANDED(std::string_view task);
 void NOTAVAILABLE(std::string_view item);
 
 // The house-choosing tasks of the Opening Menu: the house number chosen, or ""
-// when none was (cancelled, or the task has not landed: then after the box).
+// when none was.
 std::string SELECTHOUSETASK();   // asks an existing house's number
 std::string JOBDIRECTORYTASK();  // the directory of jobs
 

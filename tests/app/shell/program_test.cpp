@@ -65,6 +65,36 @@ TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
   EXPECT_TRUE(shows(snap("second", "closing"), "Thank you for using"));
 }
 
+TEST_F(ShellProgram, AHouseOpensOnItsMainMenuAndClosesWhenLeft) {
+  ASSERT_EQ(run("run", {"Enter", "3", "4", "type 123", "Enter", "type THE CROWN", "Enter",
+                        "type MARKET SQUARE", "Enter", "Down", "Down", "Down", "Enter", "Enter",
+                        "Enter", "Esc", "1", "type 123", "Enter", "snap main", "1", "snap figures",
+                        "Esc", "2", "snap reports", "7", "snap sheets", "Esc", "Esc", "Esc",
+                        "snap opening", "Esc"}),
+            0);
+  const auto main = snap("run", "main");
+  EXPECT_NE(row(main, 0).find("123 THE CROWN"), std::string::npos);
+  EXPECT_NE(row(main, 1).find("Main Menu"), std::string::npos);
+  EXPECT_TRUE(shows(main, "Year to Date, History, etc."));
+  EXPECT_TRUE(shows(main, "QV Cellar Ledger"));
+  EXPECT_TRUE(shows(main, "Period   /  /   to   /  /"));
+  const auto figures = snap("run", "figures");
+  EXPECT_TRUE(shows(figures, "PRODUCT FILE"));
+  EXPECT_TRUE(shows(figures, "TRANSACTION FILE"));
+  EXPECT_TRUE(shows(figures, "Alt S   Start New Period"));
+  EXPECT_TRUE(shows(figures, " 9   New Items"));
+  const auto reports = snap("run", "reports");
+  EXPECT_TRUE(shows(reports, " 1   Full Reports"));
+  EXPECT_TRUE(shows(reports, " X   XML Reports"));
+  EXPECT_TRUE(shows(reports, "Press [1] to [9] or [A] to [Q], [Esc] to Exit"));
+  EXPECT_TRUE(shows(snap("run", "sheets"), "Goods Received Sheets"));
+  // Leaving the house puts back the panel as it was and the no-house status line.
+  const auto opening = snap("run", "opening");
+  EXPECT_NE(row(opening, 1).find("Opening Menu"), std::string::npos);
+  EXPECT_EQ(row(opening, 0).find("THE CROWN"), std::string::npos);
+  EXPECT_FALSE(shows(opening, "Period"));
+}
+
 // The first copy is stood in for by this test holding the lock on active.txt,
 // exactly as a running copy holds it.
 TEST_F(ShellProgram, ASecondCopyQuitsWhileTheFirstRuns) {
