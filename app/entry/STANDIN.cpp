@@ -19,7 +19,7 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 }  // namespace
 
-std::string chooseBar() {
+std::string chooseBar(bool consolidated) {
   if (HOUSETYPE() == 1) return "01";
   for (;;) {
     std::string entry = "  ";
@@ -31,6 +31,7 @@ std::string chooseBar() {
     const std::string bar{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
     tables::AreaGuard keep;
     tables::SELECT("BARS");
+    if (n == 0 && consolidated) return "00";
     const bool allowed = n <= 49 && (n != 0 || HOUSETYPE() == 2);
     if (allowed && tables::SEEK(bar)) return bar;
     windows::messageBox("Invalid Bar Number " + entry, "Error", windows::Buttons::Ok,
