@@ -44,6 +44,23 @@ EntryRow ENTRYROW(const std::string& bar) {
   return row;
 }
 
+void STOREENTRYFIGURE(const EntryRow& row, const char* field, double value) {
+  tb::SELECT("TRAN");
+  tb::GOTO(row.recno);
+  tb::REPLACE(field, value);
+}
+
+void SAVEENTRYROW(EntryRow& row, LineEntry entry) {
+  tb::SELECT("TRAN");
+  tb::GOTO(row.recno);
+  LineFigures f = LINEFIGURES();
+  LINEVALUES(f, row.cost, STOCKTYPE() == 1, ISCONSEXCLUDED(row.group), entry);
+  PUTLINEFIGURES(f);
+  row.purc = f.purc;
+  row.cred = f.cred;
+  row.sale = f.sale;
+}
+
 EntryColumns ENTRYCOLUMNS(const std::vector<ScreenColumn>& h) {
   // Values stand one column inside their heading's start; the code on it.
   const auto at = [&h](std::size_t i) { return h[i].start + 1; };

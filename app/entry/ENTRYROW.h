@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entry/LINEVALS.h"
 #include "app/toolkit/FRAME.h"
 
 namespace qv {
@@ -23,6 +24,13 @@ struct EntryRow {
 // The row of the current transaction line (table TRAN, its product through the
 // relation). The selling price is kept only where it is shown.
 EntryRow ENTRYROW(const std::string& bar);
+
+// Writes one typed quantity (PURC, CRED or CLOS) into the row's line at once.
+void STOREENTRYFIGURE(const EntryRow& row, const char* field, double value);
+
+// Stores the line values of the row's line (from the row's cost) and takes the
+// figures they rewrote back into the row.
+void SAVEENTRYROW(EntryRow& row, LineEntry entry);
 
 // Where each value of a row stands; -1 for a column the house does not show.
 struct EntryColumns {

@@ -126,25 +126,24 @@ class IndividualEntry {
   // Enters the figures of the current line; false when it was cancelled (Esc),
   // with every figure put back as it was found.
   bool enterLine(int screenRow) {
-    const int recno = tb::RECNO();
     EntryRow row = ENTRYROW(bar_);
     const EntryRow found = row;
     Breakdown foundCredits;
     if (mode_ == 0) foundCredits = readBreakdown(bar_, row.itemcode);
     for (;;) {
       DRAWENTRYROW(row, screenRow, cols_, bar_, {.purchases = purchases_, .closing = mode_ == 1});
-      int k = mode_ == 1 ? enterStock(row, screenRow, recno) : enterCredits(row, recno);
+      int k = mode_ == 1 ? enterStock(row, screenRow) : enterCredits(row);
       if (k == key::Esc) {
-        cancel(found, foundCredits, recno);
+        cancel(found, foundCredits);
         return false;
       }
       row.sale = (row.open + row.purc) - (row.clos + row.cred);
       tb::SELECT("TRAN");
-      tb::GOTO(recno);
+      tb::GOTO(row.recno);
       if (full_ && !VALIDSALE(row.sale, screenRow, cols_.sales)) continue;
       if (row.purc != found.purc || row.clos != found.clos || row.cred != found.cred) {
         DRAWENTRYSALES(row, screenRow, cols_);
-        if (k != key::Up) saveLine(row, recno);
+        if (k != key::Up) saveLine(row);
       }
       if (k == key::Up) continue;
       DRAWENTRYROW(row, screenRow, cols_, bar_, {.purchases = false, .closing = false});
@@ -152,26 +151,26 @@ class IndividualEntry {
     }
   }
 
-  int enterStock(EntryRow& row, int screenRow, int recno) {
+  int enterStock(EntryRow& row, int screenRow) {
     PROMPTTHIS(purchases_ ? "Enter Purchases & Closing Stock  or  [Esc] to Cancel"
                           : "Enter Closing Stock  or  [Esc] to Cancel");
     for (;;) {
       if (purchases_) {
         row.purc = READDOZEN(row.purc, screenRow, cols_.purc, kDozenWidth, row.mode, false, row.yield);
-        store(recno, "PURC", row.purc);
+        STOREENTRYFIGURE(row, "PURC", row.purc);
         const int k = forms::exitKey();
         if (k == key::Esc) return k;
         if (k == key::Up || k == key::PgUp) return k;  // the closing stock is skipped
       }
       row.clos = READDOZEN(row.clos, screenRow, cols_.clos, kDozenWidth, row.mode, false, row.yield);
-      store(recno, "CLOS", row.clos);
+      STOREENTRYFIGURE(row, "CLOS", row.clos);
       const int k = forms::exitKey();
       if (k == key::Up) continue;  // back to the purchases, or the closing stock again
       return k;
     }
   }
 
-  int enterCredits(EntryRow& row, int recno) {
+  int enterCredits(EntryRow& row) {
     if (ISCONSEXCLUDED(row.group)) {
       errorBox("Consumption details for Group " + row.group + " have been excluded\r\n" +
                "Credit entry is not relevant in this group");
@@ -216,32 +215,19 @@ class IndividualEntry {
     for (int t = 1; t <= kCreditTypes; ++t) credits.total += credits.credit[static_cast<std::size_t>(t)];
     writeBreakdown(bar_, row.itemcode, credits);
     row.cred = credits.total;
-    store(recno, "CRED", row.cred);
+    STOREENTRYFIGURE(row, "CRED", row.cred);
     return key::Enter;
   }
 
-  static void store(int recno, const char* field, double value) {
-    tb::SELECT("TRAN");
-    tb::GOTO(recno);
-    tb::REPLACE(field, value);
-  }
-
-  void cancel(const EntryRow& found, const Breakdown& credits, int recno) {
-    store(recno, "PURC", found.purc);
-    store(recno, "CLOS", found.clos);
-    store(recno, "CRED", found.cred);
+  void cancel(const EntryRow& found, const Breakdown& credits) {
+    STOREENTRYFIGURE(found, "PURC", found.purc);
+    STOREENTRYFIGURE(found, "CLOS", found.clos);
+    STOREENTRYFIGURE(found, "CRED", found.cred);
     if (mode_ == 0) writeBreakdown(bar_, found.itemcode, credits);
   }
 
-  void saveLine(EntryRow& row, int recno) {
-    tb::SELECT("TRAN");
-    tb::GOTO(recno);
-    LineFigures f = LINEFIGURES();
-    LINEVALUES(f, row.cost, full_, ISCONSEXCLUDED(row.group), LineEntry::kIndividual);
-    PUTLINEFIGURES(f);
-    row.purc = f.purc;
-    row.cred = f.cred;
-    row.sale = f.sale;
+  void saveLine(EntryRow& row) {
+    SAVEENTRYROW(row, LineEntry::kIndividual);
     changed_ = true;
   }
 

@@ -134,12 +134,12 @@ class MassEntry {
         again = false;
         if (purchases_) {
           r.purc = READDOZEN(r.purc, screenRow, cols_.purc, kDozenWidth, r.mode, false, r.yield);
-          store("PURC", r.purc, r.recno);
+          STOREENTRYFIGURE(r, "PURC", r.purc);
           k = forms::exitKey();
           if (k == key::Up || k == key::PgUp || k == key::PgDn || k == key::Esc) break;
         }
         r.clos = READDOZEN(r.clos, screenRow, cols_.clos, kDozenWidth, r.mode, false, r.yield);
-        store("CLOS", r.clos, r.recno);
+        STOREENTRYFIGURE(r, "CLOS", r.clos);
         k = forms::exitKey();
         if (k == key::Up && purchases_) again = true;
       } while (again);
@@ -153,21 +153,8 @@ class MassEntry {
     }
   }
 
-  static void store(const char* field, double value, int recno) {
-    tb::SELECT("TRAN");
-    tb::GOTO(recno);
-    tb::REPLACE(field, value);
-  }
-
   void saveLineValues(EntryRow& r, int screenRow) {
-    tb::SELECT("TRAN");
-    tb::GOTO(r.recno);
-    LineFigures f = LINEFIGURES();
-    LINEVALUES(f, r.cost, full_, ISCONSEXCLUDED(r.group), LineEntry::kMass);
-    PUTLINEFIGURES(f);
-    r.purc = f.purc;
-    r.cred = f.cred;
-    r.sale = f.sale;
+    SAVEENTRYROW(r, LineEntry::kMass);
     changed_ = true;
     DRAWENTRYSALES(r, screenRow, cols_);
   }

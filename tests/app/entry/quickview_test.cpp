@@ -2,45 +2,20 @@
 // figures on screen are those worked out by hand beside each expectation.
 #include <gtest/gtest.h>
 
-#include "../results/house_fixture.h"
+#include "entry_fixture.h"
 #include "app/entry/TRANMASS.h"
 #include "app/results/RESVIEW.h"
-#include "app/settings/COLOUR.h"
 #include "platform/screen/screen.h"
 
 namespace qv::testing {
 namespace {
 
-class QuickViewTest : public HouseTest {
+class QuickViewTest : public EntryScreenTest {
  protected:
   void SetUp() override {
-    HouseTest::SetUp();
-    NROWS(38);
-    NCOLS(100);
-    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
-    screen::Options options;
-    options.device = screen::Device::Headless;
-    options.exitOnScriptEnd = false;
-    screen::open(options);
+    EntryScreenTest::SetUp();
     TAX(1.2);
     NNODAYS = 28;
-  }
-  void TearDown() override {
-    screen::close();
-    HouseTest::TearDown();
-  }
-  static void keys(const std::vector<std::string>& items) {
-    std::string text;
-    for (const auto& item : items) text += item + "\n";
-    screen::loadScript(text);
-  }
-  static std::vector<std::string> rows(const std::string& snap) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, next; at < snap.size(); at = next + 1) {
-      next = snap.find('\n', at);
-      lines.push_back(snap.substr(at, next - at));
-    }
-    return lines;
   }
   void setBar(const std::string& code, std::initializer_list<std::pair<const char*, double>> fields) {
     tb::AreaGuard keep;

@@ -3,24 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../results/house_fixture.h"
-#include "app/settings/COLOUR.h"
+#include "entry_fixture.h"
 #include "platform/screen/screen.h"
 
 namespace qv::testing {
 namespace {
 
-class IndividualEntryTest : public HouseTest {
+class IndividualEntryTest : public EntryScreenTest {
  protected:
   void SetUp() override {
-    HouseTest::SetUp();
-    NROWS(38);
-    NCOLS(100);
-    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
-    screen::Options options;
-    options.device = screen::Device::Headless;
-    options.exitOnScriptEnd = false;
-    screen::open(options);
+    EntryScreenTest::SetUp();
     makeHouse(1, 1);
     FRACTION[1] = kTwelfths;
     product("010001", {.cost = 0.85});
@@ -30,15 +22,6 @@ class IndividualEntryTest : public HouseTest {
     line("01", "010001", 24, 0, 0, 0, 3.20);
     line("01", "010002", 12, 0, 0, 0, 3.60);
     line("01", "030001", 10, 0, 0, 0, 9.50);
-  }
-  void TearDown() override {
-    screen::close();
-    HouseTest::TearDown();
-  }
-  static void keys(const std::vector<std::string>& items) {
-    std::string text;
-    for (const auto& item : items) text += item + "\n";
-    screen::loadScript(text);
   }
   static void creditType(int type, const std::string& desc) {
     tb::AreaGuard keep;

@@ -3,24 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../results/house_fixture.h"
-#include "app/settings/COLOUR.h"
+#include "entry_fixture.h"
 #include "platform/screen/screen.h"
 
 namespace qv::testing {
 namespace {
 
-class MassEntryTest : public HouseTest {
+class MassEntryTest : public EntryScreenTest {
  protected:
   void SetUp() override {
-    HouseTest::SetUp();
-    NROWS(38);
-    NCOLS(100);
-    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
-    screen::Options options;
-    options.device = screen::Device::Headless;
-    options.exitOnScriptEnd = false;
-    screen::open(options);
+    EntryScreenTest::SetUp();
     makeHouse(1, 1);
     FRACTION[1] = kTwelfths;
     FRACTION[2] = kTenths;
@@ -31,15 +23,6 @@ class MassEntryTest : public HouseTest {
     line("01", "010001", 24, 0, 0, 0, 3.20);
     line("01", "010002", 12, 0, 0, 0, 3.60);
     line("01", "020001", 48, 0, 0, 0, 0.75);
-  }
-  void TearDown() override {
-    screen::close();
-    HouseTest::TearDown();
-  }
-  static void keys(const std::vector<std::string>& items) {
-    std::string text;
-    for (const auto& item : items) text += item + "\n";
-    screen::loadScript(text);
   }
 };
 
@@ -66,12 +49,7 @@ TEST_F(MassEntryTest, ClosingStockTypedDownTheSheetWithGapsAndRedo) {
   EXPECT_FALSE(barCalculated("01"));
 
   // The page as it stood before the redo: the gap row blank between the categories.
-  const std::string& page = screen::lastSnap();
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, next; at < page.size(); at = next + 1) {
-    next = page.find('\n', at);
-    lines.push_back(page.substr(at, next - at));
-  }
+  const std::vector<std::string> lines = rows(screen::lastSnap());
   ASSERT_GT(lines.size(), 8u);
   EXPECT_NE(lines[5].find(" 10001"), std::string::npos) << lines[5];
   EXPECT_NE(lines[5].find("5:0"), std::string::npos) << lines[5];
