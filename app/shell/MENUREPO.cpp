@@ -37,7 +37,8 @@ struct SubItem {
   std::string text;
   std::string task;
 };
-void runSubMenu(const char* heading, const std::vector<SubItem>& items) {
+// With `asUnits` a report that abandons itself returns straight to this menu.
+void runSubMenu(const char* heading, const std::vector<SubItem>& items, bool asUnits = false) {
   int current = 1;
   MenuItems texts;
   for (const auto& item : items) texts.emplace_back(item.text);
@@ -47,7 +48,9 @@ void runSubMenu(const char* heading, const std::vector<SubItem>& items) {
     if (chosen == kMenuHome) continue;
     if (chosen == kMenuEsc) break;
     current = chosen;
-    RUNTASK(items[static_cast<size_t>(chosen - 1)].task, items[static_cast<size_t>(chosen - 1)].text);
+    const SubItem& item = items[static_cast<size_t>(chosen - 1)];
+    if (asUnits) RUNREPORT(item.task, item.text);
+    else RUNTASK(item.task, item.text);
   }
   leaveSubMenu();
 }
@@ -108,19 +111,19 @@ void REPOMENU() {
     }
     QV_TRACE_LINE();
     if (chosen == kMenuHome) {
-      RUNTASK("PRIFULLR 1", "Full Report Set 1");
+      RUNREPORT("PRIFULLR 1", "Full Report Set 1");
       continue;
     }
     current = chosen;
     const std::string item = trim(entries[static_cast<size_t>(chosen - 1)].text.substr(6));
     switch (chosen) {
-      case 1: RUNTASK("PRINTFULLMENU", item); break;
-      case 2: RUNTASK(liquor() ? "PRITRADI" : "PRIFOODT", item); break;
-      case 3: RUNTASK("PRICELLA", item); break;
-      case 4: RUNTASK("PRISUMMA", item); break;
-      case 5: RUNTASK(EXTCOSTSHEET() ? "PRIEXTCOST" : "PRIEXTEN", item); break;
-      case 6: RUNTASK("VALUATIONMENU", item); break;
-      case 7: WORKSHEETMENU(); break;
+      case 1: RUNREPORT("PRINTFULLMENU", item); break;
+      case 2: RUNREPORT(liquor() ? "PRITRADI" : "PRIFOODT", item); break;
+      case 3: RUNREPORT("PRICELLA", item); break;
+      case 4: RUNREPORT("PRISUMMA", item); break;
+      case 5: RUNREPORT(EXTCOSTSHEET() ? "PRIEXTCOST" : "PRIEXTEN", item); break;
+      case 6: RUNREPORT("VALUATIONMENU", item); break;
+      case 7: ASUNIT(WORKSHEETMENU); break;
       case 8: MENUHISTBARR(); break;
       case 9: MENUPRINSALE(); break;
       case 10: RUNTASK("PRINTAUDITREP", item); break;
@@ -191,12 +194,13 @@ void WORKSHEETMENU() {
 void MENUHISTBARR() {
   QV_TRACE("MENUHISTBARR");
   if (!liquor()) {
-    RUNTASK("HISTDATE", "History Report");
+    RUNREPORT("HISTDATE", "History Report");
     return;
   }
   runSubMenu("History / Barrelage", {{"Historical Results", "HISTDATE"},
                                      {"FYTD Sales Barrelage", "PRIBARREL SALES"},
-                                     {"FYTD Purchase Barrelage", "PRIBARREL PURCHASES"}});
+                                     {"FYTD Purchase Barrelage", "PRIBARREL PURCHASES"}},
+             true);
 }
 
 }  // namespace qv

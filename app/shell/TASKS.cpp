@@ -42,6 +42,12 @@ void RUNTASK(std::string_view task, std::string_view item) {
   found->second();
 }
 
+void ABANDONREPORT() { throw ReportAbandoned{}; }
+
+void RUNREPORT(std::string_view task, std::string_view item) {
+  ASUNIT([&] { RUNTASK(task, item); });
+}
+
 void NOTAVAILABLE(std::string_view item) {
   windows::messageBox(trim(item) + " is not available yet", "Quorvel", windows::Buttons::Ok,
                       windows::Icon::Information);

@@ -16,6 +16,20 @@ namespace qv {
 void RUNTASK(std::string_view task, std::string_view item);
 bool TASKLANDED(std::string_view task);
 
+// A report that cancels itself part-way calls ABANDONREPORT; the menu that ran
+// it as a unit (RUNREPORT, or ASUNIT around a sub-menu) then shows itself again
+// at once, whatever the report was in the middle of.
+struct ReportAbandoned {};
+[[noreturn]] void ABANDONREPORT();
+void RUNREPORT(std::string_view task, std::string_view item);
+template <class Body>
+void ASUNIT(Body body) {
+  try {
+    body();
+  } catch (const ReportAbandoned&) {
+  }
+}
+
 // "<item> is not available yet" in an information box.
 void NOTAVAILABLE(std::string_view item);
 

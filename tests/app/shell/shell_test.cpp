@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +24,9 @@
 #include "app/shell/MENUSTOC.h"
 #include "app/shell/QUITPROG.h"
 #include "app/shell/STARTUP.h"
+#include "app/toolkit/USERDIRS.h"
 #include "platform/screen/screen.h"
+#include "platform/windows/windows.h"
 
 namespace qv {
 namespace {
@@ -38,11 +43,16 @@ class ShellTest : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    fs::create_directories(dir / "home");
+    ::setenv("HOME", (dir / "home").c_str(), 1);  // the report lists the user's folders
+    ::setenv("XDG_CONFIG_HOME", (dir / "home" / "config").c_str(), 1);
+    FORGETUSERFOLDERS();
     DATADISK((dir / "data").string());
     NETERR(false);
   }
   void TearDown() override {
     RESETSETTINGS();
+    FORGETUSERFOLDERS();
     fs::remove_all(dir);
   }
   std::string data() const { return DATADISK(); }
@@ -159,7 +169,10 @@ TEST_F(ShellTest, ErrorScreenShowsTheFiveInnermostCallsAndQuitsWithOne) {
   options.device = screen::Device::Headless;
   options.exitOnScriptEnd = false;
   const screen::Session session(options);
-  screen::loadScript("snap box\nEnter\nsnap screen\nx\nEnter\n");
+  fs::create_directories(dir / "reports");
+  PDFLOCATION((dir / "reports").string() + "/");
+  const std::string opener = windows::setOpener("none");
+  screen::loadScript("snap box\nEnter\nsnap screen\nx\np\nEnter\n");
   std::vector<TraceFrame> trace;
   for (int i = 7; i >= 1; --i) trace.push_back({"F" + std::to_string(i), 10 * i});
   ErrorInfo info = error(gencode::Write, "/elsewhere/DEFAULTS.DAT", 28);
@@ -170,6 +183,7 @@ TEST_F(ShellTest, ErrorScreenShowsTheFiveInnermostCallsAndQuitsWithOne) {
   } catch (const ProgramQuit& quit) {
     status = quit.status;
   }
+  windows::setOpener(opener);
   EXPECT_EQ(status, 1);
   const std::string box = screen::lastSnap();  // the last snap is the screen
   std::istringstream in(box);
@@ -184,6 +198,23 @@ TEST_F(ShellTest, ErrorScreenShowsTheFiveInnermostCallsAndQuitsWithOne) {
   EXPECT_EQ(rows[11], "");  // five at most
   EXPECT_NE(rows[17].find("The FILE RECOVERY utility may solve this problem"), std::string::npos);
   EXPECT_NE(rows[19].find("HELPLINE:   Help Desk  0100 / 0700"), std::string::npos);
+
+  // "P" printed the error report to a PDF named by today's date.
+  const Date today = Date::today();
+  char name[64];
+  std::snprintf(name, sizeof name, "QVSQ_Error_Message_%04d%02d%02d.pdf", today.year(), today.month(),
+                today.day());
+  const fs::path pdf = dir / "reports" / name;
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  const std::string text = (dir / "report.txt").string();
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + text + "'").c_str()), 0);
+  std::ifstream in2(text);
+  const std::string report((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
+  EXPECT_NE(report.find("Error Message"), std::string::npos) << report;
+  EXPECT_NE(report.find("F7[70]"), std::string::npos) << report;
+  EXPECT_NE(report.find("F1[10]"), std::string::npos);  // up to nine in the report
+  EXPECT_NE(report.find("Version :"), std::string::npos);
+  EXPECT_NE(report.find("4.40 Build 33"), std::string::npos);
 }
 
 TEST_F(ShellTest, TheLockIsHeldOnce) {
