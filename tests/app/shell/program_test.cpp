@@ -95,6 +95,42 @@ TEST_F(ShellProgram, AHouseOpensOnItsMainMenuAndClosesWhenLeft) {
   EXPECT_FALSE(shows(opening, "Period"));
 }
 
+TEST_F(ShellProgram, ScreenFontSwitchStoresTheOtherFontAndEnds) {
+  ASSERT_EQ(run("first", {"Enter", "8", "1", "snap question", "y", "snap closing"}), 0);
+  EXPECT_TRUE(shows(snap("first", "question"), "Screen font is currently Courier New"));
+  EXPECT_TRUE(shows(snap("first", "closing"), "Thank you for using"));  // the exit procedure ran
+  ASSERT_TRUE(tables::USE(settingsFolder() + "DEFAULTS.DAT", "DEFAULTS"));
+  EXPECT_EQ(tables::FIELDC("FONT").substr(0, 14), "Lucida Console");
+  tables::CLOSE();
+  // The next start uses it.
+  ASSERT_EQ(run("second", {"Enter", "Ctrl+F10", "snap info", "Enter", "Esc"}), 0);
+  EXPECT_TRUE(shows(snap("second", "info"), "Current Font: Lucida Console"));
+}
+
+TEST_F(ShellProgram, ADamagedDefaultsTableIsRebuiltWithAMessage) {
+  fs::create_directories(settingsFolder());
+  std::ofstream(settingsFolder() + "DEFAULTS.DAT", std::ios::binary) << "garbage, not a table";
+  ASSERT_EQ(run("run", {"snap notice", "Enter", "Enter", "snap opening", "Esc"}), 0);
+  EXPECT_TRUE(shows(snap("run", "notice"), "DEFAULTS.DAT"));
+  EXPECT_TRUE(shows(snap("run", "opening"), "Opening Menu"));
+  EXPECT_TRUE(fs::exists(settingsFolder() + "DEFAULTS.DAT.BAD"));  // the damaged file is kept
+  ASSERT_TRUE(tables::USE(settingsFolder() + "DEFAULTS.DAT", "DEFAULTS"));
+  tables::CLOSE();
+}
+
+TEST_F(ShellProgram, TheMarkerFileSetsAnEightyColumnScreen) {
+  fs::create_directories(settingsFolder());
+  std::ofstream(settingsFolder() + "80cols.txt") << "";
+  ASSERT_EQ(run("run", {"Enter", "snap opening", "Esc"}), 0);
+  const auto opening = snap("run", "opening");
+  EXPECT_EQ(opening.size(), 30u);
+  EXPECT_NE(row(opening, 29).find("Select an option number [1] to [8]"), std::string::npos);
+  ASSERT_TRUE(tables::USE(settingsFolder() + "DEFAULTS.DAT", "DEFAULTS"));
+  EXPECT_EQ(static_cast<int>(tables::FIELDN("WINWIDTH")) % 80, 0);
+  EXPECT_EQ(static_cast<int>(tables::FIELDN("WINHEIGHT")) % 30, 0);
+  tables::CLOSE();
+}
+
 // The first copy is stood in for by this test holding the lock on active.txt,
 // exactly as a running copy holds it.
 TEST_F(ShellProgram, ASecondCopyQuitsWhileTheFirstRuns) {
