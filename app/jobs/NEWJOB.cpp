@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/house/HOUSESET.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
@@ -205,11 +206,6 @@ void PROMPTCREATE(std::string_view name, std::string_view house) {
 
 namespace {
 
-// The house settings form of a new job, which ends by loading the house.
-// STAND-IN: until the form lands the new house keeps the new-house defaults
-// (a single-bar liquor house) and is loaded as the form would load it.
-void newHouseSettings() { SETFILES(true, false); }
-
 // Asks a master product code. STAND-IN until the master files land: says so
 // and answers "" (nothing chosen).
 std::string askMasterCode() {
@@ -281,7 +277,7 @@ void NEWJOB() {
   }
   AUDIT1(trim(CNAME(1, 1)));
   AUDIT2(trim(CNAME(1, 2)));
-  newHouseSettings();
+  HOUSESETTINGS(true);
   CLEARBELOW();
   PROMPTTHIS("X");
 

@@ -14,12 +14,15 @@ class DiskMenu : public JobsScreenTest {};
 
 TEST_F(DiskMenu, CreatesANewJobFromItsFourthItem) {
   keys({"snap menu", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
+        // The house settings form of the new house: its defaults kept.
+        "snap settings", "Esc",
         // Product file: open the list, move to "3  Start with empty Product File", take it.
         "snap products", "Down", "Down", "Down", "Enter", "Enter", "snap done", "Enter", "Esc"});
   DISKMENU();
   EXPECT_TRUE(screen::scriptDone());
   EXPECT_NE(snapped("menu").find("CREATE a New Job"), std::string::npos);
   EXPECT_NE(snapped("menu").find("Backups on Hard Disk"), std::string::npos);
+  EXPECT_NE(snapped("settings").find("House Settings"), std::string::npos);
   EXPECT_NE(snapped("products").find("Product File :"), std::string::npos);
   EXPECT_NE(snapped("products").find("Single Bar"), std::string::npos);
   EXPECT_NE(snapped("done").find("Operation Complete - New Job 123 Created - Press any key"), std::string::npos);

@@ -100,6 +100,17 @@ class JobsTest : public ::testing::Test {
     return out;
   }
 
+  // The files of the data folder with extension `ext`.
+  std::vector<std::string> filesWith(const std::string& ext) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "data")) {
+      const std::string name = entry.path().filename().string();
+      const auto dot = name.rfind('.');
+      if (dot != std::string::npos && name.substr(dot + 1) == ext) names.push_back(name);
+    }
+    return names;
+  }
+
   // Default category tables in the settings folder: NO1 named "Liquor nn",
   // NO2 "Food nn", so a test can tell which was used.
   void writeDefaultCategories() {
