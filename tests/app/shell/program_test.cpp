@@ -67,7 +67,8 @@ TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
 
 TEST_F(ShellProgram, AHouseOpensOnItsMainMenuAndClosesWhenLeft) {
   ASSERT_EQ(run("run", {"Enter", "3", "4", "type 123", "Enter", "type THE CROWN", "Enter",
-                        "type MARKET SQUARE", "Enter", "Down", "Down", "Down", "Enter", "Enter",
+                        "type MARKET SQUARE", "Enter", "Esc" /* the house settings form */,
+                        "Down", "Down", "Down", "Enter", "Enter",
                         "Enter", "Esc", "1", "type 123", "Enter", "snap main", "1", "snap figures",
                         "Esc", "2", "snap reports", "7", "snap sheets", "Esc", "Esc", "Esc",
                         "snap opening", "Esc"}),
