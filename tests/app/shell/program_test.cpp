@@ -78,7 +78,8 @@ TEST_F(ShellProgram, AHouseOpensOnItsMainMenuAndClosesWhenLeft) {
   EXPECT_NE(row(main, 1).find("Main Menu"), std::string::npos);
   EXPECT_TRUE(shows(main, "Year to Date, History, etc."));
   EXPECT_TRUE(shows(main, "QV Cellar Ledger"));
-  EXPECT_TRUE(shows(main, "Period   /  /   to   /  /"));
+  // The house settings form closed the new house's period today.
+  EXPECT_TRUE(shows(main, "Period   /  /   to " + Date::today().dmy()));
   const auto figures = snap("run", "figures");
   EXPECT_TRUE(shows(figures, "PRODUCT FILE"));
   EXPECT_TRUE(shows(figures, "TRANSACTION FILE"));
