@@ -3,10 +3,10 @@
 #include "app/jobs/OPENHOUS.h"
 #include "app/settings/SETGET.h"
 #include "app/shell/CALLTRAC.h"
+#include "app/shell/MENULOOP.h"
 #include "app/shell/MENUREPO.h"
 #include "app/shell/MENUSTOC.h"
 #include "app/shell/TASKS.h"
-#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
@@ -48,20 +48,14 @@ void MAINMENU() {
   }
   HOUSELOC();
   DISDATES();
-  int current = 1;
-  for (;;) {
-    HEADING("Main Menu");
-    const MenuItems items = {"Stocktaking Figures",       "Reports",
-                             "Information",               "Year to Date, History, etc.",
-                             "Audit Report",              "Cash Reconciliation",
-                             "Print Invoice",             "Purchases Next Stocktake",
-                             "QV Cellar Ledger"};
-    const int chosen = DISPMENU(current, items);
-    if (chosen == kMenuHome) continue;
-    if (chosen == kMenuEsc) break;
-    current = chosen;
+  MenuLoop menu;
+  menu.heading = "Main Menu";
+  menu.items = {"Stocktaking Figures", "Reports",      "Information",
+                "Year to Date, History, etc.", "Audit Report", "Cash Reconciliation",
+                "Print Invoice",       "Purchases Next Stocktake", "QV Cellar Ledger"};
+  menu.choose = [&](int item) {
     QV_TRACE_LINE();
-    switch (chosen) {
+    switch (item) {
       case 1: STOCMENU(); break;
       case 2: REPOMENU(); break;
       case 3: RUNTASK("CONFMENU", "Information"); break;
@@ -73,7 +67,8 @@ void MAINMENU() {
       case 9: RUNTASK("LEDGERMENU", "QV Cellar Ledger"); break;
       default: break;
     }
-  }
+  };
+  RUNMENU(menu);
   leaveHouse();
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/settings/SETGET.h"
 #include "app/shell/CALLTRAC.h"
+#include "app/shell/MENULOOP.h"
 #include "app/shell/MENUMAIN.h"
 #include "app/shell/MENUSYS.h"
 #include "app/shell/STARTUP.h"
 #include "app/shell/TASKS.h"
 #include "app/shell/WINDOW.h"
-#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "platform/tables/tables.h"
 
@@ -28,24 +28,19 @@ void openHouse(const std::string& house) {
 
 void OPENINGMENU() {
   QV_TRACE("OPENINGMENU");
-  int current = 1;
-  for (;;) {
-    CLOSEBOX(true);
-    HEADING("Opening Menu");
-    const MenuItems items = {"Select House",        "Directory of Jobs",
-                             "Disk Utilities",      "Mass Reports",
-                             "Group Reports",       "Master Files / Default Settings",
-                             "Work Schedule",       "System Setup & Utilities"};
-    const int chosen = DISPMENU(current, items);
-    if (chosen == kMenuHome) continue;
-    if (chosen == kMenuEsc) {
-      QV_TRACE_LINE();
-      if (QV_CLOSEDOWN()) return;
-      continue;
-    }
-    current = chosen;
+  MenuLoop menu;
+  menu.heading = "Opening Menu";
+  menu.items = {"Select House",  "Directory of Jobs", "Disk Utilities",
+                "Mass Reports",  "Group Reports",     "Master Files / Default Settings",
+                "Work Schedule", "System Setup & Utilities"};
+  menu.beforeShowing = [] { CLOSEBOX(true); };
+  menu.mayLeave = [&] {
     QV_TRACE_LINE();
-    switch (chosen) {
+    return QV_CLOSEDOWN();
+  };
+  menu.choose = [&](int item) {
+    QV_TRACE_LINE();
+    switch (item) {
       case 1:
         HEADING("Select House");
         openHouse(SELECTHOUSETASK());
@@ -65,7 +60,8 @@ void OPENINGMENU() {
       case 8: SYSTEMSETUP(); break;
       default: break;
     }
-  }
+  };
+  RUNMENU(menu);
 }
 
 }  // namespace qv

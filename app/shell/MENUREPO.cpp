@@ -4,6 +4,7 @@
 
 #include "app/settings/SETGET.h"
 #include "app/shell/CALLTRAC.h"
+#include "app/shell/MENULOOP.h"
 #include "app/shell/TASKS.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
@@ -32,26 +33,24 @@ void leaveSubMenu() {
   tables::COMMITALL();
 }
 
-// A DISPMENU sub-menu whose items each run one task.
+// A DISPMENU sub-menu whose items each run one task (or the sub-menu below it).
+constexpr const char* kAverageWeeklyMenu = "PRINTAVWEEKLYMENU";
 struct SubItem {
   std::string text;
   std::string task;
 };
 // With `asUnits` a report that abandons itself returns straight to this menu.
 void runSubMenu(const char* heading, const std::vector<SubItem>& items, bool asUnits = false) {
-  int current = 1;
-  MenuItems texts;
-  for (const auto& item : items) texts.emplace_back(item.text);
-  for (;;) {
-    HEADING(heading);
-    const int chosen = DISPMENU(current, texts);
-    if (chosen == kMenuHome) continue;
-    if (chosen == kMenuEsc) break;
-    current = chosen;
+  MenuLoop menu;
+  menu.heading = heading;
+  for (const auto& item : items) menu.items.emplace_back(item.text);
+  menu.choose = [&](int chosen) {
     const SubItem& item = items[static_cast<size_t>(chosen - 1)];
-    if (asUnits) RUNREPORT(item.task, item.text);
+    if (item.task == kAverageWeeklyMenu) PRINTAVWEEKLYMENU();
+    else if (asUnits) RUNREPORT(item.task, item.text);
     else RUNTASK(item.task, item.text);
-  }
+  };
+  RUNMENU(menu);
   leaveSubMenu();
 }
 
@@ -140,32 +139,16 @@ void REPOMENU() {
 
 void MENUPRINSALE() {
   QV_TRACE("MENUPRINSALE");
-  int current = 1;
-  const MenuItems items = {"Sales History Report",
-                           "Sales Comparison Report",
-                           "Sales per " + CURRENCY() + "10000 Takings Report",
-                           "Average Daily Sales Report",
-                           "Average Weekly Sales Report",
-                           "Top 30 Sales Report",
-                           "Top 30 Profit Report",
-                           "PLU Sales Comparisons",
-                           "Selling Price Projections"};
-  static const char* const tasks[] = {"PRISALES HISTORY", "PRISALES COMPARISON",
-                                      "PRISALES PER10000", "PRISALES DAILY",
-                                      nullptr,            "PRITOPSELL SALES",
-                                      "PRITOPSELL PROFIT", "PRIPLUS",
-                                      "PROJECTIONMENU"};
-  for (;;) {
-    HEADING("PLU/Sales Reports");
-    const int chosen = DISPMENU(current, items);
-    if (chosen == kMenuHome) continue;
-    if (chosen == kMenuEsc) break;
-    current = chosen;
-    QV_TRACE_LINE();
-    if (chosen == 5) PRINTAVWEEKLYMENU();
-    else RUNTASK(tasks[chosen - 1], *items[static_cast<size_t>(chosen - 1)]);
-  }
-  leaveSubMenu();
+  runSubMenu("PLU/Sales Reports",
+             {{"Sales History Report", "PRISALES HISTORY"},
+              {"Sales Comparison Report", "PRISALES COMPARISON"},
+              {"Sales per " + CURRENCY() + "10000 Takings Report", "PRISALES PER10000"},
+              {"Average Daily Sales Report", "PRISALES DAILY"},
+              {"Average Weekly Sales Report", kAverageWeeklyMenu},
+              {"Top 30 Sales Report", "PRITOPSELL SALES"},
+              {"Top 30 Profit Report", "PRITOPSELL PROFIT"},
+              {"PLU Sales Comparisons", "PRIPLUS"},
+              {"Selling Price Projections", "PROJECTIONMENU"}});
 }
 
 void PRINTAVWEEKLYMENU() {

@@ -5,9 +5,9 @@
 #include "app/settings/DEFAULTS.h"
 #include "app/settings/SETGET.h"
 #include "app/shell/CALLTRAC.h"
+#include "app/shell/MENULOOP.h"
 #include "app/shell/QUITPROG.h"
 #include "app/shell/TASKS.h"
-#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/TEXTUTIL.h"
@@ -60,18 +60,13 @@ void SCREENFONT() {
 
 void SYSTEMSETUP() {
   QV_TRACE("SYSTEMSETUP");
-  int current = 1;
-  const MenuItems items = {"Screen Font", "Screen Colours", "Print Settings",
-                           "Letterhead & Invoice Layouts", "Password", "Other Settings",
-                           "File Recovery", "Change User Name"};
-  for (;;) {
-    HEADING("System Setup");
-    const int chosen = DISPMENU(current, items);
-    if (chosen == kMenuHome) continue;
-    if (chosen == kMenuEsc) break;
-    current = chosen;
+  MenuLoop menu;
+  menu.heading = "System Setup";
+  menu.items = {"Screen Font",    "Screen Colours", "Print Settings", "Letterhead & Invoice Layouts",
+                "Password",       "Other Settings", "File Recovery",  "Change User Name"};
+  menu.choose = [&](int item) {
     QV_TRACE_LINE();
-    switch (chosen) {
+    switch (item) {
       case 1: SCREENFONT(); break;
       case 2: RUNTASK("SCREENSETTINGS", "Screen Colours"); break;
       case 3: RUNTASK("PRINTERSETTINGS", "Print Settings"); break;
@@ -82,7 +77,8 @@ void SYSTEMSETUP() {
       case 8: RUNTASK("USERNAME", "Change User Name"); break;
       default: break;
     }
-  }
+  };
+  RUNMENU(menu);
   tables::COMMITALL();
 }
 
