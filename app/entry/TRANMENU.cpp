@@ -7,6 +7,7 @@
 #include "app/entry/TRANINDI.h"
 #include "app/entry/TRANMASS.h"
 #include "app/settings/HOUSEVAR.h"
+#include "app/shell/TASKS.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/DOZENS.h"
@@ -64,15 +65,10 @@ void mergeNewItemsOfTable() {
   tb::SETORDER(order);
 }
 
-void notAvailableYet() {
-  windows::messageBox("This task is not available yet", "Please Note", windows::Buttons::Ok,
-                      windows::Icon::Information);
-}
-
 struct MenuAction {
   std::string text;
   std::string heading;
-  std::function<void()> run;
+  std::function<void()> run;  // empty: the task has not landed yet
 };
 
 // The items of the transaction menu that apply to the open house, in menu order.
@@ -81,8 +77,8 @@ std::vector<MenuAction> transactionItems() {
   const bool notes = DIRECTPURC();
   std::vector<MenuAction> items;
   if (notes) {
-    items.push_back({"Enter Delivery and Uplift Notes", "Delivery/Uplift Notes", notAvailableYet});
-    items.push_back({"Delivery Reports", "Delivery Reports", notAvailableYet});
+    items.push_back({"Enter Delivery and Uplift Notes", "Delivery/Uplift Notes"});
+    items.push_back({"Delivery Reports", "Delivery Reports"});
   }
   if (full && !notes) {
     items.push_back({"Enter Purchases and Closing Stock (MASS)", "Purchases/Closing Stock",
@@ -92,9 +88,9 @@ std::vector<MenuAction> transactionItems() {
   }
   items.push_back({"Enter Closing Stock (MASS)", "Closing Stock", [] { TRANMASS(1, 1); }});
   items.push_back({"Enter Closing Stock (INDIVIDUAL)", "Closing Stock", [] { TRANINDI(1, 1); }});
-  items.push_back({"Valuation Certificate", "Valuation", notAvailableYet});
+  items.push_back({"Valuation Certificate", "Valuation"});
   items.push_back({"Merge New Items", "Merge New Items", MERGENEW});
-  if (full) items.push_back({"Enter Till PLU Sales", "PLU Sales", notAvailableYet});
+  if (full) items.push_back({"Enter Till PLU Sales", "PLU Sales"});
   return items;
 }
 
@@ -130,8 +126,12 @@ void TRANMENU(int mode) {
     const int picked = DISPMENU(choice, texts);
     if (picked < 1 || picked > static_cast<int>(items.size())) break;
     choice = picked;
-    HEADING(items[picked - 1].heading);
-    items[picked - 1].run();
+    const MenuAction& item = items[static_cast<std::size_t>(picked - 1)];
+    HEADING(item.heading);
+    if (item.run)
+      item.run();
+    else
+      NOTAVAILABLE(item.text);
   }
   tb::COMMITALL();
   screen::clearKeys();

@@ -7,6 +7,7 @@
 #include "app/entry/TRANMENU.h"
 #include "app/exchange/DISKMENU.h"
 #include "app/jobs/JOBDIR.h"
+#include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/TEXTUTIL.h"
@@ -21,7 +22,9 @@ using Task = std::function<void()>;
 // One row per task that has landed. Add yours here.
 const std::map<std::string, Task, std::less<>>& landedTasks() {
   static const std::map<std::string, Task, std::less<>> tasks = {
+      {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
+      {"DISRESUL", [] { DISRESUL(); }},
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
       {"TRANMENU 0", [] { TRANMENU(0); }},
       {"TRANMENU 1", [] { TRANMENU(1); }},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../results/house_fixture.h"
+#include "entry_fixture.h"
 #include "platform/screen/screen.h"
 
 namespace qv::testing {
@@ -105,6 +106,33 @@ TEST_F(LeavingABar, SalesOutsideTheLimitsShowTheMarkAndAreRefused) {
   std::string cells;
   for (int c = 90; c < 98; ++c) cells += static_cast<char>(screen::cell(10, c).ch);
   EXPECT_EQ(cells, "+****:**");
+}
+
+class TransactionMenu : public EntryScreenTest {};
+
+TEST_F(TransactionMenu, ItemsFollowTheHouse) {
+  struct Case { int stockType; bool notes; int count; const char* first; };
+  const Case cases[] = {
+      {2, false, 4, "Enter Closing Stock (MASS)"},
+      {1, false, 7, "Enter Purchases and Closing Stock (MASS)"},
+      {1, true, 7, "Enter Delivery and Uplift Notes"},
+  };
+  makeHouse(1, 1);
+  for (const Case& c : cases) {
+    STOCKTYPE(c.stockType);
+    DIRECTPURC(c.notes);
+    keys({"snap menu", "Esc"});
+    TRANMENU(1);
+    const std::string& menu = screen::lastSnap();
+    EXPECT_NE(menu.find("[1] to [" + std::to_string(c.count) + "]"), std::string::npos) << menu;
+    bool firstItem = false;
+    for (const std::string& row : rows(menu)) {
+      const auto at = row.find_first_not_of(' ');
+      if (at != std::string::npos && row[at] == '1' && row.find(c.first) != std::string::npos)
+        firstItem = true;
+    }
+    EXPECT_TRUE(firstItem) << menu;
+  }
 }
 
 }  // namespace
