@@ -14,6 +14,7 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETFILES.h"
 #include "app/settings/SETGET.h"
+#include "app/takings/TAKEROWS.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/GETCODES.h"
@@ -360,9 +361,10 @@ void Form::period() {
     screen::say(6, 30, threeDigits(tb::FIELDN("DAYS")) + " Days", CCOLOUR(9));
     if (!newHouse_) {
       DISDATES();
-      // The takings rows of the bars follow the new period once the takings
-      // rows of a period are built; nothing to rebuild before.
-      (void)changed;
+      if (changed) {
+        CREATETAKINGS(bars_, true);
+        tb::SELECT(7);
+      }
     }
     return;
   }
@@ -390,47 +392,13 @@ void Form::takingsMethod() {
   }
   const int method = *chosen;
   tb::REPLACE("ENTRYTAKE", method);
-  const bool sameKind = method / 2 == onEntry / 2 && method != onEntry;
-  if (!newHouse_ && sameKind) {
-    // Including to excluding tax of the same period divides by the tax factor;
-    // the other way multiplies.
-    const double factor = method > onEntry ? 1 / TAX() : TAX();
-    tb::AreaGuard keep;
-    if (FILEOPEN(HOUSE(), 16))
-      for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-        for (int n = 1; n <= 5; ++n) {
-          const std::string f = "TAKE" + std::to_string(n);
-          tb::REPLACE(f, tb::FIELDN(f) * factor);
-        }
-    if (FILEOPEN(HOUSE(), 17))
-      for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-        for (int n = 1; n <= 5; ++n)
-          for (const char* part : {"AMNT", "LAST"}) {
-            const std::string f = "ADD" + std::to_string(n) + part;
-            tb::REPLACE(f, tb::FIELDN(f) * factor);
-          }
-        for (int n = 1; n <= 3; ++n)
-          for (const char* part : {"AMNT", "LAST"}) {
-            const std::string f = "DED" + std::to_string(n) + part;
-            tb::REPLACE(f, tb::FIELDN(f) * factor);
-          }
-      }
-    tb::COMMITALL();
-    tb::SELECT(16);
-    tb::CLOSE();
-    tb::SELECT(17);
-    tb::CLOSE();
-  } else {
-    if (!newHouse_ && method <= 1 && onEntry > 1 && DATAEXISTS("TAKEFILE." + HOUSE())) {
-      tb::AreaGuard keep;
-      if (FILEOPEN(HOUSE(), 16)) {
-        tb::ZAP();
-        tb::REINDEX();
-        tb::CLOSE();
-      }
-    }
+  const bool converted = method != onEntry && method / 2 == onEntry / 2;
+  bool firstDayChanged = false;
+  if (!converted || newHouse_) {
+    // A change of tax basis alone keeps the first day and the week display.
     if ((method == 2 || method == 3) && startDay != STARTDAY()) {
       STARTDAY(startDay);
+      firstDayChanged = true;
       tb::AreaGuard keep;
       if (FILEOPEN(HOUSE(), 14)) {
         if (tb::LASTREC() == 0) tb::APPENDBLANK();
@@ -444,7 +412,12 @@ void Form::takingsMethod() {
   }
   tb::SELECT(7);
   tb::COMMIT();
-  DIRECTTAKE(method);
+  if (newHouse_) {
+    DIRECTTAKE(method);  // a new house has no takings yet
+  } else {
+    TAKINGSMETHOD(onEntry, method, firstDayChanged, bars_);
+    tb::SELECT(7);
+  }
   drawTakings();
 }
 
