@@ -9,6 +9,8 @@
 #include "app/jobs/JOBDIR.h"
 #include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
+#include "app/takings/TAKEALLO.h"
+#include "app/takings/TILLS.h"
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/windows/windows.h"
@@ -28,6 +30,8 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
       {"TRANMENU 0", [] { TRANMENU(0); }},
       {"TRANMENU 1", [] { TRANMENU(1); }},
+      {"TAKEALLO", [] { TAKEALLO(); }},
+      {"FOODTILL", [] { FOODTILL(); }},
   };
   return tasks;
 }

@@ -1,0 +1,39 @@
+// Sundry takings of a bar (XTAKFILE, area 17): up to five additions and three
+// deductions, each of which can be carried into the next stock period, in the
+// takings method's tax basis. The sundry net enters the bar's total takings.
+// The screen opens from the bar menus and with F4 from a main-takings field.
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// The sundry plus and minus of the bar last loaded; with a value, stores it and
+// answers the previous one.
+double NSUNDRYADD();
+double NSUNDRYADD(double value);
+double NSUNDRYDED();
+double NSUNDRYDED(double value);
+
+// Loads the bar's sundry sums into NSUNDRYADD / NSUNDRYDED (appending the
+// bar's row when missing; opens area 17 when it is not open) and shows the net
+// with and without tax on the takings screen (8, 30 and 9, 30) or, with
+// `food`, on the food screen (23, 25; the tax part at 24, 25; 24, 36).
+void GETSUNDRY(const std::string& bar, bool food = false);
+
+// The screen "Sundry Takings Inc./Exc. <tax>" of a bar.
+void SUNDRYTAKINGS(const std::string& bar);
+
+// The F4 action of a main-takings field: the sundry screen over the calling
+// screen, which is then put back with the new sundry and total figures, its
+// entry fields, bindings and cursor as they were. Raises SUNDRYRETURNED.
+void SUNDRYTAKE(const std::string& bar, bool food);
+// Whether the last read was left for the sundry screen (and clears the mark):
+// the calling screen then reads its takings field again.
+bool SUNDRYRETURNED();
+
+// "[F4] Edit" and F4 bound to SUNDRYTAKE; and their removal.
+void F4SETTOGGLE(const std::string& bar, bool food);
+void F4CLEARTOGGLE(bool food);
+
+}  // namespace qv
