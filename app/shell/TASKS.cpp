@@ -6,6 +6,7 @@
 
 #include "app/entry/TRANMENU.h"
 #include "app/exchange/DISKMENU.h"
+#include "app/house/INFOMENU.h"
 #include "app/jobs/JOBDIR.h"
 #include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
@@ -24,6 +25,7 @@ using Task = std::function<void()>;
 // One row per task that has landed. Add yours here.
 const std::map<std::string, Task, std::less<>>& landedTasks() {
   static const std::map<std::string, Task, std::less<>> tasks = {
+      {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/house/BARS.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/SETFILES.h"
 #include "tests/app/jobs/jobs_fixture.h"
@@ -27,6 +28,17 @@ class HouseSetupTest : public JobsTest {
     BARTOTAL = 0;
     ASSERT_TRUE(SETFILES(false));
     tables::SETDELETED(true);
+    // Bars come with a new house only when it starts with lines: add them here.
+    for (int k = 1; k <= bars; ++k) {
+      const std::string bar = "0" + std::to_string(k);
+      tables::AreaGuard keep;
+      tables::SELECT(3);
+      if (tables::SEEK(bar)) continue;
+      tables::APPENDBLANK();
+      tables::REPLACE("BAR", bar);
+      tables::REPLACE("BARNAME", "BAR NUMBER " + std::to_string(k));
+      ADDBARROWS(bar);
+    }
   }
 
   void product(const std::string& code, double cost, double yield, double oldcost = -1) {
