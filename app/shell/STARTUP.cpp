@@ -91,8 +91,9 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   QV_TRACE("MAIN");
   forms::setKeySource([] { return TRAPKEY(); });
   CLOSEBOX(true);
-  MAKEFOLDERS();
-  INSTALLSHIPPED();
+  // A folder that cannot be made has been reported; files are not copied into it.
+  if (MAKEFOLDERS() || (fs::is_directory(SETTINGS()) && fs::is_directory(TEMPLATES())))
+    INSTALLSHIPPED();
   lock.emplace(LOCKFILE());
   for (int i = 0; i < size.markers; ++i) BLIP();
   if (lock->state() == InstanceLock::State::Busy) {

@@ -133,6 +133,26 @@ TEST_F(ShellProgram, TheMarkerFileSetsAnEightyColumnScreen) {
   tables::CLOSE();
 }
 
+// The data home is a file: no folder can be made. Each failure is reported with
+// its path and reason, and the program still reaches the Opening Menu.
+TEST_F(ShellProgram, FoldersThatCannotBeMadeAreReportedAndTheProgramRunsOn) {
+  fs::create_directories(home() + "/.local");
+  std::ofstream(home() + "/.local/share") << "a file in the way";
+  std::vector<std::string> script = {"snap lock", "Enter", "snap folder"};
+  for (int i = 0; i < 12; ++i) script.insert(script.end(), {"Enter", "snap at" + std::to_string(i)});
+  const int status = run("run", script);
+  EXPECT_TRUE(status == 0 || status == 3) << status;  // never a crash
+  EXPECT_TRUE(shows(snap("run", "lock"), "Error creating active system file."));
+  const auto folder = snap("run", "folder");
+  EXPECT_TRUE(shows(folder, "Unable to create the folder"));
+  EXPECT_TRUE(shows(folder, "/share/Quorvel/Settings/"));  // the long path wraps
+  EXPECT_TRUE(shows(folder, "Not a directory"));
+  bool reachedMenu = false;
+  for (int i = 0; i < 12; ++i)
+    reachedMenu = reachedMenu || shows(snap("run", "at" + std::to_string(i)), "Opening Menu");
+  EXPECT_TRUE(reachedMenu);
+}
+
 // The first copy is stood in for by this test holding the lock on active.txt,
 // exactly as a running copy holds it.
 TEST_F(ShellProgram, ASecondCopyQuitsWhileTheFirstRuns) {
