@@ -145,7 +145,7 @@ TEST_F(ShellProgram, FoldersThatCannotBeMadeAreReportedAndTheProgramRunsOn) {
   EXPECT_TRUE(shows(snap("run", "lock"), "Error creating active system file."));
   const auto folder = snap("run", "folder");
   EXPECT_TRUE(shows(folder, "Unable to create the folder"));
-  EXPECT_TRUE(shows(folder, "/share/Quorvel/Settings/"));  // the long path wraps
+  EXPECT_TRUE(shows(folder, "Quorvel/Settings/"));  // the long path may wrap before it
   EXPECT_TRUE(shows(folder, "Not a directory"));
   bool reachedMenu = false;
   for (int i = 0; i < 12; ++i)
