@@ -12,6 +12,7 @@
 #include "app/jobs/MAKEFILE.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
 
@@ -26,12 +27,6 @@ constexpr const char* kGpReportCodes = "TI1TA0CE0SY1TK0VC0VL1EX0HI0PL0SH0SC0ST0A
 constexpr const char* kPluMessage = "Differences shown may not take into account stock allowances or till overrings";
 
 // ----------------------------------------------------------------- small helpers
-
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string upper(std::string s) {
   for (auto& c : s)

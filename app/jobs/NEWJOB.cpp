@@ -19,6 +19,7 @@
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -31,12 +32,6 @@ namespace {
 constexpr const char* kNewHouseReportCodes =
     "TI1TA0CE0SY1TK0VC0VL0EX1HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0ET0PB0";
 constexpr const char* kPluMessage = "Differences shown may not take into account stock allowances or till overrings";
-
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 int whole(double value) { return static_cast<int>(std::lround(value)); }
 

@@ -8,6 +8,7 @@
 #include "app/jobs/JOBUI.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/TEXTUTIL.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -16,17 +17,6 @@ namespace tb = qv::tables;
 namespace {
 
 constexpr const char* kDefaultReportCodes = "TI1TA0CE0SY1TK0VC0EX1HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0";
-
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string padTo(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -53,7 +43,7 @@ void loadHouseRecord(bool quiet) {
   DIRECTTAKE(whole(tb::FIELDN("ENTRYTAKE")));
   WEEKENDING(tb::FIELDL("WEEKENDING"));
   COB(tb::FIELDL("COB"));
-  TAXNAME(padTo(trim(tb::FIELDC("TAXNAME")), 3));
+  TAXNAME(padRight(trim(tb::FIELDC("TAXNAME")), 3));
   CURRENCY(trim(tb::FIELDC("CURRENCY")));
   TAX(1 + tb::FIELDN("VAT") / 100);
   PLUMESSAGE(tb::FIELDC("PLUMESSAGE"));
@@ -116,8 +106,8 @@ void loadHouseRecord(bool quiet) {
     // The house still carries the installation's previous user name.
     tb::REPLACE("NAMELOLD1", tb::FIELDRAW("NAMELINE1"));
     tb::REPLACE("NAMELOLD2", tb::FIELDRAW("NAMELINE2"));
-    line1 = padTo(CNAME(1, 1), kCompanyLineWidth);
-    line2 = padTo(CNAME(1, 2), kCompanyLineWidth);
+    line1 = padRight(CNAME(1, 1), kCompanyLineWidth);
+    line2 = padRight(CNAME(1, 2), kCompanyLineWidth);
     WRITENAMELINE("NAMELINE1", line1);
     WRITENAMELINE("NAMELINE2", line2);
   }

@@ -103,8 +103,6 @@ CentredBox centredBox(int leftOffset, int rightOffset) {
   return {midRow - 5, midCol - leftOffset, midRow - 1, midCol + rightOffset};
 }
 
-std::string trimmed(const std::string& s) { return trim(s); }
-
 bool allDigits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -147,11 +145,11 @@ std::string GETBAR(int mode, bool noLookup) {
     std::string entry = "  ";
     const auto exit = readBoxField(centredBox(13, 11), 2, 6, "Bar Number ", forms::bind(entry), "99",
                                    "Enter Bar Number " + hint + "or [Esc] to cancel");
-    if (exit == forms::Exit::Escape || trimmed(entry).empty()) return "99";
-    const int n = std::atoi(trimmed(entry).c_str());
+    if (exit == forms::Exit::Escape || trim(entry).empty()) return "99";
+    const int n = std::atoi(trim(entry).c_str());
     const bool fifty = mode == 50 && n == 50;
     if ((n > 49 && !fifty) || (n == 0 && (mode == 1 || mode == 50))) {
-      errorBox(n == 0 ? "Mainstock/Consolidated selection not valid" : "Invalid Bar Number " + trimmed(entry));
+      errorBox(n == 0 ? "Mainstock/Consolidated selection not valid" : "Invalid Bar Number " + trim(entry));
       continue;
     }
     const std::string bar = twoDigits(n);
@@ -181,7 +179,7 @@ std::string GETBAR(int mode, bool noLookup) {
 bool CATEGORYFORMAT(forms::Field& field) {
   const forms::Value value = field.value();
   std::string text;
-  if (const auto* s = std::get_if<std::string>(&value)) text = trimmed(*s);
+  if (const auto* s = std::get_if<std::string>(&value)) text = trim(*s);
   if (const auto* d = std::get_if<double>(&value)) text = std::to_string(static_cast<int>(*d));
   if (text.empty()) text = "0";
   const bool number = allDigits(text) || (text[0] == '-' && allDigits(text.substr(1)));
@@ -198,7 +196,7 @@ std::string GETCATEGORY() {
   std::string entry = "  ";
   const auto exit = readBoxField(centredBox(14, 12), 2, 4, "Category Number ", forms::bind(entry), "@K 99",
                                  "Enter Category Number or [Esc] to cancel", CATEGORYFORMAT);
-  if (exit == forms::Exit::Escape || trimmed(entry).empty() || std::atoi(entry.c_str()) == 0) return "99";
+  if (exit == forms::Exit::Escape || trim(entry).empty() || std::atoi(entry.c_str()) == 0) return "99";
   return twoDigits(std::atoi(entry.c_str()));
 }
 
@@ -235,7 +233,7 @@ std::string GETCODE(const std::string& label, int row, int col, bool noCategoryC
     forms::ReadOptions options;
     options.messages = true;
     const auto exit = forms::read(fields, options).exit;
-    const std::string typed = trimmed(entry);
+    const std::string typed = trim(entry);
     const long n = allDigits(typed) ? std::atol(typed.c_str()) : 0;
     if (exit == forms::Exit::Escape || n == 0) return std::string(6, ' ');
     if (n < 10000 || n > 209999) {
@@ -259,7 +257,7 @@ std::string GETCODE(const std::string& label, int row, int col, bool noCategoryC
 bool VALIDCONTC(forms::Field& field, bool caseRange) {
   const forms::Value value = field.value();
   const std::string* text = std::get_if<std::string>(&value);
-  const std::string typed = text ? trimmed(*text) : std::string();
+  const std::string typed = text ? trim(*text) : std::string();
   const long n = allDigits(typed) ? std::atol(typed.c_str()) : (typed.empty() ? 0 : -1);
   if (n == 0) {
     screen::beep();
@@ -299,7 +297,7 @@ std::string GETCONTCODE(const std::string& code, int row, int col, bool caseRang
   forms::ReadOptions options;
   options.messages = true;
   forms::read(fields, options);
-  const std::string typed = trimmed(entry);
+  const std::string typed = trim(entry);
   if (typed.empty()) return std::string(6, ' ');
   const std::string result = sixDigits(std::atol(typed.c_str()));
   if (result[0] == '0') screen::say(row, col, " " + result.substr(1), CCOLOUR(11));
@@ -307,7 +305,7 @@ std::string GETCONTCODE(const std::string& code, int row, int col, bool caseRang
 }
 
 bool INVALGROUP(const std::string& code) {
-  const std::string t = trimmed(code);
+  const std::string t = trim(code);
   if (t.empty()) return false;
   if (code.size() < 2 || t.size() < 2) {
     errorBox("Invalid Group Code\r\nMust be 2 characters long");
@@ -324,9 +322,9 @@ bool INVALGROUP(const std::string& code) {
 void GETINITCOMP(bool read, int row, int col, bool company) {
   std::vector<std::string> choices;
   for (int i = 1; i <= 4; ++i)
-    if (!trimmed(CNAME(i, 1)).empty()) choices.push_back(padRight(trimmed(CNAME(i, 1)) + " | " + trimmed(CNAME(i, 2)), 59));
-  const std::string own = padRight(trimmed(AUDIT1()) + " | " + trimmed(AUDIT2()), 59);
-  if (!trimmed(AUDIT1()).empty() && std::find(choices.begin(), choices.end(), own) == choices.end())
+    if (!trim(CNAME(i, 1)).empty()) choices.push_back(padRight(trim(CNAME(i, 1)) + " | " + trim(CNAME(i, 2)), 59));
+  const std::string own = padRight(trim(AUDIT1()) + " | " + trim(AUDIT2()), 59);
+  if (!trim(AUDIT1()).empty() && std::find(choices.begin(), choices.end(), own) == choices.end())
     choices.push_back(own);
   choices.push_back(padRight("Leave Blank", 59));
 
@@ -356,10 +354,10 @@ void GETINITCOMP(bool read, int row, int col, bool company) {
   INITIALS = initials;
   if (!company) return;
   std::string line1, line2;
-  if (trimmed(chosen) != "Leave Blank") {
+  if (trim(chosen) != "Leave Blank") {
     const auto bar = chosen.find(" | ");
-    line1 = trimmed(chosen.substr(0, bar));
-    line2 = bar == std::string::npos ? std::string() : trimmed(chosen.substr(bar + 3));
+    line1 = trim(chosen.substr(0, bar));
+    line2 = bar == std::string::npos ? std::string() : trim(chosen.substr(bar + 3));
   }
   WRITENAMELINE("NAMELINE1", line1);
   WRITENAMELINE("NAMELINE2", line2);
