@@ -52,8 +52,8 @@ bool PRINTERRORREPORT(const std::string& title, const std::vector<TraceFrame>& t
   const DeviceGuard pdf("PDF");
   if (!INITPRINT("Error Message")) return false;
   if (!BEGINDOCUMENT(1, false, "QVSQ_Error_Message_" + clockText("%Y%m%d"))) {
-    ENDPRINT(true);
-    return false;
+    ENDPRINT(true);  // the session said why; the error screen stays
+    return true;
   }
   QVSQSETLPICPI(6, 10);
   PSTEXTOUT(1, 42, "Error Message", {}, 2, {}, {}, 4);

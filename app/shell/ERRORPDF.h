@@ -11,7 +11,8 @@
 namespace qv {
 
 // Prints the report (up to nine "Called from" lines); the output device is put
-// back afterwards. False when the session or the document could not begin.
+// back afterwards. False when the user cancelled the print session (the program
+// then ends as after Enter on the error screen).
 bool PRINTERRORREPORT(const std::string& title, const std::vector<TraceFrame>& trace);
 
 }  // namespace qv

@@ -166,7 +166,7 @@ void ERRORSCREEN(const ErrorInfo& info, const std::vector<TraceFrame>& trace) {
     const int code = screen::inkey(0, screen::mask::Keyboard);
     if (code == key::Enter) break;
     if (code == 'P' || code == 'p') {
-      PRINTERRORREPORT(title, trace);
+      if (!PRINTERRORREPORT(title, trace)) break;
       drawErrorScreen(info, title, trace);
     }
   }

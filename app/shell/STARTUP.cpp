@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/jobs/JOBFILES.h"
 #include "app/settings/COLOUR.h"
 #include "app/settings/DEFAULTS.h"
 #include "app/settings/DEFUPDAT.h"
@@ -76,12 +77,13 @@ void bindHotKeys() {
 void openImportedHouse(const std::vector<std::string>& arguments) {
   const std::string house = trim(HOUSE());
   if (arguments.empty() || house.empty()) return;
-  if (!exists(DATADISK() + "HOUSEINF." + house)) {
+  if (!HOUSENUMBEROK(house) || !exists(DATADISK() + "HOUSEINF." + house)) {
     windows::messageBox("House Number " + house + " not found", "Error", windows::Buttons::Ok,
                         windows::Icon::Stop);
     return;
   }
   SCRCLEAR();
+  CLOSEBOX(false);
   MAINMENU();
 }
 
@@ -91,17 +93,20 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   QV_TRACE("MAIN");
   forms::setKeySource([] { return TRAPKEY(); });
   CLOSEBOX(true);
-  // A folder that cannot be made has been reported; files are not copied into it.
-  if (MAKEFOLDERS() || (fs::is_directory(SETTINGS()) && fs::is_directory(TEMPLATES())))
-    INSTALLSHIPPED();
+  const bool foldersMade = MAKEFOLDERS();
   lock.emplace(LOCKFILE());
   for (int i = 0; i < size.markers; ++i) BLIP();
   if (lock->state() == InstanceLock::State::Busy) {
     refuseSecondCopy(*lock);
     return;
   }
+  // A folder that could not be made has been reported; nothing is copied into it.
+  if (foldersMade || (fs::is_directory(SETTINGS()) && fs::is_directory(TEMPLATES())))
+    INSTALLSHIPPED();
+  // The upgrade leaves a window size of 0 as it is, so that the first run is
+  // known by it below.
+  DEFAULTUPDATE();
   const PixelSize desktop = DESKTOPSIZE();
-  DEFAULTUPDATE(desktop.width, desktop.height);
   const StoredWindow window = SETTLEWINDOWSIZE(desktop.width, desktop.height);
   SETWINDOW({window.width, window.height}, window.font);
   if (lock->state() == InstanceLock::State::CreateFailed)
