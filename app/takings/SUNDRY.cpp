@@ -211,7 +211,7 @@ class SundryScreen {
 
   void markNotCalculated() const {
     tb::AreaGuard keep;
-    if (tb::SELECT("BARS") && tb::SEEK(bar_)) tb::REPLACE("CALCULATED", false);
+    if (SELECTOPEN("BARS") && tb::SEEK(bar_)) tb::REPLACE("CALCULATED", false);
   }
 
   void save() {
@@ -228,7 +228,7 @@ class SundryScreen {
     NSUNDRYDED(sums.minus);
     if (changed_) STORETAKINGS(bar_, main_ + sums.net());
     tb::AreaGuard keep;
-    if (tb::SELECT("BARS")) tb::COMMIT();
+    if (SELECTOPEN("BARS")) tb::COMMIT();
   }
 
   std::string bar_;
@@ -290,7 +290,7 @@ void SUNDRYTAKE(const std::string& bar, bool food) {
   GETSUNDRY(bar, food);
   {
     tb::AreaGuard keep;
-    if (tb::SELECT("BARS") && tb::SEEK(bar)) {
+    if (SELECTOPEN("BARS") && tb::SEEK(bar)) {
       const double inc = tb::FIELDN("TAKEINC"), exc = tb::FIELDN("TAKEEXC");
       const std::string s9 = CCOLOUR(9);
       if (food) {

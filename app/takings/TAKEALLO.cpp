@@ -51,7 +51,7 @@ bool openAllowances() {
 
 void markNotCalculated(const std::string& bar) {
   tb::AreaGuard keep;
-  if (tb::SELECT("BARS") && tb::SEEK(bar)) tb::REPLACE("CALCULATED", false);
+  if (SELECTOPEN("BARS") && tb::SEEK(bar)) tb::REPLACE("CALCULATED", false);
 }
 
 // V, S or P only.
@@ -318,7 +318,7 @@ void LOADALLOWANCES(const std::string& bar, std::vector<AllowanceLine>& adjustme
   adjustments.clear();
   allowances.clear();
   tb::AreaGuard keep;
-  if (!tb::SELECT("ALLO")) return;
+  if (!SELECTOPEN("ALLO")) return;
   if (!tb::SEEK(bar)) {
     for (int n = 0; n < kAdjustmentRows + kAllowanceRows; ++n) {
       tb::APPENDBLANK();
@@ -341,7 +341,7 @@ void LOADALLOWANCES(const std::string& bar, std::vector<AllowanceLine>& adjustme
 void SAVEALLOWANCES(const std::string& bar, const std::vector<AllowanceLine>& adjustments,
                     const std::vector<AllowanceLine>& allowances) {
   tb::AreaGuard keep;
-  if (!tb::SELECT("ALLO")) return;
+  if (!SELECTOPEN("ALLO")) return;
   std::size_t adj = 0, all = 0;
   for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
     const bool isAllow = tb::FIELDL("ISALLOW");

@@ -209,7 +209,7 @@ class EntryScreen {
     }
     if (changed) save();
     tb::AreaGuard keep;
-    if (tb::SELECT("TAKE")) {
+    if (SELECTOPEN("TAKE")) {
       tb::COMMIT();
       if (opened) tb::CLOSE();
     }
@@ -383,7 +383,7 @@ class EntryScreen {
     }
     STORETAKINGS(bar_, PERIODTAKINGS(entries_) + plus_ - minus_);
     tb::AreaGuard keep;
-    if (tb::SELECT("BARS")) tb::COMMIT();
+    if (SELECTOPEN("BARS")) tb::COMMIT();
   }
 
   std::string bar_;

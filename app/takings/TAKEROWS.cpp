@@ -5,7 +5,6 @@
 #include <map>
 
 #include "app/jobs/JOBFILES.h"
-#include "app/jobs/MAKEFILE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/takings/TAKERULE.h"
@@ -37,10 +36,10 @@ bool appendRow(const std::string& bar, const TakingsRow& row) {
          tb::REPLACE("TAKE1", row.take);
 }
 
+// The table is never made here: the creators close every table of the house.
 bool openTakings() {
   const std::string house = HOUSE();
-  if (!DATAEXISTS("TAKEFILE." + house) && !TAKEMAKE(house)) return false;
-  return FILEOPEN(house, kTakingsArea);
+  return DATAEXISTS("TAKEFILE." + house) && FILEOPEN(house, kTakingsArea);
 }
 
 // Every field of the named families multiplied by `factor` in every record of

@@ -49,8 +49,8 @@ std::vector<TakingsRow> NEWTAKINGSROWS(int method, int startDay, Date opening, D
 // rows are deleted first; a total-method bar keeps its one amount over the
 // rebuild (the dates changed, the total did not). Without `clear` the rows left
 // from the previous period are trimmed as TAKINGSROWGOES says and what stays
-// becomes deduction rows (Start New Period). Opens area 16 itself (creating a
-// missing table) and closes it; answers false when the table could not be used.
+// becomes deduction rows (Start New Period). Opens area 16 itself and closes it;
+// answers false when the table is missing or could not be used.
 bool CREATETAKINGS(const std::vector<std::string>& bars, bool clear);
 
 // What a change of the takings method did to the figures.

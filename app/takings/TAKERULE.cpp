@@ -10,6 +10,8 @@ namespace qv {
 
 namespace tb = qv::tables;
 
+bool SELECTOPEN(const char* alias) { return tb::AREAOF(alias) != 0 && tb::SELECT(alias); }
+
 bool TAKINGSINCLUSIVE(int method) { return method % 2 == 0; }
 
 TakingsPair TAKINGSPAIR(double amount, int method, double taxFactor) {
@@ -27,7 +29,7 @@ double MAINTAKINGS(int method, const std::vector<TakingsRow>& rows) {
 std::vector<TakingsRow> BARTAKINGSROWS(const std::string& bar) {
   std::vector<TakingsRow> rows;
   tb::AreaGuard keep;
-  if (!tb::SELECT("TAKE")) return rows;
+  if (!SELECTOPEN("TAKE")) return rows;
   for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP())
     rows.push_back({tb::FIELDD("DATEFROM"), static_cast<int>(std::lround(tb::FIELDN("DAYS"))),
                     tb::FIELDL("ADDITION"), tb::FIELDN("TAKE1")});
@@ -57,7 +59,7 @@ std::string sundryField(const char* kind, std::size_t n, const char* part) {
 
 SundryRow SUNDRYROW(const std::string& bar) {
   SundryRow row;
-  if (!tb::SELECT("XTAK")) return row;
+  if (!SELECTOPEN("XTAK")) return row;
   if (!tb::SEEK(bar)) {
     if (!tb::APPENDBLANK()) return row;
     tb::REPLACE("BAR", bar);
@@ -93,7 +95,7 @@ void PUTSUNDRYROW(const SundryRow& row) {
 
 bool STORETAKINGS(const std::string& bar, double total) {
   tb::AreaGuard keep;
-  if (!tb::SELECT("BARS") || !tb::SEEK(bar)) return false;
+  if (!SELECTOPEN("BARS") || !tb::SEEK(bar)) return false;
   const bool inclusive = TAKINGSINCLUSIVE(DIRECTTAKE());
   const double stored = tb::FIELDN(inclusive ? "TAKEINC" : "TAKEEXC");
   if (ROUND(stored, 2) == ROUND(total, 2)) return false;

@@ -11,6 +11,10 @@
 
 namespace qv {
 
+// Selects the area open under `alias`; false (and nothing selected) when none
+// is, where the table engine would raise an error.
+bool SELECTOPEN(const char* alias);
+
 // Even methods enter amounts including tax.
 bool TAKINGSINCLUSIVE(int method);
 
