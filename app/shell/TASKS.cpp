@@ -8,6 +8,7 @@
 #include "app/exchange/DISKMENU.h"
 #include "app/house/INFOMENU.h"
 #include "app/jobs/JOBDIR.h"
+#include "app/products/PRODMENU.h"
 #include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
 #include "app/takings/TAKEALLO.h"
@@ -29,6 +30,7 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
+      {"PRODMENU", [] { PRODMENU(); }},
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
       {"TRANMENU 0", [] { TRANMENU(0); }},
       {"TRANMENU 1", [] { TRANMENU(1); }},

@@ -70,6 +70,7 @@ class HouseSetupTest : public JobsTest {
     tables::REPLACE("CRED", q.cred);
     tables::REPLACE("CLOS", q.clos);
     tables::REPLACE("SELL", q.sell);
+    tables::REPLACE("SALE", (q.open + q.purc) - (q.cred + q.clos));
     tables::COMMIT();
   }
 

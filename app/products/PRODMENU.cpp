@@ -1,0 +1,405 @@
+#include "app/products/PRODMENU.h"
+
+#include "app/house/CATCONV.h"
+#include "app/products/PRODRULE.h"
+#include "app/products/YIELDS.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "app/shell/TASKS.h"
+#include "app/toolkit/GETCODES.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
+#include "app/toolkit/STATUS.h"
+#include "app/toolkit/TEXTUTIL.h"
+#include "app/toolkit/TRAPKEY.h"
+#include "platform/forms/forms.h"
+#include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
+#include "platform/windows/windows.h"
+
+namespace qv {
+
+namespace {
+
+namespace tb = tables;
+namespace key = screen::key;
+
+constexpr int kProdArea = 2, kGroupArea = 4;
+constexpr int kFirstRow = 5, kLastRow = 22;
+
+const std::array<std::string, 10> kItemTexts = {
+    "",
+    " 1    STATUS MARKER     ", " 2    SUPPLIER          ", " 3    DESCRIPTION       ", " 4    SIZE              ",
+    " 5    COST PRICE        ", " 6    YIELD             ", " 7    QUANTITY/BARREL   ", " 8    CONTAINER CODES   ",
+    " 9    ALL THE ABOVE     "};
+
+bool available(int n, const ProductSelection& fields) {
+  switch (n) {
+    case 2: return DIRECTPURC();
+    case 5: return fields.lcost;
+    case 6: return fields.lyield;
+    case 7: return fields.lqtypb;
+    case 8: return CONTAINERS() && STOCKTYPE() == 1;
+    default: return true;
+  }
+}
+
+// Item 8 has no row of its own in the column of odd rows: it goes just above item 9.
+int itemRow(int n) { return n == 9 ? 23 : n == 8 ? 22 : 9 + 2 * (n - 1); }
+
+void drawItem(int n, const ProductSelection& s, const ProductSelection& fields) {
+  const std::string text = available(n, fields) ? kItemTexts[static_cast<std::size_t>(n)] : std::string(24, ' ');
+  screen::say(itemRow(n), 18, text, CCOLOUR(s.alter[static_cast<std::size_t>(n)] ? 6 : 5));
+}
+
+void drawModes(int mode) {
+  const std::array<std::pair<int, const char*>, 3> modes = {
+      std::pair{16, "[I]ndividual"}, std::pair{29, "[C]ategory"}, std::pair{40, "[M]ass"}};
+  for (int i = 0; i < 3; ++i)
+    screen::say(26, modes[static_cast<std::size_t>(i)].first, modes[static_cast<std::size_t>(i)].second,
+                CCOLOUR(i == mode ? 6 : 5));
+}
+
+void drawMasterWarning() {
+  if (!MASTERPROD) return;
+  const std::array<std::string, 8> lines = {
+      "WARNING!  This Product File is   ", "controlled by Master Product File",
+      "'" + trim(MASTER) + "'.  Changes made here will be", "overwritten by the Master File on",
+      "the next stocktake.  Be sure that", "any such changes are also made to", "the Master File at the earliest",
+      "opportunity."};
+  for (std::size_t i = 0; i < lines.size(); ++i) screen::say(8 + static_cast<int>(i), 51, lines[i], CCOLOUR(9));
+}
+
+void drawSelectionScreen() {
+  HEADING("Update Product File");
+  drawMasterWarning();
+  const screen::Attr boxColour = screen::parseColour(CCOLOUR(5));
+  screen::box(7, 15, 25, 46, screen::Frame::Single, boxColour);
+  screen::box(25, 15, 27, 46, screen::Frame::Single, boxColour);
+  screen::box(19, 48, 25, 84, screen::Frame::Single, boxColour);
+  screen::box(25, 48, 27, 84, screen::Frame::Single, boxColour);
+  const std::string note = CCOLOUR(7);
+  screen::say(20, 50, "Any combination may be selected", note);
+  screen::say(21, 50, "by pressing numbers (1) to (7)", note);
+  screen::say(22, 50, "or ... PRESS 9 TO SELECT ALL.", note);
+  screen::say(23, 50, "Pressing the same number again", note);
+  screen::say(24, 50, "will deselect that item.", note);
+  screen::say(26, 50, "Press space or -/\x1b +/\x1a to change", note);
+  PROMPTTHIS("Select [1-7] or [9] and [-/\x1b],[+/\x1a] or [Spacebar], [Enter] Continue, [Esc] Exit");
+}
+
+// A left click on the selection screen as the key it stands for (0: none).
+int clickKey() {
+  const int row = screen::mouseRow(), col = screen::mouseCol();
+  if (col < 17 || col > 43) return 0;
+  if (row == 26) {
+    if (col <= 27) return 'I';
+    if (col >= 29 && col <= 38) return 'C';
+    if (col >= 40) return 'M';
+    return 0;
+  }
+  for (int n = 1; n <= 8; ++n)
+    if (row == itemRow(n)) return '0' + n;
+  return row == 23 ? '9' : 0;
+}
+
+}  // namespace
+
+ProductSelection PRODUCTFIELDS() {
+  ProductSelection s;
+  s.lcost = true;
+  s.lyield = KEEPSYIELDS();
+  s.lqtypb = STOCKTYPE() == 1;
+  return s;
+}
+
+int ALLCOVERS() {
+  if (STOCKTYPE() == 1) return CONTAINERS() ? 8 : 7;
+  return PFOODSELL() ? 6 : 5;
+}
+
+ProductColumns PRODSCREEN(bool noQtyColumn) {
+  ProductColumns c;
+  const bool containers = CONTAINERS() && STOCKTYPE() == 1;
+  const int offset = containers ? 0 : 9;
+  if (DIRECTPURC()) {
+    c.code = offset, c.supp = offset + 11, c.desc = offset + 15;
+  } else {
+    c.code = offset + 2, c.desc = offset + 13;
+  }
+  c.keep = c.code + 8;
+  c.size = c.desc + (PLONGDESC() ? 31 : 20);
+  c.cost = c.size + 4;
+  c.yield = c.cost + 9;
+  c.qtypb = c.yield + 7;
+  auto& h = c.headings;
+  h.push_back({c.code - 1, "CODE", {}});
+  h.push_back({c.keep - 2, "STA", {}});
+  if (c.supp >= 0) h.push_back({c.supp - 1, "SUP", {}});
+  h.push_back({c.desc - 1, "DESCRIPTION", {}});
+  h.push_back({c.size - 1, "SIZ", {}});
+  h.push_back({c.cost - 1, "COST", {}});
+  if (!KEEPSYIELDS()) {
+    h.push_back({c.yield - 1, "", {}});
+    return c;
+  }
+  h.push_back({c.yield - 1, "YIELD", {}});
+  if (STOCKTYPE() == 1 && !noQtyColumn) {
+    h.push_back({c.qtypb - 2, "QTY/BARR", {}});
+    if (containers) {
+      h.push_back({c.qtypb + 7, "CONT.CODE", {}});
+      h.push_back({c.qtypb + 17, "NO/CASE", {}});
+      h.push_back({c.qtypb + 25, "", {}});
+    } else {
+      h.push_back({c.qtypb + 7, "", {}});
+    }
+  } else {
+    h.push_back({c.yield + 6, "", {}});
+  }
+  return c;
+}
+
+void PRODMENU() {
+  const ProductSelection fields = PRODUCTFIELDS();
+  for (;;) {
+    ProductSelection s = fields;
+    int mode = 0;
+    drawSelectionScreen();
+    for (int n = 1; n <= 9; ++n) drawItem(n, s, fields);
+    drawModes(mode);
+    for (;;) {
+      int k = TRAPKEY();
+      if (k == key::LeftDown || k == key::LeftUp) k = clickKey();
+      if (k == key::Esc || k == '0' || k == key::RightDown || k == key::RightUp) return;
+      if (k >= '1' && k <= '8') {
+        const int n = k - '0';
+        if (!available(n, fields)) continue;
+        auto& flag = s.alter[static_cast<std::size_t>(n)];
+        flag = !flag;
+        if (!flag) s.alter[9] = false;
+        drawItem(n, s, fields);
+        drawItem(9, s, fields);
+      } else if (k == '9') {
+        s.alter[9] = !s.alter[9];
+        for (int n = 1; n <= ALLCOVERS(); ++n)
+          if (available(n, fields)) s.alter[static_cast<std::size_t>(n)] = s.alter[9];
+        for (int n = 1; n <= 9; ++n) drawItem(n, s, fields);
+      } else if (k == key::Space) {
+        mode = (mode + 1) % 3;
+      } else if (k == '+' || k == key::Right) {
+        mode = std::min(mode + 1, 2);
+      } else if (k == '-' || k == key::Left) {
+        mode = std::max(mode - 1, 0);
+      } else if (k == 'I' || k == 'i') {
+        mode = 0;
+      } else if (k == 'C' || k == 'c' || k == 'G' || k == 'g') {
+        mode = 1;
+      } else if (k == 'M' || k == 'm') {
+        mode = 2;
+      } else if (k == key::Enter) {
+        bool any = false;
+        for (int n = 1; n <= 9; ++n) any = any || s.alter[static_cast<std::size_t>(n)];
+        if (!any) return;
+        if (mode == 0) PRODINDI(s);
+        else NOTAVAILABLE(mode == 1 ? "Category product entry" : "Mass product entry");
+        break;
+      }
+      drawModes(mode);
+    }
+  }
+}
+
+// ------------------------------------------------------------------ individual entry
+
+namespace {
+
+// An entry field's access to a field of the current product record.
+forms::Access productField(const std::string& name) {
+  forms::Access access;
+  tb::AreaGuard keep;
+  tb::SELECT(kProdArea);
+  const int pos = tb::FIELDPOS(name);
+  access.width = tb::FIELDLEN(pos);
+  access.decimals = tb::FIELDDEC(pos);
+  const bool numeric = tb::FIELDTYPE(pos) == tb::FieldType::Numeric;
+  access.get = [name, numeric]() -> forms::Value {
+    tb::AreaGuard k;
+    tb::SELECT(kProdArea);
+    if (numeric) return tb::FIELDN(name);
+    return tb::FIELDC(name);
+  };
+  access.set = [name](const forms::Value& value) {
+    tb::AreaGuard k;
+    tb::SELECT(kProdArea);
+    if (const auto* text = std::get_if<std::string>(&value)) tb::REPLACE(name, *text);
+    else if (const auto* number = std::get_if<double>(&value)) tb::REPLACE(name, *number);
+  };
+  return access;
+}
+
+// The values of a product kept aside before its row is edited.
+struct KeptProduct {
+  std::string keep, supplier, desc, size, contcode;
+  double cost = 0, yield = 0, qtypb = 0, qtypcase = 0;
+};
+
+KeptProduct keepProduct() {
+  return {tb::FIELDC("KEEP"), tb::FIELDC("SUPPLIER"), tb::FIELDC("DESC"), tb::FIELDC("SIZE"), tb::FIELDC("CONTCODE"),
+          tb::FIELDN("COST"), tb::FIELDN("YIELD"), tb::FIELDN("QTYPB"), tb::FIELDN("QTYPCASE")};
+}
+
+void putBack(const KeptProduct& k) {
+  tb::REPLACE("KEEP", k.keep);
+  tb::REPLACE("SUPPLIER", k.supplier);
+  tb::REPLACE("DESC", k.desc);
+  tb::REPLACE("SIZE", k.size);
+  tb::REPLACE("COST", k.cost);
+  tb::REPLACE("YIELD", k.yield);
+  tb::REPLACE("QTYPB", k.qtypb);
+  tb::REPLACE("CONTCODE", k.contcode);
+  tb::REPLACE("QTYPCASE", k.qtypcase);
+}
+
+bool categoryCountsBarrelage(const std::string& group) {
+  tb::AreaGuard keep;
+  tb::SELECT(kGroupArea);
+  return tb::USED() && tb::SEEK(group) && tb::FIELDL("BARRELAGE");
+}
+
+void drawProductRow(int row, const ProductColumns& c) {
+  const std::string shown = CCOLOUR(9);
+  screen::say(row, c.code, SAYCODE(tb::FIELDC("ITEMCODE")), shown);
+  screen::say(row, c.keep, tb::FIELDC("KEEP"), shown);
+  if (c.supp >= 0) screen::say(row, c.supp, tb::FIELDC("SUPPLIER"), shown);
+  screen::say(row, c.desc, tb::FIELDC("DESC"), shown);
+  screen::say(row, c.size, tb::FIELDC("SIZE"), shown);
+  screen::say(row, c.cost, BLANKNIL(tb::FIELDN("COST"), 8, 3), shown);
+  if (KEEPSYIELDS()) screen::say(row, c.yield, BLANKNIL(tb::FIELDN("YIELD"), 5, 1), shown);
+  if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN("QTYPB"), 7, 2), shown);
+}
+
+// The fields of one product's row; answers the key that ended the read.
+int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, const KeptProduct& kept,
+                   bool isNew) {
+  const std::string group = tb::FIELDC("ITEMCODE").substr(0, 2);
+  auto add = [&](int col, const char* name, const char* picture, std::function<bool(forms::Field&)> valid = {},
+                 std::function<bool(forms::Field&)> when = {}) {
+    forms::Field field(row, col, productField(name), picture);
+    field.valid = std::move(valid);
+    field.when = std::move(when);
+    forms::add(std::move(field));
+  };
+  if (s.chosen(1)) add(c.keep, "KEEP", "@!", [kept](forms::Field& f) { return VALIDKEEP(f, kept.keep); });
+  if (s.chosen(2) && c.supp >= 0) add(c.supp, "SUPPLIER", "@!");
+  if (s.chosen(3)) add(c.desc, "DESC", "@!", [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); });
+  if (s.chosen(4))
+    add(c.size, "SIZE", "@!", [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); });
+  if (s.chosen(5) && s.lcost) add(c.cost, "COST", "@Z 9999.999");
+  if (s.chosen(6) && s.lyield)
+    add(c.yield, "YIELD", "@Z 999.9", [](forms::Field& f) { return VALIDYIELD(f); },
+        [isNew](forms::Field& f) { return DEFAULTYIELD(f, isNew); });
+  if (s.chosen(7) && s.lqtypb && categoryCountsBarrelage(group))
+    add(c.qtypb, "QTYPB", "@Z 9999.99", {}, [isNew](forms::Field& f) { return DEFAULTQTYPB(f, isNew); });
+  READPROMPT(std::string("Enter ") + (isNew ? "New " : "") + "Product Details or press [Esc] to Cancel");
+  return forms::exitKey();
+}
+
+// Stores what the row changed and carries it into the lines.
+void saveProduct(int row, const ProductColumns& c, const ProductSelection& s, const KeptProduct& kept, bool isNew) {
+  const std::string code = tb::FIELDC("ITEMCODE");
+  if (s.chosen(5)) {
+    while (tb::FIELDN("COST") != kept.cost && CHECKCOST(tb::FIELDN("COST"), tb::FIELDC("KEEP"))) {
+      forms::add(forms::Field(row, c.cost, productField("COST"), "@Z 9999.999"));
+      READPROMPT();
+    }
+    if (tb::FIELDN("COST") < 0) tb::REPLACE("COST", 0.0);
+    if (isNew) tb::REPLACE("OLDCOST", tb::FIELDN("COST"));
+  }
+  tb::REPLACE("PREVCOST", tb::FIELDN("COST"));
+  if (tb::FIELDN("QTYPB") < 0) tb::REPLACE("QTYPB", 0.0);
+  if (tb::FIELDN("YIELD") <= 0 && s.chosen(6) && s.lyield) tb::REPLACE("YIELD", 1.0);
+  const double cost = tb::FIELDN("COST"), yield = tb::FIELDN("YIELD");
+  tb::COMMIT();
+  const bool costChanged = cost != kept.cost, yieldChanged = yield != kept.yield;
+  if (costChanged) {
+    if (DIRECTPURC()) PROMPTTHIS("X  Updating purchase records");
+    PROMPTTHIS("X  Updating transaction files");
+    COSTCASCADE(code, cost);
+  }
+  if (yieldChanged) {
+    PROMPTTHIS("X  Updating transaction files");
+    YIELDCASCADE(code, yield);
+  }
+  if (costChanged || yieldChanged || tb::FIELDN("QTYPB") != kept.qtypb) MARKBARSNOTCALCULATED();
+  tb::SELECT(kProdArea);
+  SEEKEXACT(code);
+  drawProductRow(row, c);
+}
+
+// Removes a product appended for a cancelled row.
+void dropNewProduct() {
+  tb::DELETE();
+  tb::PACK();
+  tb::COMMIT();
+}
+
+}  // namespace
+
+void PRODINDI(const ProductSelection& s) {
+  tb::AreaGuard keepArea;
+  HEADING("Amend Product Details");
+  const bool yieldsOpened = KEEPSYIELDS() && OPENYIELDS();
+  const ProductColumns c = PRODSCREEN(PLONGDESC());
+  SCREENLINE(c.headings, true);
+  int row = kFirstRow;
+  for (;;) {
+    tb::SELECT(kProdArea);
+    const std::string code = GETCODE("", row, c.code);
+    if (trim(code).empty()) break;
+    tb::SELECT(kProdArea);
+    bool isNew = false;
+    if (!SEEKEXACT(code)) {
+      if (!s.alter[9]) {
+        windows::messageBox("Item " + code + " not found in Product File", "Error", windows::Buttons::Ok,
+                            windows::Icon::Stop);
+        screen::clear(row, 0, row, MAXCOL());
+        continue;
+      }
+      tb::APPENDBLANK();
+      tb::REPLACE("ITEMCODE", code);
+      tb::REPLACE("GROUP", code.substr(0, 2));
+      tb::COMMIT();
+      isNew = true;
+    }
+    const KeptProduct kept = keepProduct();
+    drawProductRow(row, c);
+    int exitKey = 0;
+    do {
+      exitKey = readProductRow(row, c, s, kept, isNew);
+    } while (exitKey == key::Up);
+    tb::SELECT(kProdArea);
+    if (exitKey == key::Esc) {
+      if (isNew) dropNewProduct();
+      else putBack(kept);
+      tb::COMMIT();
+      screen::clear(row, 0, row, MAXCOL());
+      continue;
+    }
+    saveProduct(row, c, s, kept, isNew);
+    if (++row > kLastRow) {
+      PROMPTTHIS("Press any key to continue");
+      TRAPKEY();
+      CLEARBELOW(kFirstRow);
+      row = kFirstRow;
+    }
+  }
+  SCRCLEAR(1);
+  PROMPTTHIS("");
+  MARKBARSNOTCALCULATED();
+  tb::SELECT(kProdArea);
+  tb::REINDEX();
+  tb::COMMITALL();
+  if (yieldsOpened) CLOSEYIELDS();
+}
+
+}  // namespace qv

@@ -1,0 +1,39 @@
+// Product maintenance: the "Update Product File" screen, where the fields to
+// edit and the entry mode are chosen, the column layout of the product screens,
+// and the individual entry of products one code at a time.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/toolkit/FRAME.h"
+
+namespace qv {
+
+// The fields chosen for editing: 1 status, 2 supplier, 3 description, 4 size,
+// 5 cost, 6 yield, 7 quantity per barrel, 8 container codes, 9 all of them.
+struct ProductSelection {
+  std::array<bool, 10> alter{};  // index 1..9
+  bool lcost = true, lyield = true, lqtypb = true;
+  bool chosen(int n) const { return alter[static_cast<std::size_t>(n)] || alter[9]; }
+};
+
+// The columns of the product grid of the open house.
+struct ProductColumns {
+  int code = 0, keep = 0, supp = -1, desc = 0, size = 0, cost = 0, yield = 0, qtypb = 0;
+  std::vector<ScreenColumn> headings;
+};
+ProductColumns PRODSCREEN(bool noQtyColumn);
+
+// The selection screen of the open house; Individual runs PRODINDI.
+void PRODMENU();
+// Which fields the open house offers (the availability of the selection screen)
+// and the last item "all" covers.
+ProductSelection PRODUCTFIELDS();
+int ALLCOVERS();
+
+// Individual entry with the given choice of fields.
+void PRODINDI(const ProductSelection& selection);
+
+}  // namespace qv
