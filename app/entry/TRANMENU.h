@@ -1,7 +1,8 @@
-// The transaction menu's shared steps of stock-figure entry: the sales limit check
-// of a line being entered, leaving a bar whose lines changed (the cellar ledger
-// takes the mainstock's new sales, and the bars are marked not calculated), and
-// merging new items into item-code order.
+// The transaction menu, the entry into a period's item figures, and the steps its
+// entry screens share: the column layout of their grid, the sales limit check of
+// a line being entered, leaving a bar whose lines changed (the cellar ledger takes
+// the mainstock's new sales, and the bars are marked not calculated), and merging
+// new items into item-code order.
 #pragma once
 
 #include <string>

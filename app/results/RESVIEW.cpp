@@ -172,7 +172,7 @@ void showQuickView(const std::string& bar, const QuickView& v) {
   const double result = v.takeIncl - R;
   label(23, 12, "RESULT");
   LEFTDISP(23, std::fabs(result));
-  if (v.takeIncl != 0) screen::say(23, 3, percentText(result * 100 / v.takeIncl), CCOLOUR(9));
+  if (v.takeIncl != 0) screen::say(23, 3, percentText(DIV(result * 100, v.takeIncl)), CCOLOUR(9));
   screen::say(23, 19, result < 0 ? "SHORTAGE" : "SURPLUS", CCOLOUR(9));
 
   label(4, 61, barOfMainstockHouse ? "STOCK IN AT COST" : "PURCHASES AT COST");

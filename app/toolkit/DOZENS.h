@@ -1,8 +1,10 @@
 // Quantities in whole units and twelfths ("5:6" is five and six twelfths, stored
 // as 5.5). Owns the exact conversion between the stored decimal and whole units
 // with twelfths, the rule that decides whether a category shows twelfths or
-// decimals, and the texts a quantity takes on screen and on print. Quantities are
-// always stored as decimals; nothing here touches a table.
+// decimals, the texts a quantity takes on screen and on print, and showing and
+// reading a quantity on the screen. Quantities are always stored as decimals;
+// nothing here writes a table (without a mode given, the current record's item
+// code names the category).
 #pragma once
 
 #include <optional>
