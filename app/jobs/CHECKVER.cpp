@@ -10,6 +10,7 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/jobs/MAKEFILE.h"
+#include "app/settings/DEFUPDAT.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/TEXTUTIL.h"
@@ -106,11 +107,6 @@ class DataFolderGuard {
  private:
   std::string old_;
 };
-
-// Corrects quantities per barrel that older versions stored with one decimal,
-// over the table open in the current area.
-// STAND-IN: does nothing until the settings-table upgrade's YIELDUPDATE lands.
-void correctQuantitiesPerBarrel() {}
 
 // Rebuilds the history tables of a house from its backups.
 // STAND-IN: does nothing until the history rebuild lands.
@@ -776,7 +772,7 @@ bool Upgrade::products() {
   if (!exists(prod)) return PRODMAKE(h_);
   CONVERTING("PRODFILE");
   bool ok = openPlain(prod, 2);
-  if (ok && below(2.78)) correctQuantitiesPerBarrel();
+  if (ok && below(2.78)) YIELDUPDATE();  // quantities per barrel kept with one decimal
   if (ok && below(1.79) && tb::FIELDEXISTS("CODE"))
     ok = eachRecord([] { return tb::REPLACE("NEWCODE", tb::FIELDC("CODE")); });
   ok = ok && tb::COMMIT();

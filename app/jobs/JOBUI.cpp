@@ -44,6 +44,8 @@ bool ASKYESNO(std::string_view text, std::string_view title, bool yesIsDefault) 
          windows::Answer::Yes;
 }
 
+bool INTERACTIVE() { return !g_quiet; }
+
 bool SETQUIET(bool quiet) { return std::exchange(g_quiet, quiet); }
 
 std::vector<std::string> TAKESHOWN() { return std::exchange(shown(), {}); }

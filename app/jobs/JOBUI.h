@@ -18,6 +18,9 @@ void WARNINGBOX(std::string_view text, std::string_view title = "Warning");
 // A question box with the question icon, Yes/No; answers whether Yes was chosen.
 bool ASKYESNO(std::string_view text, std::string_view title, bool yesIsDefault);
 
+// Whether boxes are drawn (false while quiet).
+bool INTERACTIVE();
+
 // Quiet: nothing is drawn and no key is awaited; questions take their default
 // button. For runs without a screen. Answers the previous state.
 bool SETQUIET(bool quiet);

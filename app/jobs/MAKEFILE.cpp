@@ -7,6 +7,10 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
+#include "platform/forms/forms.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -57,6 +61,18 @@ bool makeWithIndex(std::string_view base, std::string_view code, std::string_vie
             tb::INDEXON(std::string(key), DATAPATH(INDEXFILENAME(tag, file))) && tb::COMMIT();
   tb::CLOSEALL();
   return ok;
+}
+
+// "Full Results (19)" or "GP Only (30)" in a box; nothing when cancelled (and
+// without a screen to ask on).
+std::optional<bool> askDescriptionLength() {
+  if (!jobui::INTERACTIVE()) return std::nullopt;
+  PopupBox box(9, 29, 13, 69);
+  screen::say(11, 31, "Description Length", CCOLOUR(8));
+  PROMPTTHIS("Select Description Length (19 or 30 characters) or [Esc] to cancel");
+  const int chosen = forms::pickList(11, 51, 12, 67, {"Full Results (19)", "GP Only      (30)"});
+  if (chosen == 0) return std::nullopt;
+  return chosen == 2;
 }
 
 }  // namespace
@@ -169,9 +185,8 @@ bool DESCMAMAKE(std::string_view code, std::string_view house, bool copyFromHous
       tb::CLOSE();
     }
   }
+  if (!longDesc) longDesc = askDescriptionLength();
   if (!longDesc) {
-    // The description-length pick list ("Full Results (19)" / "GP Only (30)")
-    // belongs to the forms layer; until it lands the question counts as cancelled.
     tb::SELECT(28);
     tb::CLOSE();
     return false;

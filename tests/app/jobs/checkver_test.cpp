@@ -41,7 +41,7 @@ class CheckVer : public JobsTest {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("SELL", 3.0);
     tb::CLOSEALL();
     ASSERT_TRUE(FILEOPEN(house, 2));
-    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("OLDCOST", 1.25);
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("OLDCOST", 1.25) && tb::REPLACE("QTYPB", 42.0);
     tb::CLOSEALL();
     for (const auto& name : filesWithExt("900")) fs::remove(data() + name);
   }
@@ -85,6 +85,7 @@ TEST_F(CheckVer, AnOlderHouseIsRebuiltWithEveryRecordKept) {
   tb::CLOSEALL();
   ASSERT_TRUE(FILEOPEN("123", 2));
   EXPECT_DOUBLE_EQ(tb::FIELDN("PREVCOST"), 1.25);  // below 2.61: the previous cost is the old cost
+  EXPECT_DOUBLE_EQ(tb::FIELDN("QTYPB"), 41.96);    // below 2.78: one-decimal quantities per barrel mended
   tb::CLOSEALL();
   ASSERT_TRUE(FILEOPEN("123", 1));
   EXPECT_DOUBLE_EQ(tb::FIELDN("BARPRICE"), 1.5);  // selling price 3 over yield 2

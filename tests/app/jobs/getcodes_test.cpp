@@ -95,3 +95,24 @@ TEST_F(CodeInputs, GroupCodes) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+class DescriptionMaster : public JobsScreenTest {};
+
+TEST_F(DescriptionMaster, WithoutAHouseTheLengthIsAskedAndEscCancels) {
+  keys({"snap asked", "Down", "Enter", "N"});  // GP Only (30), then no copy
+  ASSERT_TRUE(DESCMAMAKE("MA4"));
+  EXPECT_NE(snapped("asked").find("Description Length"), std::string::npos);
+  tables::SELECT(1);
+  ASSERT_TRUE(tables::USE(DATAPATH("DESCFILE.MA4")));
+  EXPECT_EQ(tables::FIELDLEN(tables::FIELDPOS("DESC")), 30);
+  tables::CLOSEALL();
+  keys({"Esc"});
+  EXPECT_FALSE(DESCMAMAKE("MA5"));
+  EXPECT_FALSE(DATAEXISTS("DESCFILE.MA5"));
+}
+
+}  // namespace
+}  // namespace qv
