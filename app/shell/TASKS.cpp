@@ -9,6 +9,7 @@
 #include "app/house/INFOMENU.h"
 #include "app/jobs/JOBDIR.h"
 #include "app/products/PRODMENU.h"
+#include "app/products/SELLPRIC.h"
 #include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
 #include "app/takings/TAKEALLO.h"
@@ -31,6 +32,7 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
       {"PRODMENU", [] { PRODMENU(); }},
+      {"SELLMENU", [] { SELLMENU(); }},
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
       {"TRANMENU 0", [] { TRANMENU(0); }},
       {"TRANMENU 1", [] { TRANMENU(1); }},

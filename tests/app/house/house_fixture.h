@@ -39,6 +39,7 @@ class HouseSetupTest : public JobsTest {
       tables::REPLACE("BARNAME", "BAR NUMBER " + std::to_string(k));
       ADDBARROWS(bar);
     }
+    ASSERT_TRUE(SETFILES(false));  // the bar list follows the bars added
   }
 
   void product(const std::string& code, double cost, double yield, double oldcost = -1) {

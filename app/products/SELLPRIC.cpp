@@ -1,0 +1,316 @@
+#include "app/products/SELLPRIC.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/house/CATCONV.h"
+#include "app/products/PRODRULE.h"
+#include "app/results/BARCALC.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "app/shell/TASKS.h"
+#include "app/toolkit/ARITH.h"
+#include "app/toolkit/DISPMENU.h"
+#include "app/toolkit/FRAME.h"
+#include "app/toolkit/GETCODES.h"
+#include "app/toolkit/PROMPT.h"
+#include "app/toolkit/STATUS.h"
+#include "app/toolkit/TEXTUTIL.h"
+#include "app/toolkit/TRAPKEY.h"
+#include "platform/forms/forms.h"
+#include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
+#include "platform/windows/windows.h"
+
+namespace qv {
+
+namespace {
+
+namespace tb = tables;
+namespace key = screen::key;
+
+constexpr int kTranArea = 1, kProdArea = 2, kBarsArea = 3;
+constexpr int kPageRows = 20;
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string money(double value, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return buf;
+}
+
+void warn(const std::string& text, const char* title, windows::Icon icon) {
+  windows::messageBox(text, title, windows::Buttons::Ok, icon);
+}
+
+struct ProductFacts {
+  std::string desc, size;
+  double cost = 0, yield = 0;
+};
+ProductFacts productOf(const std::string& itemcode) {
+  tb::AreaGuard keep;
+  tb::SELECT(kProdArea);
+  if (!tb::USED() || !tb::SEEK(itemcode)) return {};
+  return {tb::FIELDC("DESC"), tb::FIELDC("SIZE"), tb::FIELDN("COST"), tb::FIELDN("YIELD")};
+}
+
+void markBarNotCalculated(const std::string& bar) {
+  tb::AreaGuard keep;
+  tb::SELECT(kBarsArea);
+  if (tb::USED() && tb::SEEK(bar)) {
+    tb::REPLACE("CALCULATED", false);
+    tb::COMMIT();
+  }
+}
+
+int firstRow() { return NROWS() > 26 ? 5 : 3; }
+
+// Columns of the standard price grid.
+struct SellColumns {
+  int code = 7, desc = 14, size = 34, cost = 39, sell = 48, yield = 56, barprice = 64, gp = 73;
+};
+
+void drawSellHeadings(const SellColumns& c) {
+  SCREENLINE({{c.code - 1, "CODE", {}},
+              {c.desc - 1, "DESCRIPTION", {}},
+              {c.size - 1, "SIZE", {}},
+              {c.cost - 1, "COST", {}},
+              {c.sell - 1, "SELLING", {}},
+              {c.yield - 1, "YIELD", {}},
+              {c.barprice - 1, "BAR PRICE", {}},
+              {c.gp - 1, "GP%", {}},
+              {79, "", {}}});
+}
+
+}  // namespace
+
+bool SELLCHECK(double sell, double gp, const std::string& description, double cost) {
+  if (sell >= PMAXSELL()) {
+    warn("Selling Price exceeds preset limit of " + CURRENCY() + trim(money(PMAXSELL(), 2)) +
+             "\r\nEnsure cost and selling details are correct",
+         "Warning", windows::Icon::Exclamation);
+    return true;
+  }
+  const std::string desc = upper(description);
+  if (cost == 0 && (desc.find("FOC") != std::string::npos || desc.find("OOC") != std::string::npos ||
+                    desc.find("OOD") != std::string::npos))
+    return false;
+  if (gp >= PMAXGP()) {
+    warn("Gross Profit exceeds preset limit of " + money(PMAXGP(), 0) +
+             "%\r\nEnsure cost and selling details are correct",
+         "Warning", windows::Icon::Exclamation);
+    return true;
+  }
+  return false;
+}
+
+bool SELLLENGTH(double sell) {
+  if (ROUND(sell, 2) < kMaxSell) return false;
+  warn("Selling Price exceeds " + CURRENCY() + "9999.99\r\nEnsure Bar Price and Yield are correct", "Error",
+       windows::Icon::Stop);
+  return true;
+}
+
+double LINEGP(double sell, double cost, const std::string& group) {
+  int n = 0;
+  if (group.size() == 2 && std::isdigit(static_cast<unsigned char>(group[0])) &&
+      std::isdigit(static_cast<unsigned char>(group[1])))
+    n = std::stoi(group);
+  const double tax = n >= 1 && n <= 20 && ATAX[n] != 0 ? ATAX[n] : 1;
+  return GPPERCENT(DIV(sell, tax), cost, true);
+}
+
+std::string BARPRICEMARK(double sell, double yield) {
+  const double exact = DIV(sell, yield);
+  return ROUND(exact, 2) != ROUND(exact, 4) ? "?" : " ";
+}
+
+bool PUTLINEPRICE(double typed, double yield) {
+  double sell = typed, barprice = ROUND(DIV(typed, yield), 2);
+  if (PBARPRICE()) {
+    sell = ROUND(typed * yield, 2);
+    if (SELLLENGTH(sell)) return false;
+    barprice = typed;
+  } else if (SELLLENGTH(sell)) {
+    return false;
+  }
+  tb::REPLACE("SELL", sell);
+  tb::REPLACE("BARPRICE", barprice);
+  tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * sell, 2));
+  return true;
+}
+
+void CELDIFSELL(const std::string& bar, const std::string& itemcode) {
+  if (HOUSETYPE() != 2 || bar == "50") return;
+  tb::AreaGuard keep;
+  tb::SELECT(kTranArea);
+  const int order = tb::SETORDER("TRANINDX");
+  const int recno = tb::RECNO();
+  if (tb::SEEK("50" + itemcode)) {
+    const int cellar = tb::RECNO();
+    double lowest = 0, lowestBarPrice = 0;
+    for (int i = 1; i <= static_cast<int>(BARTOTAL) && i <= kBarListSize; ++i) {
+      if (!tb::SEEK(ABAR[i] + itemcode)) continue;
+      const double sell = tb::FIELDN("SELL");
+      if (sell != 0 && (lowest == 0 || sell < lowest)) {
+        lowest = sell;
+        lowestBarPrice = tb::FIELDN("BARPRICE");
+      }
+    }
+    if (lowest != 0) {
+      tb::GOTO(cellar);
+      tb::REPLACE("SELL", lowest);
+      tb::REPLACE("BARPRICE", lowestBarPrice);
+      tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * lowest, 2));
+      tb::COMMIT();
+    }
+  }
+  if (order > 0) tb::SETORDER(order);
+  tb::GOTO(recno);
+}
+
+namespace {
+
+// Draws one line's price cells (the current record of area 1).
+void drawPrices(int row, const SellColumns& c, const ProductFacts& p, const std::string& group) {
+  const double sell = tb::FIELDN("SELL"), barprice = tb::FIELDN("BARPRICE");
+  screen::say(row, c.sell, forms::transform(sell, "@Z 9999.99"), CCOLOUR(PBARPRICE() ? 9 : 11));
+  screen::say(row, c.barprice, forms::transform(barprice, "@Z 9999.99"), CCOLOUR(PBARPRICE() ? 11 : 9));
+  screen::say(row, c.barprice + 7, BARPRICEMARK(sell, p.yield), CCOLOUR(9));
+  SAYGPPERCENT(LINEGP(sell, p.cost, group), row, c.gp);
+}
+
+void drawLine(int row, const SellColumns& c, const ProductFacts& p, const std::string& code) {
+  const std::string shown = CCOLOUR(9);
+  screen::say(row, c.code, SAYCODE(code), shown);
+  screen::say(row, c.desc, p.desc.substr(0, 19), shown);
+  screen::say(row, c.size, p.size, shown);
+  screen::say(row, c.cost, forms::transform(p.cost, "@Z 9999.99"), shown);
+  screen::say(row, c.yield, forms::transform(p.yield, "@Z 999.9"), shown);
+  drawPrices(row, c, p, code.substr(0, 2));
+}
+
+// Edits the price of the current line on `row`; answers the key that ended it,
+// or Esc when cancelled. `warned` lines stand as confirmed.
+int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& changed) {
+  const std::string code = tb::FIELDC("ITEMCODE");
+  ProductFacts p = productOf(code);
+  if (p.yield <= 0) {
+    tb::AreaGuard keep;
+    tb::SELECT(kProdArea);
+    if (tb::SEEK(code)) tb::REPLACE("YIELD", 1.0);
+    p.yield = 1;
+  }
+  bool warned = false;
+  for (;;) {
+    double typed = PBARPRICE() ? tb::FIELDN("BARPRICE") : tb::FIELDN("SELL");
+    const double before = typed;
+    forms::Field field(row, PBARPRICE() ? c.barprice : c.sell, forms::bind(typed, 7, 2), "@Z 9999.99");
+    forms::add(std::move(field));
+    READPROMPT("Enter Selling Price (Press [Esc] to cancel)");
+    const int k = forms::exitKey();
+    if (k == key::Esc) return k;
+    if (typed != before || warned) {
+      if (!PUTLINEPRICE(typed, p.yield)) continue;
+      changed = true;
+      drawPrices(row, c, p, code.substr(0, 2));
+      if (!warned && SELLCHECK(tb::FIELDN("SELL"), LINEGP(tb::FIELDN("SELL"), p.cost, code.substr(0, 2)), p.desc,
+                               p.cost)) {
+        warned = true;
+        continue;
+      }
+      CELDIFSELL(bar, code);
+    }
+    tb::COMMIT();
+    return k;
+  }
+}
+
+std::string askPriceBar() { return GETBAR(HOUSETYPE() == 2 ? 50 : 1); }
+
+void leaveBar(const std::string& bar, bool changed) {
+  if (!changed) return;
+  markBarNotCalculated(bar);
+  if (HOUSETYPE() == 2) markBarNotCalculated("50");
+}
+
+}  // namespace
+
+void SELLINDI() {
+  tb::AreaGuard keepArea;
+  const SellColumns c;
+  for (;;) {
+    HEADING("Amend Selling Prices");
+    const std::string bar = askPriceBar();
+    if (bar == "99") return;
+    drawSellHeadings(c);
+    bool changed = false;
+    int row = firstRow();
+    for (;;) {
+      const std::string code = GETCODE("", row, c.code);
+      if (trim(code).empty()) break;
+      tb::SELECT(kTranArea);
+      tb::SETORDER("TRANINDX");
+      if (!SEEKEXACT(bar + code)) {
+        warn(std::string("Item not found in ") + (HOUSETYPE() == 1 ? "transaction file" : "Bar " + bar), "Error",
+             windows::Icon::Stop);
+        screen::clear(row, 0, row, MAXCOL());
+        continue;
+      }
+      const double keptSell = tb::FIELDN("SELL"), keptBarPrice = tb::FIELDN("BARPRICE");
+      drawLine(row, c, productOf(code), code);
+      int k = 0;
+      do {
+        k = editLinePrice(row, c, bar, changed);
+      } while (k == key::Up || k == key::Left);
+      if (k == key::Esc) {
+        tb::REPLACE("SELL", keptSell);
+        tb::REPLACE("BARPRICE", keptBarPrice);
+        tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * keptSell, 2));
+        tb::COMMIT();
+        screen::clear(row, 0, row, MAXCOL());
+        continue;
+      }
+      if (++row >= firstRow() + kPageRows) {
+        CLEARBELOW(firstRow());
+        row = firstRow();
+      }
+    }
+    leaveBar(bar, changed);
+    if (HOUSETYPE() == 1) return;
+    HOUSELOC();
+  }
+}
+
+void SELLMASS(bool zeroCheck, const std::string& givenBar, bool newItems) {
+  (void)givenBar;
+  (void)newItems;
+  if (zeroCheck) {
+    NOTAVAILABLE("Zero Price Check");
+    return;
+  }
+  NOTAVAILABLE("Amend Prices (MASS)");
+}
+
+void SELLMENU() {
+  int choice = 1;
+  for (;;) {
+    HEADING("Selling Prices");
+    choice = DISPMENU(choice, {"Amend Prices (MASS)", "Amend Prices (INDIVIDUAL)", "Zero Price Check", "Price Lists",
+                               "Selling Price Projections"});
+    switch (choice) {
+      case 1: SELLMASS(false); break;
+      case 2: SELLINDI(); break;
+      case 3: SELLMASS(true); break;
+      case 4: RUNTASK("PRICELIST", "Price Lists"); break;
+      case 5: RUNTASK("PROJMENU", "Selling Price Projections"); break;
+      default: tb::COMMITALL(); return;
+    }
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,108 @@
+// Selling-price checks and the price of a line, over a house with mainstock.
+#include <gtest/gtest.h>
+
+#include "app/products/SELLPRIC.h"
+#include "app/settings/HOUSEVAR.h"
+#include "platform/screen/screen.h"
+#include "tests/app/house/house_fixture.h"
+
+namespace qv {
+namespace {
+
+namespace tb = tables;
+
+class SellingPrices : public HouseSetupTest {};
+
+TEST_F(SellingPrices, LimitChecks) {
+  struct Case {
+    double sell, gp;
+    std::string desc;
+    double cost;
+    bool warns;
+  };
+  const Case cases[] = {
+      {100.00, 50, "LAGER", 1, true},  // at the price limit
+      {99.99, 50, "LAGER", 1, false},
+      {50, 90, "LAGER", 1, true},      // at the profit limit
+      {50, 89.9, "LAGER", 1, false},
+      {50, 100, "LAGER foc", 0, false},  // free of charge, any case: no profit check
+      {50, 100, "LAGER FOC", 1, true},   // ... but only at zero cost
+      {150, 100, "LAGER FOC", 0, true},  // the price limit still applies
+  };
+  for (const auto& c : cases) {
+    if (c.warns) screen::loadScript("Enter\n");
+    EXPECT_EQ(SELLCHECK(c.sell, c.gp, c.desc, c.cost), c.warns) << c.sell << " " << c.gp << " " << c.desc;
+  }
+  struct Length {
+    double sell;
+    bool refused;
+  };
+  for (const auto& c : {Length{9999.98, false}, Length{9999.99, true}, Length{12000, true}}) {
+    if (c.refused) screen::loadScript("Enter\n");
+    EXPECT_EQ(SELLLENGTH(c.sell), c.refused) << c.sell;
+  }
+}
+
+TEST_F(SellingPrices, PriceOfALine) {
+  openHouse();
+  product("011000", 1.0, 3);
+  line("01", "011000", {10, 0, 0, 4, 0});
+  tb::SELECT(1);
+  ASSERT_TRUE(tb::SEEK("01011000"));
+  struct Case {
+    bool barPrices;
+    double typed, yield;
+    double sell, barprice, salesell;
+    std::string mark;
+  };
+  const Case cases[] = {
+      {false, 10.00, 3, 10.00, 3.33, 60.00, "?"},
+      {false, 10.00, 4, 10.00, 2.50, 60.00, " "},
+      {true, 2.50, 4, 10.00, 2.50, 60.00, " "},
+      {true, 1.25, 24, 30.00, 1.25, 180.00, " "},
+  };
+  for (const auto& c : cases) {
+    PBARPRICE(c.barPrices);
+    ASSERT_TRUE(PUTLINEPRICE(c.typed, c.yield));
+    EXPECT_DOUBLE_EQ(tb::FIELDN("SELL"), c.sell);
+    EXPECT_DOUBLE_EQ(tb::FIELDN("BARPRICE"), c.barprice);
+    EXPECT_DOUBLE_EQ(tb::FIELDN("SALESELL"), c.salesell);
+    EXPECT_EQ(BARPRICEMARK(c.sell, c.yield), c.mark);
+  }
+  // A bar price that would make the price 9999.99 or more writes nothing.
+  screen::loadScript("Enter\n");
+  EXPECT_FALSE(PUTLINEPRICE(500, 24));
+  EXPECT_DOUBLE_EQ(tb::FIELDN("SELL"), 30.00);
+}
+
+TEST_F(SellingPrices, CellarDifferencesTakeTheLowestBarPrice) {
+  openHouse(1, 2, 3);
+  product("011000", 1.0, 4);
+  line("01", "011000", {0, 0, 0, 0, 2.50});
+  line("02", "011000", {0, 0, 0, 0, 2.40});
+  line("03", "011000", {0, 0, 0, 0, 0});
+  line("50", "011000", {0, 0, 0, 1, 9.99});
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(1);
+    ASSERT_TRUE(tb::SEEK("02011000"));
+    tb::REPLACE("BARPRICE", 0.6);
+  }
+  ASSERT_GE(BARTOTAL, 3);
+  CELDIFSELL("01", "011000");
+  EXPECT_DOUBLE_EQ(number(1, "50011000", "SELL"), 2.40);
+  EXPECT_DOUBLE_EQ(number(1, "50011000", "BARPRICE"), 0.6);
+  EXPECT_DOUBLE_EQ(number(1, "50011000", "SALESELL"), -2.40);
+
+  // No bar has a price: the cellar line keeps its own.
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(1);
+    tb::DBEVAL([] { tb::REPLACE("SELL", 0.0); }, [] { return tb::FIELDC("BAR") != "50"; });
+  }
+  CELDIFSELL("01", "011000");
+  EXPECT_DOUBLE_EQ(number(1, "50011000", "SELL"), 2.40);
+}
+
+}  // namespace
+}  // namespace qv
