@@ -1,0 +1,46 @@
+#include "app/reports/audit/REPDRAW.h"
+
+#include "app/toolkit/PRINTSES.h"
+
+namespace qv {
+
+namespace {
+constexpr int kDecimal = 3;
+}
+
+bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::string& documentTitle) {
+  if (!standalone) return true;
+  if (!INITPRINT(sessionTitle)) return false;
+  if (BEGINDOCUMENT(1, true, documentTitle, true)) return true;
+  ENDPRINT(false);
+  return false;
+}
+
+void FIGURE(double row, double col, double value, const std::string& picture, int style) {
+  if (style)
+    PSTEXTOUT(row, col, value, picture, kDecimal, {}, {}, style);
+  else
+    PSTEXTOUT(row, col, value, picture, kDecimal);
+}
+
+void LABEL(double row, double col, const std::string& text, int justify, int style) {
+  if (style)
+    PSTEXTOUT(row, col, text, {}, justify, {}, {}, style);
+  else
+    PSTEXTOUT(row, col, text, {}, justify);
+}
+
+void AFTER(const std::string& text, int style) {
+  if (style)
+    PSTEXTOUT(std::nullopt, std::nullopt, text, {}, 0, {}, {}, style);
+  else
+    PSTEXTOUT(std::nullopt, std::nullopt, text);
+}
+
+void RULEACROSS(double row, double fromCol, double toCol) { PSLINEEX(row, fromCol, row, toCol); }
+void RULEDOWN(double col, double fromRow, double toRow) { PSLINEEX(fromRow, col, toRow, col); }
+
+Grid80::Grid80() { QVSQSETLPICPI(6, 10); }
+Grid80::~Grid80() { QVSQSETLPICPI(6, 17); }
+
+}  // namespace qv

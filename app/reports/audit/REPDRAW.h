@@ -1,0 +1,40 @@
+// What the audit result reports share: opening a report's own print session and
+// document or drawing into a report set's, placing figures on the page grid, the
+// rules between them, and switching to the 80-column grid for titles.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/toolkit/PRINTKIT.h"
+
+namespace qv {
+
+// Standalone: INITPRINT with the session title, then BEGINDOCUMENT for report
+// printer 1 with the date-house prefix and the document title; false when the
+// user cancelled or the document could not begin (the session is then ended
+// and nothing must be drawn). Inside a report set's document: always true.
+bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::string& documentTitle);
+
+// A figure with its decimal point on the column, formatted by the picture.
+void FIGURE(double row, double col, double value, const std::string& picture, int style = 0);
+// A text left-aligned (0), right-aligned (1) or centred (2) on the column.
+void LABEL(double row, double col, const std::string& text, int justify = 0, int style = 0);
+// A text where the previous one ended.
+void AFTER(const std::string& text, int style = 0);
+
+// A rule across a row from one column to another, and down a column.
+void RULEACROSS(double row, double fromCol, double toCol);
+void RULEDOWN(double col, double fromRow, double toRow);
+
+// The 80-column grid (10 characters per inch) while it lives; the 136-column
+// grid again afterwards.
+class Grid80 {
+ public:
+  Grid80();
+  ~Grid80();
+  Grid80(const Grid80&) = delete;
+  Grid80& operator=(const Grid80&) = delete;
+};
+
+}  // namespace qv

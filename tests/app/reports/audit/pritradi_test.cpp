@@ -1,0 +1,199 @@
+// The trading account of the fixture house on the recording device: its figures
+// at their grid positions, the net result, the year to date, and the layout
+// switches (purchase barrelage, notes, more bars than the table holds).
+#include "app/reports/audit/PRITRADI.h"
+
+#include "app/reports/audit/TOTCALC.h"
+#include "report_fixture.h"
+
+namespace qv::testing {
+
+namespace {
+
+class TradingAccount : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    makeFixtureHouse();
+  }
+  void print() {
+    BARCALCALL();
+    PRINTTRA(true);
+    ASSERT_EQ(doc().pages.size(), 1u);
+  }
+};
+
+struct Cell {
+  double row, col;
+  const char* text;
+};
+
+void expectCells(const std::vector<Cell>& cells) {
+  for (const auto& c : cells)
+    EXPECT_EQ(ReportTest::at(1, c.row, c.col), c.text) << "row " << c.row << " column " << c.col;
+}
+
+TEST_F(TradingAccount, CategoryTableFromTheHouseTotalsAndTheMainstock) {
+  print();
+  EXPECT_EQ(doc().title, "240331-001-Crown & Anchor-T Acc");
+  EXPECT_EQ(doc().device, printing::Device::Pdf);
+  const auto* title = doc().find(1, "LIQUOR TRADING ACCOUNT");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->row, 4);
+  EXPECT_EQ(title->gridCols, 80);
+  EXPECT_EQ(title->font.style, printing::style::Heading);
+  expectCells({
+      {10, 8, "BEER"}, {10, 36, "87.5"}, {10, 44, "50.0"}, {10, 51, "14.00"}, {10, 64, "600.00"},
+      {10, 76, "1000.00"}, {10, 88, "50.00"}, {10, 100, "850.00"}, {10, 111, "700.00"},
+      {10, 124, "700.00"}, {10, 133, "34"},
+      {11, 8, "SPIRITS"}, {11, 36, "12.5"}, {11, 44, "60.0"}, {11, 51, ""}, {11, 64, "50.00"},
+      {11, 76, ""}, {11, 100, ""}, {11, 111, "100.00"}, {11, 133, ""},
+      // The other 18 categories have no figures: no rows.
+      {12, 8, ""},
+      {31, 36, "100.0"}, {31, 51, "14.00"}, {31, 64, "650.00"}, {31, 76, "1000.00"}, {31, 88, "50.00"},
+      {31, 100, "850.00"}, {31, 111, "800.00"}, {31, 124, "800.00"}, {31, 133, "30"},
+  });
+  EXPECT_EQ(at(1, 7, 51), "Sales");
+  EXPECT_EQ(at(1, 8, 51), "Barrelge");
+}
+
+TEST_F(TradingAccount, BarResultsCellarDifferencesAndFinalTotals) {
+  print();
+  expectCells({
+      {39, 8, "LOUNGE"}, {39, 40, "1440.00"}, {39, 52, "1200.00"}, {39, 65, "600.00"}, {39, 73, "52.0"},
+      {39, 80, "50.0"}, {39, 89, "10.00"}, {39, 100, ""}, {39, 112, "60.00"}, {39, 121, "-4.2"},
+      {39, 131, ""},
+      {40, 8, "PUBLIC BAR"}, {40, 40, "500.00"}, {40, 52, "416.67"}, {40, 65, "216.67"},
+      {40, 73, "48.7"}, {40, 80, "52.0"}, {40, 89, "4.00"}, {40, 100, "32.00"}, {40, 112, ""},
+      {40, 121, "6.4"}, {40, 131, "12.00"},
+      {41, 8, ""},  // the mainstock is no bar row
+      {49, 100, "32.00"}, {49, 112, "60.00"}, {49, 121, "-1.4"}, {49, 131, "12.00"},
+      {51, 8, "CELLAR DIFFERENCES"}, {51, 65, ""}, {51, 89, ""},
+      {53, 8, "FINAL TOTALS"}, {53, 40, "1940.00"}, {53, 52, "1616.67"}, {53, 65, "816.67"},
+      {53, 73, "51.2"}, {53, 80, "50.5"}, {53, 89, "14.00"}, {53, 100, "32.00"}, {53, 112, "60.00"},
+  });
+  EXPECT_EQ(op(1, 53, 65)->font.style, printing::style::Bold);
+  EXPECT_EQ(op(1, 53, 73)->font.style, printing::style::Plain);
+  EXPECT_EQ(op(1, 53, 65)->justify, printing::Justify::Decimal);
+}
+
+TEST_F(TradingAccount, NetShortageSignedWithItsShareOfSales) {
+  print();
+  EXPECT_EQ(at(1, 55, 112), "32.00");
+  EXPECT_EQ(at(1, 57, 101), "NET RESULT SHORTAGE");
+  EXPECT_EQ(at(1, 57, 112), "-28.00");
+  EXPECT_EQ(at(1, 57, 121), "-1.4");
+  const auto texts = row(1, 57);
+  EXPECT_EQ(texts.back(), "% OF SALES");
+  EXPECT_EQ(op(1, 57, 112)->font.style, printing::style::Bold);
+}
+
+TEST_F(TradingAccount, NetSurplusAndNegativeCellarReceiptsInTheSurplusColumn) {
+  bar("50");
+  barFields("01", {{"TAKEINC", "1600"}});
+  BARCALCALL();
+  // Cellar differences as posted: receipts of stock found, not lost.
+  barFields("50", {{"BARNAME", "CELLAR DIFFS"}, {"ESTIRECETL", "-24"}, {"PURCCOSTTL", "0"}, {"CREDCOSTTL", "0"}});
+  PRINTTRA(true);
+  // Bars: 100.00 over + 32.00 over = 132.00; the cellar's 24.00 joins the surplus.
+  EXPECT_EQ(at(1, 51, 100), "24.00");
+  EXPECT_EQ(at(1, 53, 100), "156.00");
+  EXPECT_EQ(at(1, 53, 112), "0.00");
+  EXPECT_EQ(at(1, 57, 89), "NET RESULT SURPLUS");
+  EXPECT_EQ(at(1, 57, 100), "156.00");
+  EXPECT_EQ(at(1, 57, 109), "7.4");  // 156 / 2100
+  EXPECT_EQ(at(1, 55, 100), "0.00");
+  EXPECT_EQ(row(1, 57).back(), "% OF SALES");
+  EXPECT_EQ(at(1, 41, 8), "");  // no row for the cellar differences
+}
+
+TEST_F(TradingAccount, YearToDateOfTheBarsWithThisPeriod) {
+  print();
+  EXPECT_EQ(at(1, 61, 115), "YEAR TO DATE FROM 07/01/24");
+  expectCells({
+      {63, 97, "TAKINGS Incl VAT"}, {63, 123, "11940.00"}, {64, 97, "TAKINGS Excl VAT"},
+      {64, 123, "9616.67"}, {66, 97, "GROSS PROFIT"}, {66, 123, "4816.67"}, {66, 130, "50.1"},
+      {67, 97, "RESULT SHORTAGE"}, {67, 123, "128.00"}, {67, 130, "1.1"},
+  });
+}
+
+TEST_F(TradingAccount, PurchaseBarrelageHasNoBarrelageColumnInTheBarTable) {
+  tb::CLOSEALL();
+  std::filesystem::remove_all(root_ / "data");
+  std::filesystem::create_directories(root_ / "data");
+  makeFixtureHouse(2);
+  print();
+  EXPECT_EQ(at(1, 7, 51), "Purchase");
+  EXPECT_EQ(at(1, 10, 51), "19.00");  // the mainstock's purchases less credits
+  EXPECT_EQ(at(1, 36, 88), "");
+  EXPECT_EQ(at(1, 39, 89), "");
+  EXPECT_EQ(at(1, 51, 89), "");
+  EXPECT_EQ(at(1, 53, 89), "");
+}
+
+TEST_F(TradingAccount, NotesFrameOnlyWithMainstockNotes) {
+  print();
+  auto frames = [] {
+    int n = 0;
+    for (const auto& o : doc().pages[0])
+      if (o.kind == printing::Operation::Kind::Frame && o.row == 58 && o.col == 6) ++n;
+    return n;
+  };
+  EXPECT_EQ(frames(), 0);
+  barFields("00", {{"NOTES2", "Cellar cooler serviced"}});
+  PRINTTRA(true);
+  EXPECT_EQ(frames(), 1);
+  EXPECT_EQ(at(1, 60, 27), "Cellar cooler serviced");
+  EXPECT_EQ(op(1, 60, 27)->justify, printing::Justify::Centre);
+}
+
+TEST_F(TradingAccount, AMissingMainstockRecordIsCreated) {
+  {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    ASSERT_TRUE(tb::SEEK("00"));
+    tb::DELETE();
+    tb::PACK();
+  }
+  TOTCALC();
+  PRINTTRA(true);
+  EXPECT_EQ(barField("00", "BARRELAGTL"), 0);
+  tb::AreaGuard keep;
+  tb::SELECT("BARS");
+  ASSERT_TRUE(tb::SEEK("00"));
+  EXPECT_EQ(trim(tb::FIELDC("BARNAME")), "MAINSTOCK");
+}
+
+TEST_F(TradingAccount, BarsPastTheNinthContinueOnTheNextPage) {
+  for (int n = 3; n <= 11; ++n) {
+    const std::string code = TWODIGITS(n);
+    bar(code);
+    barFields(code, {{"BARNAME", "BAR " + code}, {"TAKEINC", "10"}, {"TAKEEXC", "8"}});
+  }
+  BARCALCALL();
+  PRINTTRA(true);
+  ASSERT_EQ(doc().pages.size(), 2u);
+  EXPECT_EQ(at(1, 47, 8), "BAR 09");
+  EXPECT_EQ(at(2, 39, 8), "BAR 10");
+  EXPECT_EQ(at(2, 40, 8), "BAR 11");
+  EXPECT_EQ(at(2, 39, 100), "10.00");
+  // The totals count every bar: 32.00 + 9 x 10.00 over.
+  EXPECT_EQ(at(1, 49, 100), "122.00");
+}
+
+TEST_F(TradingAccount, ACancelledPrintDialogDrawsNothing) {
+  PRINTDEVICE("PRN");
+  PRINTDIALOG(1, true);
+  printing::kit().setPrintDialog([](printing::DialogChoice&) { return false; });
+  BARCALCALL();
+  const std::size_t before = doc().pages.size();
+  const std::string title = doc().title;
+  PRINTTRA(true);
+  printing::kit().setPrintDialog({});
+  EXPECT_EQ(doc().pages.size(), before);
+  EXPECT_EQ(doc().title, title);
+}
+
+}  // namespace
+
+}  // namespace qv::testing
