@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/reports/audit/REPDRAW.h"
-#include "app/reports/audit/STANDIN.h"
+#include "app/toolkit/GETCODES.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
@@ -578,7 +578,7 @@ void PRISUMMA() {
     if (!DIRECTPURC()) tb::SETRELATION("CTRN", "BARCODE");
   }
   for (;;) {
-    const std::string bar = standin::GETBAR(9);
+    const std::string bar = GETBAR(9);
     if (bar == "99") break;
     if (bar == "00")
       BARCALCALL();

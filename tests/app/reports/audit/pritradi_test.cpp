@@ -166,7 +166,7 @@ TEST_F(TradingAccount, AMissingMainstockRecordIsCreated) {
 
 TEST_F(TradingAccount, BarsPastTheNinthContinueOnTheNextPage) {
   for (int n = 3; n <= 11; ++n) {
-    const std::string code = TWODIGITS(n);
+    const std::string code = twoDigits(n);
     bar(code);
     barFields(code, {{"BARNAME", "BAR " + code}, {"TAKEINC", "10"}, {"TAKEEXC", "8"}});
   }

@@ -29,6 +29,10 @@
 
 namespace qv::testing {
 
+inline std::string twoDigits(int n) {
+  return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
 class NoPrinters : public printing::Spooler {
  public:
   std::vector<std::string> printers() override { return {}; }
