@@ -422,10 +422,7 @@ void analysisBox(const Figures& f) {
 
 // A percentage of gross profit or of sales at the left of a result line.
 void resultPercent(double row, double percent, const std::string& word, int style) {
-  if (percent >= -9999.9) {
-    FIGURE(row, 15, std::abs(percent), "9999.9", style);
-    LABEL(row, 16, "%", 0, style);
-  }
+  if (percent >= -9999.9) FIGURETHEN(row, 15, std::abs(percent), "9999.9", "%", style);
   LABEL(row, 18, word, 0, style);
 }
 
@@ -468,10 +465,7 @@ Results results(const Figures& f) {
   resultLine(66, "ESTIMATED RECEIPTS", incl, ei);
   RULEACROSS(67, 71, 87);
   const double r = ti - ei;
-  if (ti != 0) {
-    FIGURE(68, 15, std::abs(r * 100 / ti), "9999.9", 1);
-    LABEL(68, 16, "%", 0, 1);
-  }
+  if (ti != 0) FIGURETHEN(68, 15, std::abs(r * 100 / ti), "9999.9", "%", 1);
   LABEL(68, 18, "OF SALES", 0, 1);
   resultLine(68, std::string("RESULT ") + (r < 0 ? "SHORTAGE" : "SURPLUS"), incl, std::abs(r), 1);
   RULEACROSS(69, 71, 87);
@@ -505,10 +499,7 @@ void tillReconciliation(const Figures& f) {
   LABEL(56, 128, f.till < 0 ? "SHORT" : "OVER");
 }
 
-void percentAt(double row, double col, double value) {
-  FIGURE(row, col, value, "9999.9");
-  AFTER("%");
-}
+void percentAt(double row, double col, double value) { FIGURETHEN(row, col, value, "9999.9", "%"); }
 
 void yieldBox(const Figures& f, const Results& r) {
   if (!SUMMYIELD()) return;
@@ -539,10 +530,7 @@ void yearToDate(const Figures& f, const Results& r) {
   if (ye != 0) percentAt(67, 131, std::abs(gp * 100 / ye));
   LABEL(68, 98, std::string("RESULT ") + (result < 0 ? "SHORTAGE" : "SURPLUS"));
   FIGURE(68, 124, std::abs(result), "999999999.99");
-  if (yi != 0) {
-    FIGURE(68, 131, std::abs(result * 100 / yi), "9999.9");
-    LABEL(68, 132, "%");
-  }
+  if (yi != 0) percentAt(68, 131, std::abs(result * 100 / yi));
 }
 
 void analysisPage(const Figures& f) {

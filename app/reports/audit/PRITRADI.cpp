@@ -351,7 +351,7 @@ void netResultBlock(const HouseSums& s) {
     FIGURE(55, 100, s.shortage, "9999999.99");
     LABEL(57, 89, "NET RESULT SURPLUS", 1, 1);
     FIGURE(57, 100, net, "9999999.99", 1);
-    FIGURE(57, 109, percent, "9999.9", 1);
+    FIGURETHEN(57, 109, percent, "9999.9", "% OF SALES", 1);
   } else {
     RULEACROSS(54, 92, 104);
     RULEDOWN(116, 52, 58);
@@ -360,9 +360,8 @@ void netResultBlock(const HouseSums& s) {
     FIGURE(55, 112, s.surplus, "9999999.99");
     LABEL(57, 101, "NET RESULT SHORTAGE", 1, 1);
     FIGURE(57, 112, net, "9999999.99", 1);
-    FIGURE(57, 121, percent, "9999.9", 1);
+    FIGURETHEN(57, 121, percent, "9999.9", "% OF SALES", 1);
   }
-  AFTER("% OF SALES", 1);
 }
 
 void notesBlock(const Mainstock& m) {
@@ -386,16 +385,10 @@ void yearToDate(const BarTable& t) {
   FIGURE(64, 123, takeExc, "999999999.99");
   LABEL(66, 97, std::string("GROSS ") + (grossProfit < 0 ? "LOSS" : "PROFIT"));
   FIGURE(66, 123, std::abs(grossProfit), "999999999.99");
-  if (takeExc != 0) {
-    FIGURE(66, 130, std::abs(grossProfit * 100 / takeExc), "9999.9");
-    AFTER("%");
-  }
+  if (takeExc != 0) FIGURETHEN(66, 130, std::abs(grossProfit * 100 / takeExc), "9999.9", "%");
   LABEL(67, 97, std::string("RESULT ") + (result < 0 ? "SHORTAGE" : "SURPLUS"));
   FIGURE(67, 123, std::abs(result), "999999999.99");
-  if (takeInc != 0) {
-    FIGURE(67, 130, std::abs(result * 100 / takeInc), "9999.9");
-    AFTER("%");
-  }
+  if (takeInc != 0) FIGURETHEN(67, 130, std::abs(result * 100 / takeInc), "9999.9", "%");
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ void AFTER(const std::string& text, int style) {
     PSTEXTOUT(std::nullopt, std::nullopt, text);
 }
 
+void FIGURETHEN(double row, double col, double value, const std::string& picture, const std::string& then,
+                int style) {
+  const std::string text = printing::format(value, picture) + then;
+  if (style)
+    PSTEXTOUT(row, col, text, {}, kDecimal, {}, {}, style);
+  else
+    PSTEXTOUT(row, col, text, {}, kDecimal);
+}
+
 void RULEACROSS(double row, double fromCol, double toCol) { PSLINEEX(row, fromCol, row, toCol); }
 void RULEDOWN(double col, double fromRow, double toRow) { PSLINEEX(fromRow, col, toRow, col); }
 

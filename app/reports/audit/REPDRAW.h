@@ -20,8 +20,13 @@ bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::st
 void FIGURE(double row, double col, double value, const std::string& picture, int style = 0);
 // A text left-aligned (0), right-aligned (1) or centred (2) on the column.
 void LABEL(double row, double col, const std::string& text, int justify = 0, int style = 0);
-// A text where the previous one ended.
+// A text where the previous one ended. After a right-aligned text only: the kit
+// continues a decimal-aligned figure at its decimal column, over its decimals.
 void AFTER(const std::string& text, int style = 0);
+// A figure followed at once by a text ("%", "% OF SALES"), the two aligned as one
+// on the figure's decimal point.
+void FIGURETHEN(double row, double col, double value, const std::string& picture, const std::string& then,
+                int style = 0);
 
 // A rule across a row from one column to another, and down a column.
 void RULEACROSS(double row, double fromCol, double toCol);

@@ -82,9 +82,7 @@ TEST_F(TradingAccount, NetShortageSignedWithItsShareOfSales) {
   EXPECT_EQ(at(1, 55, 112), "32.00");
   EXPECT_EQ(at(1, 57, 101), "NET RESULT SHORTAGE");
   EXPECT_EQ(at(1, 57, 112), "-28.00");
-  EXPECT_EQ(at(1, 57, 121), "-1.4");
-  const auto texts = row(1, 57);
-  EXPECT_EQ(texts.back(), "% OF SALES");
+  EXPECT_EQ(at(1, 57, 121), "-1.4% OF SALES");
   EXPECT_EQ(op(1, 57, 112)->font.style, printing::style::Bold);
 }
 
@@ -101,9 +99,8 @@ TEST_F(TradingAccount, NetSurplusAndNegativeCellarReceiptsInTheSurplusColumn) {
   EXPECT_EQ(at(1, 53, 112), "0.00");
   EXPECT_EQ(at(1, 57, 89), "NET RESULT SURPLUS");
   EXPECT_EQ(at(1, 57, 100), "156.00");
-  EXPECT_EQ(at(1, 57, 109), "7.4");  // 156 / 2100
+  EXPECT_EQ(at(1, 57, 109), "7.4% OF SALES");  // 156 / 2100
   EXPECT_EQ(at(1, 55, 100), "0.00");
-  EXPECT_EQ(row(1, 57).back(), "% OF SALES");
   EXPECT_EQ(at(1, 41, 8), "");  // no row for the cellar differences
 }
 
@@ -112,8 +109,8 @@ TEST_F(TradingAccount, YearToDateOfTheBarsWithThisPeriod) {
   EXPECT_EQ(at(1, 61, 115), "YEAR TO DATE FROM 07/01/24");
   expectCells({
       {63, 97, "TAKINGS Incl VAT"}, {63, 123, "11940.00"}, {64, 97, "TAKINGS Excl VAT"},
-      {64, 123, "9616.67"}, {66, 97, "GROSS PROFIT"}, {66, 123, "4816.67"}, {66, 130, "50.1"},
-      {67, 97, "RESULT SHORTAGE"}, {67, 123, "128.00"}, {67, 130, "1.1"},
+      {64, 123, "9616.67"}, {66, 97, "GROSS PROFIT"}, {66, 123, "4816.67"}, {66, 130, "50.1%"},
+      {67, 97, "RESULT SHORTAGE"}, {67, 123, "128.00"}, {67, 130, "1.1%"},
   });
 }
 

@@ -26,6 +26,7 @@
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/windows/windows.h"
 
 namespace qv::testing {
 
@@ -57,6 +58,7 @@ class ReportTest : public HouseTest {
     printing::kit().setSpooler(std::make_unique<NoPrinters>());
     printing::kit().setPreviewOpener({});
     printing::kit().setRecordEverything(true);
+    previousOpener_ = windows::setOpener("none");
     PRINTDEVICE("PDF");
     HNAME = "The Crown & Anchor";
     LOCTN = "Harbour Street";
@@ -72,6 +74,7 @@ class ReportTest : public HouseTest {
   }
   void TearDown() override {
     printing::kit().setRecordEverything(false);
+    windows::setOpener(previousOpener_);
     screen::close();
     HouseTest::TearDown();
     RESETSETTINGS();
@@ -119,6 +122,8 @@ class ReportTest : public HouseTest {
   }
 
 
+  std::string previousOpener_;
+
  public:
   static const printing::RecordedDocument& doc() { return printing::kit().recording(); }
 
@@ -133,12 +138,6 @@ class ReportTest : public HouseTest {
     for (const auto& o : doc().textsAt(page, row))
       if (o.col == col) return &(found = o);
     return nullptr;
-  }
-  // Every trimmed text of a row, left to right as drawn.
-  static std::vector<std::string> row(int page, double r) {
-    std::vector<std::string> texts;
-    for (const auto& o : doc().textsAt(page, r)) texts.push_back(trim(o.text));
-    return texts;
   }
 };
 
