@@ -1,5 +1,6 @@
 #include "app/jobs/CHECKVER.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -1017,19 +1018,52 @@ std::vector<std::string> filesIn(const fs::path& folder) {
   return names;
 }
 
+// Written into the folder of the originals once every original is in it.
+constexpr const char* kAllAside = "ALL.ASIDE";
+
 // Replaces the originals by the upgraded files: originals aside, upgraded in,
-// originals removed. Either every file is swapped or none.
+// originals removed. Either every file is swapped or none; a swap cut short by
+// the machine stopping is undone by recoverSwap() at the next check.
 bool swapIn(const fs::path& data, const fs::path& staged, const fs::path& aside,
             const std::vector<std::string>& originals) {
   std::error_code ec;
-  fs::remove_all(aside, ec);
   if (!fs::create_directory(aside, ec)) return false;
-  if (!moveFiles(data, aside, originals)) return false;
+  if (!moveFiles(data, aside, originals)) {
+    fs::remove_all(aside, ec);
+    return false;
+  }
+  std::ofstream(aside / kAllAside).put('\n');
   if (!moveFiles(staged, data, filesIn(staged))) {
     moveFiles(aside, data, originals);
+    fs::remove_all(aside, ec);
     return false;
   }
   fs::remove_all(aside, ec);
+  return true;
+}
+
+// Puts a house back as it was before an upgrade whose swap was cut short: the
+// originals set aside come back (over any upgraded file already moved in, and
+// upgraded files of new names go). False when that could not be done.
+bool recoverSwap(const fs::path& data, const fs::path& staged, const fs::path& aside, const std::string& house) {
+  std::error_code ec;
+  if (!fs::is_directory(aside, ec)) {
+    fs::remove_all(staged, ec);
+    return true;
+  }
+  const bool allAside = fs::exists(aside / kAllAside, ec);
+  std::vector<std::string> originals = filesIn(aside);
+  originals.erase(std::remove(originals.begin(), originals.end(), std::string(kAllAside)), originals.end());
+  if (allAside) {
+    for (const auto& name : filesWithExtension(data, house)) fs::remove(data / name, ec);
+    for (const auto& name : originals) fs::remove(data / name, ec);
+  }
+  for (const auto& name : originals) {
+    fs::rename(aside / name, data / name, ec);
+    if (ec) return false;
+  }
+  fs::remove_all(aside, ec);
+  fs::remove_all(staged, ec);
   return true;
 }
 
@@ -1058,7 +1092,16 @@ bool REBUILDTABLE(std::string_view house, const std::string& file, std::string_v
 bool CHECKVER() {
   const std::string house = HOUSE();
   tb::CLOSEALL();
-  if (!HOUSENUMBEROK(house) || !DATAEXISTS("HOUSEINF." + house)) {
+  if (!HOUSENUMBEROK(house)) return false;
+  {
+    const fs::path data = DATADISK().empty() ? fs::path(".") : fs::path(DATADISK());
+    if (!recoverSwap(data, data / ("QVUPGRADE_" + house), data / ("QVPREVIOUS_" + house), house)) {
+      jobui::ERRORBOX("An earlier upgrade of House " + house + " was cut short and could not be undone.\r\n"
+                      "Its original files are in the folder QVPREVIOUS_" + house + " of the data folder.");
+      return false;
+    }
+  }
+  if (!DATAEXISTS("HOUSEINF." + house)) {
     jobui::ERRORBOX("House Number " + house + " not found on hard disk");
     return false;
   }
@@ -1103,7 +1146,6 @@ bool CHECKVER() {
   const fs::path staged = data / ("QVUPGRADE_" + house);
   const fs::path aside = data / ("QVPREVIOUS_" + house);
   std::error_code ec;
-  fs::remove_all(staged, ec);
   std::vector<std::string> originals = filesWithExtension(data, house);
   if (probe.masterNeedsConversion())
     for (const auto& name : filesWithExtension(data, probe.master())) originals.push_back(name);

@@ -173,6 +173,28 @@ TEST_F(CheckVer, AnUpgradeThatFailsPartWayLeavesTheOldFiles) {
   EXPECT_EQ(DATADISK(), data());
 }
 
+TEST_F(CheckVer, ASwapCutShortIsUndoneBeforeTheHouseIsChecked) {
+  makeStockedHouse("123");
+  setVersion("123", 2.50);
+  const auto lines = column("TRANFILE.123", "BARCODE");
+  const auto before = snapshot();
+  // As a machine stopped in the middle of a swap leaves it: every original set
+  // aside, one upgraded table and one new table already moved in.
+  const fs::path aside = data() + "QVPREVIOUS_123";
+  fs::create_directory(aside);
+  for (const auto& name : filesWith("123")) fs::rename(data() + name, aside / name);
+  std::ofstream(aside / "ALL.ASIDE") << "\n";
+  std::ofstream(data() + "TRANFILE.123") << "half-upgraded";
+  std::ofstream(data() + "NEWTFILE.123") << "new";
+
+  HOUSE("123");
+  ASSERT_TRUE(CHECKVER());
+  EXPECT_FALSE(fs::exists(aside));
+  EXPECT_FALSE(DATAEXISTS("NEWTFILE.123"));
+  EXPECT_EQ(column("TRANFILE.123", "BARCODE"), lines);  // the original lines, upgraded again
+  EXPECT_EQ(snapshot().size(), before.size());
+}
+
 TEST_F(CheckVer, AMissingSundryTableIsRebuiltFromTheTakingsRowsOfNoDays) {
   makeStockedHouse("123");
   ASSERT_TRUE(FILEOPEN("123", 16));
