@@ -9,6 +9,8 @@
 #include "app/house/INFOMENU.h"
 #include "app/jobs/JOBDIR.h"
 #include "app/products/PRODMENU.h"
+#include "app/reports/audit/PRISUMMA.h"
+#include "app/reports/audit/PRITRADI.h"
 #include "app/products/SELLPRIC.h"
 #include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
@@ -31,6 +33,8 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
+      {"PRISUMMA", [] { PRISUMMA(); }},
+      {"PRITRADI", [] { PRITRADI(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"SELLMENU", [] { SELLMENU(); }},
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
