@@ -7,7 +7,7 @@
 #include "../results/house_fixture.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
-#include "app/results/BARCALC.h"
+#include "app/results/RESVIEW.h"
 #include "app/settings/COLOUR.h"
 #include "app/takings/SUNDRY.h"
 #include "app/takings/TAKEALLO.h"
@@ -82,18 +82,24 @@ TEST_F(TakingsScreenTest, AWeekOfDailyTakingsAndAllowancesGiveTheHandCalculatedS
   EXPECT_NE(screen::lastSnap().find("Wastage"), std::string::npos) << screen::lastSnap();
   EXPECT_FALSE(barCalculated("01"));
 
-  BARCALC("01");
-  // Hand calculation: R = 64.00 estimated + (0 adjustments - (5.00 + 6.40)) = 52.60;
-  // takings 80.00 - 52.60 = 27.40 surplus.
+  // The result view: R = 64.00 estimated + (0 adjustments - (5.00 + 6.40 priced
+  // at 10% of 64.00)) = 52.60; takings 80.00 - 52.60 = 27.40 surplus, 34.3% of 80.00.
+  keys({"snap quick", "Enter"});
+  DISRESUL();
+  const std::string quick = screen::lastSnap();
+  const auto rowOf = [&quick](int r) {
+    std::size_t at = 0;
+    for (int i = 0; i < r; ++i) at = quick.find('\n', at) + 1;
+    return quick.substr(at, quick.find('\n', at) - at);
+  };
+  EXPECT_NE(rowOf(19).find("80.00"), std::string::npos) << rowOf(19);
+  EXPECT_NE(rowOf(20).find("52.60"), std::string::npos) << rowOf(20);
+  EXPECT_NE(rowOf(23).find("27.40"), std::string::npos) << rowOf(23);
+  EXPECT_NE(rowOf(23).find("SURPLUS"), std::string::npos) << rowOf(23);
+  EXPECT_NE(rowOf(23).find("34.3%"), std::string::npos) << rowOf(23);
   const std::vector<double> values = allowanceValues();
   ASSERT_EQ(values.size(), 11u);
-  EXPECT_DOUBLE_EQ(values[3], 5.00);
   EXPECT_DOUBLE_EQ(values[4], 6.40);  // priced by the calculation
-  const double estimated = family("01", kEstiRece, kTotalSlot);
-  EXPECT_DOUBLE_EQ(estimated, 64.00);
-  double allowances = 0;
-  for (std::size_t i = 3; i < values.size(); ++i) allowances += values[i];
-  EXPECT_NEAR(barField("01", "TAKEINC") - (estimated - allowances), 27.40, 1e-9);
 }
 
 TEST_F(TakingsScreenTest, TotalExcludingTaxStoresBothSidesAndTheTillCheck) {

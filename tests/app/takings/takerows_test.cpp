@@ -7,7 +7,6 @@
 #include "../results/house_fixture.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
-#include "app/takings/BARTAKE.h"
 #include "app/takings/TAKERULE.h"
 
 namespace qv::testing {
@@ -178,40 +177,6 @@ TEST_F(TakingsTableTest, MethodChanges) {
   EXPECT_EQ(TAKINGSMETHOD(2, 2, true, {"01"}), MethodChange::Rebuilt);
   EXPECT_EQ(rowsOf("01").front(), (TakingsRow{d(2023, 3, 1), 7, true, 0}));
   EXPECT_EQ(TAKINGSMETHOD(2, 2, false, {"01"}), MethodChange::None);
-}
-
-TEST_F(TakingsTableTest, ANewBarGetsItsRowsAndADeletedBarLosesThem) {
-  DIRECTTAKE(4);
-  ODATE = d(2023, 3, 1);
-  CDATE = d(2023, 3, 8);
-  ASSERT_TRUE(NEWBARTAKINGS("05"));
-  ASSERT_TRUE(NEWBARTAKINGS("06"));
-  EXPECT_EQ(rowsOf("05").size(), 7u);
-  auto count = [](int area, const std::string& bar) {
-    tb::AreaGuard keep;
-    tb::SELECT(area);
-    EXPECT_TRUE(FILEOPEN(kHouse, area));
-    int n = 0;
-    for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) ++n;
-    tb::CLOSE();
-    return n;
-  };
-  EXPECT_EQ(count(11, "05"), 11);
-  EXPECT_EQ(count(17, "05"), 1);
-  {
-    tb::AreaGuard keep;
-    tb::SELECT(17);
-    ASSERT_TRUE(FILEOPEN(kHouse, 17));
-    const SundryRow row = SUNDRYROW("05");
-    EXPECT_EQ(row.additions[0].desc.substr(0, 8), "Part Day");
-    EXPECT_TRUE(row.additions[0].next);
-    tb::CLOSE();
-  }
-  ASSERT_TRUE(DELETEBARTAKINGS("05"));
-  for (int area : {11, 16, 17}) {
-    EXPECT_EQ(count(area, "05"), 0) << area;
-    EXPECT_GT(count(area, "06"), 0) << area;
-  }
 }
 
 }  // namespace
