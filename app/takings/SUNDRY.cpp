@@ -1,6 +1,8 @@
 #include "app/takings/SUNDRY.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/SETGET.h"
@@ -27,6 +29,13 @@ constexpr const char* kAmount = "@Z 999999.99";
 
 double sundryAdd = 0, sundryDed = 0;
 bool sundryReturned = false;
+
+// F4 while its hint is shown: the sundry screen of this bar.
+struct F4Toggle {
+  bool live = false;
+  std::string bar;
+  bool food = false;
+} f4;
 
 std::string money(double value, int width) {
   std::string text = forms::transform(value, "9999999999999.99");
@@ -70,6 +79,7 @@ class SundryScreen {
       const int top = section == 1 ? 8 : 19;
       SETTOGGLE(top, 65);
       if (section == 1) placeAdditions(); else placeDeductions();
+      TAKINGSKEYS();
       READPROMPT("Enter Sundry Takings   [Esc] when finished");
       CLEARTOGGLE(top, 65);
       last = forms::exitKey();
@@ -280,16 +290,14 @@ void SUNDRYTAKINGS(const std::string& bar) { SundryScreen(bar).run(); }
 
 void SUNDRYTAKE(const std::string& bar, bool food) {
   const screen::Image saved = screen::save(0, 0, screen::maxRow(), screen::maxCol());
-  std::vector<forms::Field> fields = std::move(forms::pending());
-  forms::clearPending();
+  std::vector<forms::Field> fields = std::exchange(forms::pending(), {});
   const screen::CursorGuard cursor;
-  const screen::Action f4 = screen::setKey(key::F4, nullptr);
-  const screen::Action f3 = screen::setKey(key::F3, nullptr);
+  const F4Toggle keep = std::exchange(f4, F4Toggle{});
   SUNDRYTAKINGS(bar);
   screen::restore(saved);
   GETSUNDRY(bar, food);
   {
-    tb::AreaGuard keep;
+    tb::AreaGuard area;
     if (SELECTOPEN("BARS") && tb::SEEK(bar)) {
       const double inc = tb::FIELDN("TAKEINC"), exc = tb::FIELDN("TAKEEXC");
       const std::string s9 = CCOLOUR(9);
@@ -306,9 +314,14 @@ void SUNDRYTAKE(const std::string& bar, bool food) {
   screen::clearKeys();
   sundryReturned = true;
   forms::pending() = std::move(fields);
-  screen::setKey(key::F3, f3);
-  screen::setKey(key::F4, f4);
-  forms::killRead();
+  f4 = keep;
+}
+
+bool F4KEY(forms::Field& field, int code) {
+  if (code != key::F4 || !f4.live) return false;
+  SUNDRYTAKE(f4.bar, f4.food);
+  field.exit = forms::Exit::Write;  // the calling screen reads its field again
+  return true;
 }
 
 bool SUNDRYRETURNED() {
@@ -326,13 +339,13 @@ void F4SETTOGGLE(const std::string& bar, bool food) {
     screen::say(8, 1, "[F4]", s7);
     screen::say(9, 1, "Edit", s7);
   }
-  screen::setKey(key::F4, [bar, food] { SUNDRYTAKE(bar, food); });
+  f4 = {true, bar, food};
 }
 
 void F4CLEARTOGGLE(bool food) {
   if (food) screen::clear(23, 47, 24, 55);
   else screen::clear(8, 1, 9, 4);
-  screen::setKey(key::F4, nullptr);
+  f4 = {};
 }
 
 }  // namespace qv

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/forms/forms.h"
+
 namespace qv {
 
 // The sundry plus and minus of the bar last loaded; with a value, stores it and
@@ -32,8 +34,10 @@ void SUNDRYTAKE(const std::string& bar, bool food);
 // the calling screen then reads its takings field again.
 bool SUNDRYRETURNED();
 
-// "[F4] Edit" and F4 bound to SUNDRYTAKE; and their removal.
+// "[F4] Edit" and F4 made to run SUNDRYTAKE; and their removal. F4 is handled
+// by the fields (F4KEY, given them by TAKINGSKEYS), not bound to the key.
 void F4SETTOGGLE(const std::string& bar, bool food);
 void F4CLEARTOGGLE(bool food);
+bool F4KEY(forms::Field& field, int key);
 
 }  // namespace qv

@@ -34,6 +34,7 @@ constexpr const char* kTakingsPicture = "9999999.99";
 
 bool descEdit = false;
 bool descRedraw = false;
+bool f3Live = false;  // the F3 hint is shown
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -213,6 +214,7 @@ class TakingsScreen {
     for (;;) {
       SETTOGGLE(s.hintRow, 53);
       placeSection(s);
+      TAKINGSKEYS();
       READPROMPT();
       CLEARTOGGLE(s.hintRow, 53);
       const int last = forms::exitKey();
@@ -231,6 +233,7 @@ class TakingsScreen {
       forms::Field field(method_ == 0 ? 5 : 6, 30, forms::bind(amount, 12, 2), kTakingsPicture);
       field.setColour(CCOLOUR(9));
       forms::add(std::move(field));
+      TAKINGSKEYS();
       READPROMPT();
       F4CLEARTOGGLE(false);
       const int last = forms::exitKey();
@@ -393,18 +396,31 @@ bool DESCEDIT() { return descEdit; }
 void SETTOGGLE(int row, int col) {
   screen::say(row, col, descEdit ? "Press [F3] to disable " : "Press [F3] to enable ", CCOLOUR(7));
   screen::say(row + 1, col, "description edit ", CCOLOUR(7));
-  screen::setKey(key::F3, DESCTOGGLE);
+  f3Live = true;
 }
 
 void CLEARTOGGLE(int row, int col) {
   screen::clear(row, col, row + 1, col + 22);
-  screen::setKey(key::F3, nullptr);
+  f3Live = false;
 }
 
 void DESCTOGGLE() {
   descEdit = !descEdit;
   descRedraw = true;
   forms::killRead();
+}
+
+bool F3KEY(forms::Field& field, int code) {
+  if (code != key::F3 || !f3Live) return false;
+  descEdit = !descEdit;
+  descRedraw = true;
+  field.exit = forms::Exit::Write;  // the typed value is kept, the read ends
+  return true;
+}
+
+void TAKINGSKEYS() {
+  for (forms::Field& field : forms::pending())
+    field.onKey = [](forms::Field& f, int code) { return F3KEY(f, code) || F4KEY(f, code); };
 }
 
 bool DESCREDRAW() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/forms.h"
+
 namespace qv {
 
 inline constexpr int kAdjustmentRows = 3;
@@ -42,11 +44,18 @@ void TAKEALLO();
 // The takings, tills and allowances screen of a bar.
 void TAKINGSALLOWANCES(const std::string& bar);
 
-// The description-edit switch and its F3 hint at (row, col).
+// The description-edit switch and its F3 hint at (row, col). While the hint is
+// shown, F3 in a field of the screen flips the switch and ends the read
+// (DESCTOGGLE does the same from anywhere else). The key is handled by the
+// fields themselves, not bound: a bound key runs inside the key reader, where
+// it could not end the read at once.
 bool DESCEDIT();
 void SETTOGGLE(int row, int col);
 void CLEARTOGGLE(int row, int col);
 void DESCTOGGLE();
+bool F3KEY(forms::Field& field, int key);
+// Gives every field in the pending list the F3 and F4 keys of these screens.
+void TAKINGSKEYS();
 // Whether F3 ended the last read (and clears the mark): the section is drawn
 // again in the new mode and read again.
 bool DESCREDRAW();
