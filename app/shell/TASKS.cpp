@@ -12,6 +12,8 @@
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/products/SELLPRIC.h"
+#include "app/products/YIELDSCR.h"
+#include "app/house/CATEGORY.h"
 #include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
 #include "app/takings/TAKEALLO.h"
@@ -29,6 +31,7 @@ using Task = std::function<void()>;
 // One row per task that has landed. Add yours here.
 const std::map<std::string, Task, std::less<>>& landedTasks() {
   static const std::map<std::string, Task, std::less<>> tasks = {
+      {"CATEGORYNAME 1", [] { CATEGORYNAME(true); }},
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
@@ -37,6 +40,7 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"PRITRADI", [] { PRITRADI(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"SELLMENU", [] { SELLMENU(); }},
+      {"YIEBARMENU", [] { YIEBARMENU(); }},
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
       {"TRANMENU 0", [] { TRANMENU(0); }},
       {"TRANMENU 1", [] { TRANMENU(1); }},

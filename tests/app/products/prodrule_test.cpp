@@ -6,6 +6,8 @@
 
 #include "app/products/PRODRULE.h"
 #include "app/products/YIELDS.h"
+#include "app/products/YIELDSCR.h"
+#include "platform/screen/screen.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "tests/app/house/house_fixture.h"
 
@@ -182,6 +184,34 @@ TEST_F(DefaultYields, TableIsMadeFoundAndAnOldLayoutRebuilt) {
   EXPECT_DOUBLE_EQ(found->qtypb, 88);
   tb::SELECT(kYieldsArea);
   EXPECT_EQ(tb::FIELDLEN(tb::FIELDPOS("QTYPB")), 7);
+  CLOSEYIELDS();
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(DefaultYields, CreateAndDeleteScreens) {
+  ASSERT_TRUE(OPENYIELDS());
+  screen::loadScript(
+      "type 3\nEnter\ntype 70\nEnter\ntype 0\nEnter\nEnter\n"     // yield 0 stored as 1
+      "type 3\nEnter\ntype 70\nEnter\ntype 28\nEnter\nEnter\ny\n"  // again: replace it
+      "type 25\nEnter\nEnter\nEnter\nEnter\nEnter\n"               // refused category ...
+      "Esc\n");                                                      // ... and the row asked again: end
+  YIELCREA();
+  auto found = FINDDEFAULTYIELD("03", " 70");
+  ASSERT_TRUE(found);
+  EXPECT_DOUBLE_EQ(found->yield, 28);
+  tb::SELECT(kYieldsArea);
+  EXPECT_EQ(tb::LASTREC(), 1);
+
+  screen::loadScript("type 5\nEnter\ntype 1L\nEnter\nEnter\ntype 3\nEnter\ntype 70\nEnter\nEsc\n");
+  YIELDELE();  // 05 + " 1L" is not there: the message, then 03 + " 70" goes
+  EXPECT_FALSE(FINDDEFAULTYIELD("03", " 70"));
+  tb::SELECT(kYieldsArea);
+  EXPECT_EQ(tb::LASTREC(), 0);
   CLOSEYIELDS();
 }
 
