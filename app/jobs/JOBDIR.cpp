@@ -7,14 +7,15 @@
 
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
+#include "app/jobs/PRINTDIR.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
-#include "platform/windows/windows.h"
 
 namespace qv {
 namespace tb = qv::tables;
@@ -237,8 +238,12 @@ std::string JOBDIR(bool linked, const std::string& groupName, int stockType) {
     } else if (k == key::F3) {
       switchOrder(order % 3 + 1);
     } else if (k == key::F4 && !linked) {
-      windows::messageBox("Printing the directory is not available yet", "Please Note", windows::Buttons::Ok,
-                          windows::Icon::Information);
+      static int printOrder = 1;  // the last choice, for the next time
+      const int printChoice = DISPMENU(printOrder, {"Print in House Name Order", "Print in House Number Order"});
+      if (printChoice == 1 || printChoice == 2) {
+        printOrder = printChoice;
+        PRINTDIR(printChoice, cache().byOrder[printChoice == 1 ? 1 : 3]);
+      }
       first = current = 0;
     } else if (k == key::LeftDown && screen::mouseRow() == 3) {
       const int col = screen::mouseCol();
