@@ -5,7 +5,6 @@
 #include "app/products/YIELDS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/TASKS.h"
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
@@ -201,7 +200,7 @@ void PRODMENU() {
         for (int n = 1; n <= 9; ++n) any = any || s.alter[static_cast<std::size_t>(n)];
         if (!any) return;
         if (mode == 0) PRODINDI(s);
-        else NOTAVAILABLE(mode == 1 ? "Category product entry" : "Mass product entry");
+        else PRODMASS(s, mode == 1);
         break;
       }
       drawModes(mode);
@@ -211,10 +210,7 @@ void PRODMENU() {
 
 // ------------------------------------------------------------------ individual entry
 
-namespace {
-
-// An entry field's access to a field of the current product record.
-forms::Access productField(const std::string& name) {
+forms::Access PRODUCTFIELD(const std::string& name) {
   forms::Access access;
   tb::AreaGuard keep;
   tb::SELECT(kProdArea);
@@ -236,6 +232,8 @@ forms::Access productField(const std::string& name) {
   };
   return access;
 }
+
+namespace {
 
 // The values of a product kept aside before its row is edited.
 struct KeptProduct {
@@ -260,13 +258,15 @@ void putBack(const KeptProduct& k) {
   tb::REPLACE("QTYPCASE", k.qtypcase);
 }
 
-bool categoryCountsBarrelage(const std::string& group) {
+}  // namespace
+
+bool CATEGORYBARRELAGE(const std::string& group) {
   tb::AreaGuard keep;
   tb::SELECT(kGroupArea);
   return tb::USED() && tb::SEEK(group) && tb::FIELDL("BARRELAGE");
 }
 
-void drawProductRow(int row, const ProductColumns& c) {
+void SAYPRODUCTROW(int row, const ProductColumns& c) {
   const std::string shown = CCOLOUR(9);
   screen::say(row, c.code, SAYCODE(tb::FIELDC("ITEMCODE")), shown);
   screen::say(row, c.keep, tb::FIELDC("KEEP"), shown);
@@ -278,13 +278,15 @@ void drawProductRow(int row, const ProductColumns& c) {
   if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN("QTYPB"), 7, 2), shown);
 }
 
+namespace {
+
 // The fields of one product's row; answers the key that ended the read.
 int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, const KeptProduct& kept,
                    bool isNew) {
   const std::string group = tb::FIELDC("ITEMCODE").substr(0, 2);
   auto add = [&](int col, const char* name, const char* picture, std::function<bool(forms::Field&)> valid = {},
                  std::function<bool(forms::Field&)> when = {}) {
-    forms::Field field(row, col, productField(name), picture);
+    forms::Field field(row, col, PRODUCTFIELD(name), picture);
     field.valid = std::move(valid);
     field.when = std::move(when);
     forms::add(std::move(field));
@@ -298,7 +300,7 @@ int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, 
   if (s.chosen(6) && s.lyield)
     add(c.yield, "YIELD", "@Z 999.9", [](forms::Field& f) { return VALIDYIELD(f); },
         [isNew](forms::Field& f) { return DEFAULTYIELD(f, isNew); });
-  if (s.chosen(7) && s.lqtypb && categoryCountsBarrelage(group))
+  if (s.chosen(7) && s.lqtypb && CATEGORYBARRELAGE(group))
     add(c.qtypb, "QTYPB", "@Z 9999.99", {}, [isNew](forms::Field& f) { return DEFAULTQTYPB(f, isNew); });
   READPROMPT(std::string("Enter ") + (isNew ? "New " : "") + "Product Details or press [Esc] to Cancel");
   return forms::exitKey();
@@ -309,7 +311,7 @@ void saveProduct(int row, const ProductColumns& c, const ProductSelection& s, co
   const std::string code = tb::FIELDC("ITEMCODE");
   if (s.chosen(5)) {
     while (tb::FIELDN("COST") != kept.cost && CHECKCOST(tb::FIELDN("COST"), tb::FIELDC("KEEP"))) {
-      forms::add(forms::Field(row, c.cost, productField("COST"), "@Z 9999.999"));
+      forms::add(forms::Field(row, c.cost, PRODUCTFIELD("COST"), "@Z 9999.999"));
       READPROMPT();
     }
     if (tb::FIELDN("COST") < 0) tb::REPLACE("COST", 0.0);
@@ -333,7 +335,7 @@ void saveProduct(int row, const ProductColumns& c, const ProductSelection& s, co
   if (costChanged || yieldChanged || tb::FIELDN("QTYPB") != kept.qtypb) MARKBARSNOTCALCULATED();
   tb::SELECT(kProdArea);
   SEEKEXACT(code);
-  drawProductRow(row, c);
+  SAYPRODUCTROW(row, c);
 }
 
 // Removes a product appended for a cancelled row.
@@ -372,7 +374,7 @@ void PRODINDI(const ProductSelection& s) {
       isNew = true;
     }
     const KeptProduct kept = keepProduct();
-    drawProductRow(row, c);
+    SAYPRODUCTROW(row, c);
     int exitKey = 0;
     do {
       exitKey = readProductRow(row, c, s, kept, isNew);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/toolkit/FRAME.h"
+#include "platform/forms/forms.h"
 
 namespace qv {
 
@@ -35,5 +36,14 @@ int ALLCOVERS();
 
 // Individual entry with the given choice of fields.
 void PRODINDI(const ProductSelection& selection);
+// The product grid over the whole file, or one category asked first.
+void PRODMASS(const ProductSelection& selection, bool category);
+
+// What both entry screens share: an entry field's access to a field of the
+// current product record (area 2), the row of a product as stored, and whether
+// a category counts barrelage.
+forms::Access PRODUCTFIELD(const std::string& name);
+void SAYPRODUCTROW(int row, const ProductColumns& columns);
+bool CATEGORYBARRELAGE(const std::string& group);
 
 }  // namespace qv

@@ -143,34 +143,85 @@ void COSTCASCADE(const std::string& itemcode, double cost) {
     LINEVALUES(line, cost, full, full && ISCONSEXCLUDED(itemcode.substr(0, 2)), LineEntry::kIndividual);
     PUTLINEFIGURES(line);
   });
-  if (DIRECTPURC()) {
-    tb::AreaGuard keep;
-    tb::DeletedGuard showDeleted(false);
-    tb::SELECT(kPurchaseArea);
-    if (tb::USED()) {
-      const int order = tb::SETORDER(0);
-      tb::DBEVAL([&] { tb::REPLACE("COST", cost); },
-                 [&] {
-                   const std::string code = tb::FIELDC("BARCODE");
-                   return code.size() >= 6 && code.substr(code.size() - 6) == itemcode;
-                 });
-      tb::SETORDER(order);
-      tb::COMMIT();
-    }
+  COSTCASCADEPURCHASES(itemcode, cost);
+}
+
+void COSTCASCADEPURCHASES(const std::string& itemcode, double cost) {
+  if (!DIRECTPURC()) return;
+  tb::AreaGuard keep;
+  tb::DeletedGuard showDeleted(false);
+  tb::SELECT(kPurchaseArea);
+  if (!tb::USED()) return;
+  const int order = tb::SETORDER(0);
+  tb::DBEVAL([&] { tb::REPLACE("COST", cost); },
+             [&] {
+               const std::string code = tb::FIELDC("BARCODE");
+               return code.size() >= 6 && code.substr(code.size() - 6) == itemcode;
+             });
+  tb::SETORDER(order);
+  tb::COMMIT();
+}
+
+namespace {
+
+// Rederives one line's prices (the current record of area 1) from a yield.
+void repriceLine(double yield) {
+  if (PBARPRICE()) {
+    const double sell = CAPPEDSELL(ROUND(tb::FIELDN("BARPRICE") * yield, 2));
+    tb::REPLACE("SELL", sell);
+    tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * sell, 2));
+  } else {
+    tb::REPLACE("BARPRICE", ROUND(DIV(tb::FIELDN("SELL"), yield), 2));
   }
+}
+
+// Every line of the house, deleted ones included, with its product's record
+// current in area 2 (the phantom when it has none).
+void eachLineWithProduct(const std::function<void()>& action) {
+  tb::AreaGuard keep;
+  tb::DeletedGuard showDeleted(false);
+  tb::SELECT(kTranArea);
+  if (!tb::USED()) return;
+  const int order = tb::SETORDER(0);
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    const std::string item = tb::FIELDC("ITEMCODE");
+    tb::SELECT(kProdArea);
+    tb::SEEK(item);
+    tb::SELECT(kTranArea);
+    action();
+  }
+  tb::SETORDER(order);
+  tb::COMMIT();
+}
+
+double productNumber(const char* field) {
+  tb::AreaGuard keep;
+  tb::SELECT(kProdArea);
+  return tb::FIELDN(field);
+}
+
+}  // namespace
+
+void REVALUEALLLINES() {
+  const bool full = STOCKTYPE() == 1;
+  eachLineWithProduct([&] {
+    LineFigures line = LINEFIGURES();
+    LINEVALUES(line, productNumber("COST"), full, full && ISCONSEXCLUDED(tb::FIELDC("ITEMCODE").substr(0, 2)),
+               LineEntry::kIndividual);
+    PUTLINEFIGURES(line);
+  });
+}
+
+void REPRICEALLLINES() {
+  eachLineWithProduct([] {
+    const double yield = productNumber("YIELD");
+    if (tb::FIELDC("BAR") != "00" && yield > 0) repriceLine(yield);
+  });
 }
 
 void YIELDCASCADE(const std::string& itemcode, double yield) {
   if (yield <= 0) return;
-  eachItemLine(itemcode, [&] {
-    if (PBARPRICE()) {
-      const double sell = CAPPEDSELL(ROUND(tb::FIELDN("BARPRICE") * yield, 2));
-      tb::REPLACE("SELL", sell);
-      tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * sell, 2));
-    } else {
-      tb::REPLACE("BARPRICE", ROUND(DIV(tb::FIELDN("SELL"), yield), 2));
-    }
-  });
+  eachItemLine(itemcode, [&] { repriceLine(yield); });
 }
 
 }  // namespace qv

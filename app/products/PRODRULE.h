@@ -55,4 +55,12 @@ double CAPPEDSELL(double sell);
 void COSTCASCADE(const std::string& itemcode, double cost);
 void YIELDCASCADE(const std::string& itemcode, double yield);
 
+// The same over every line of the house at once (the product grid, on leaving):
+// each line's values at cost from its product's current cost; and, outside the
+// mainstock, each line's prices re-derived from its product's yield.
+void REVALUEALLLINES();
+// The purchase lines of one item (with deliveries by supplier note) take its cost.
+void COSTCASCADEPURCHASES(const std::string& itemcode, double cost);
+void REPRICEALLLINES();
+
 }  // namespace qv

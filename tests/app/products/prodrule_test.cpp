@@ -217,3 +217,40 @@ TEST_F(DefaultYields, CreateAndDeleteScreens) {
 
 }  // namespace
 }  // namespace qv
+
+#include "app/products/PRODMENU.h"
+
+namespace qv {
+namespace {
+
+TEST_F(Cascades, TheGridCarriesCostsIntoEveryLineWhenLeft) {
+  threeBars();
+  ProductSelection s = PRODUCTFIELDS();
+  s.alter[5] = true;  // cost only
+  screen::loadScript("Ctrl+Y\ntype 2.5\nEnter\nEsc\n");
+  PRODMASS(s, false);
+  EXPECT_DOUBLE_EQ(number(2, "011000", "COST"), 2.5);
+  EXPECT_DOUBLE_EQ(number(2, "011000", "PREVCOST"), 2.5);
+  EXPECT_EQ(trim(text(2, "011000", "NEWCODE")), "");  // the grid's marks are cleared
+  EXPECT_EQ(values("011000", "CLOSCOST"), std::vector<double>(4, 10.0));
+  EXPECT_EQ(values("012000", "OPENCOST"), std::vector<double>(4, 5.0));  // every line from its product's cost
+  EXPECT_TRUE(allBarsCalculated(false));
+}
+
+TEST_F(Cascades, RepricingEveryLineLeavesTheMainstockAlone) {
+  threeBars();
+  PBARPRICE(true);
+  {
+    tb::AreaGuard keep;
+    tb::DeletedGuard show(false);
+    tb::SELECT(1);
+    tb::DBEVAL([] { tb::REPLACE("BARPRICE", 500.0); });
+  }
+  REPRICEALLLINES();
+  // Bars 01..03 (the deleted line too) at the cap; the mainstock keeps its price.
+  EXPECT_EQ(values("011000", "SELL"), (std::vector<double>{48.0, 9999.99, 9999.99, 9999.99}));
+  EXPECT_EQ(values("012000", "SELL"), (std::vector<double>{20.0, 5000.0, 5000.0, 5000.0}));
+}
+
+}  // namespace
+}  // namespace qv

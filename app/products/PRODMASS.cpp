@@ -1,0 +1,197 @@
+// The product grid: the Category and Mass modes of the "Update Product File"
+// screen. One product a row, the chosen fields edited cell by cell; changed
+// costs, yields and quantities per barrel reach the lines once, on leaving.
+#include <vector>
+
+#include "app/house/CATCONV.h"
+#include "app/products/PRODMENU.h"
+#include "app/products/PRODRULE.h"
+#include "app/products/YIELDS.h"
+#include "app/settings/SETGET.h"
+#include "app/toolkit/GETCODES.h"
+#include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
+#include "app/toolkit/TEXTUTIL.h"
+#include "platform/forms/forms.h"
+#include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
+
+namespace qv {
+
+namespace {
+
+namespace tb = tables;
+namespace key = screen::key;
+
+constexpr int kTranArea = 1, kProdArea = 2, kPurchaseArea = 12;
+constexpr int kFirstRow = 4;
+constexpr const char* kCostMark = "XXXXXX";
+
+struct Flags {
+  bool cost = false, yield = false, qtypb = false;
+};
+
+// Whether field n can be edited on the current product's row.
+bool editable(int n, const ProductSelection& s, const ProductColumns& c) {
+  switch (n) {
+    case 2: return c.supp >= 0;
+    case 5: return s.lcost;
+    case 6: return s.lyield;
+    case 7: return s.lqtypb && CATEGORYBARRELAGE(tb::FIELDC("ITEMCODE").substr(0, 2));
+    case 8: return false;  // container codes: kept as they are in the grid
+    default: return true;
+  }
+}
+
+int columnOf(int n, const ProductColumns& c) {
+  switch (n) {
+    case 1: return c.keep;
+    case 2: return c.supp;
+    case 3: return c.desc;
+    case 4: return c.size;
+    case 5: return c.cost;
+    case 6: return c.yield;
+    default: return c.qtypb;
+  }
+}
+
+const char* fieldName(int n) {
+  static const char* const names[] = {"", "KEEP", "SUPPLIER", "DESC", "SIZE", "COST", "YIELD", "QTYPB"};
+  return names[n];
+}
+
+const char* pictureOf(int n) {
+  switch (n) {
+    case 4: return "@!K";
+    case 5: return "@Z 9999.999";
+    case 6: return "@Z 999.9";
+    case 7: return "@Z 9999.99";
+    default: return "@!";
+  }
+}
+
+// Edits one cell; answers the key that left it.
+int editCell(int n, int row, const ProductColumns& c, Flags& flags) {
+  const std::string keepBefore = tb::FIELDC("KEEP");
+  const double costBefore = tb::FIELDN("COST"), yieldBefore = tb::FIELDN("YIELD"), qtypbBefore = tb::FIELDN("QTYPB");
+  forms::Field field(row, columnOf(n, c), PRODUCTFIELD(fieldName(n)), pictureOf(n));
+  if (n == 1) field.valid = [keepBefore](forms::Field& f) { return VALIDKEEP(f, keepBefore); };
+  if (n == 3) field.valid = [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); };
+  if (n == 4) field.valid = [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); };
+  forms::add(std::move(field));
+  READPROMPT("");
+  const int k = forms::exitKey();
+  if (n == 6) {
+    if (tb::FIELDN("YIELD") <= 0) tb::REPLACE("YIELD", 1.0);
+    if (tb::FIELDN("YIELD") != yieldBefore) flags.yield = true;
+  } else if (n == 5) {
+    if (tb::FIELDN("COST") != costBefore) {
+      tb::REPLACE("NEWCODE", kCostMark);
+      if (tb::FIELDN("COST") < 0) tb::REPLACE("COST", 0.0);
+      flags.cost = true;
+      while (CHECKCOST(tb::FIELDN("COST"), tb::FIELDC("KEEP"))) {
+        forms::add(forms::Field(row, c.cost, PRODUCTFIELD("COST"), "@Z 9999.999"));
+        READPROMPT("");
+        if (tb::FIELDN("COST") < 0) tb::REPLACE("COST", 0.0);
+      }
+      if (tb::FIELDN("COST") != costBefore) tb::REPLACE("PREVCOST", tb::FIELDN("COST"));
+    }
+  } else if (n == 7 && tb::FIELDN("QTYPB") != qtypbBefore) {
+    if (tb::FIELDN("QTYPB") < 0) tb::REPLACE("QTYPB", 0.0);
+    flags.qtypb = true;
+  }
+  tb::COMMIT();
+  SAYPRODUCTROW(row, c);
+  return k;
+}
+
+void drawPage(const std::vector<int>& records, int first, int rows, const ProductColumns& c) {
+  CLEARBELOW(kFirstRow, kFirstRow + rows - 1);
+  for (int i = 0; i < rows && first + i < static_cast<int>(records.size()); ++i) {
+    tb::GOTO(records[static_cast<std::size_t>(first + i)]);
+    SAYPRODUCTROW(kFirstRow + i, c);
+  }
+}
+
+void carryChanges(const Flags& flags) {
+  if (!flags.cost && !flags.yield && !flags.qtypb) return;
+  MARKBARSNOTCALCULATED();
+  if (flags.cost) {
+    PROMPTTHIS("X  Updating Transaction Files");
+    REVALUEALLLINES();
+    if (DIRECTPURC()) {
+      PROMPTTHIS("X  Updating Purchase Records");
+      tb::AreaGuard keep;
+      tb::SELECT(kProdArea);
+      tb::DBEVAL([] { COSTCASCADEPURCHASES(tb::FIELDC("ITEMCODE"), tb::FIELDN("COST")); },
+                 [] { return tb::FIELDC("NEWCODE") == kCostMark; });
+    }
+  }
+  if (flags.yield) {
+    PROMPTTHIS("X  Updating Transaction Files");
+    REPRICEALLLINES();
+  }
+}
+
+}  // namespace
+
+void PRODMASS(const ProductSelection& s, bool category) {
+  tb::AreaGuard keepArea;
+  HEADING("Amend Details");
+  std::string group;
+  if (category) {
+    group = GETCATEGORY();
+    if (group == "99") return;
+  }
+  tb::DeletedGuard showDeleted(false);
+  const bool yieldsOpened = KEEPSYIELDS() && OPENYIELDS();
+  const ProductColumns c = PRODSCREEN(PLONGDESC());
+  SCREENLINE(c.headings, true);
+  PROMPTTHIS("Enter Product Details  or  [PageUp] [PageDn]  or  [Esc] to Exit");
+
+  tb::SELECT(kProdArea);
+  std::vector<int> records;
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
+    if (group.empty() || tb::FIELDC("GROUP") == group) records.push_back(tb::RECNO());
+  std::vector<int> chosen;
+  for (int n = 1; n <= 8; ++n)
+    if (s.chosen(n)) chosen.push_back(n);
+
+  const int pageRows = STATUSLINE() - 4;
+  const int count = static_cast<int>(records.size());
+  Flags flags;
+  int at = 0, shownPage = -1;
+  while (at >= 0 && at < count) {
+    const int page = at / pageRows;
+    if (page != shownPage) {
+      drawPage(records, page * pageRows, pageRows, c);
+      shownPage = page;
+    }
+    tb::SELECT(kProdArea);
+    tb::GOTO(records[static_cast<std::size_t>(at)]);
+    const int row = kFirstRow + at % pageRows;
+    int k = key::Enter;
+    bool any = false;
+    for (int n : chosen) {
+      if (!editable(n, s, c)) continue;
+      any = true;
+      k = editCell(n, row, c, flags);
+      if (k != key::Enter) break;
+    }
+    if (!any && k == key::Enter) k = key::Down;
+    if (k == key::Esc) break;
+    if (k == key::PgUp) at = std::max(0, (page - 1) * pageRows);
+    else if (k == key::PgDn) at = (page + 1) * pageRows;
+    else if (k == key::Up || k == key::Left) at = std::max(0, at - 1);
+    else ++at;
+  }
+  SCRCLEAR(1);
+  PROMPTTHIS("");
+  carryChanges(flags);
+  tb::SELECT(kProdArea);
+  tb::DBEVAL([] { tb::REPLACE("NEWCODE", ""); });
+  tb::COMMITALL();
+  if (yieldsOpened) CLOSEYIELDS();
+}
+
+}  // namespace qv
