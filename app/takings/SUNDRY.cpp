@@ -37,11 +37,6 @@ struct F4Toggle {
   bool food = false;
 } f4;
 
-std::string money(double value, int width) {
-  std::string text = forms::transform(value, "9999999999999.99");
-  return text.substr(text.size() - static_cast<std::size_t>(width));
-}
-
 std::string taxLabel(bool inclusive) {
   return std::string(inclusive ? "Inc. " : "Exc. ") + TAXNAME();
 }
@@ -157,25 +152,25 @@ class SundryScreen {
       dedLast += d.next ? d.last : 0;
     }
     const std::string s9 = CCOLOUR(9);
-    screen::say(14, 28, money(addAmounts, 11), s9);
-    screen::say(14, 48, money(-addLast, 12), s9);
-    screen::say(23, 28, money(dedLast, 11), s9);
-    screen::say(23, 48, money(-dedAmounts, 12), s9);
+    screen::say(14, 28, TAKINGSTEXT(addAmounts, 11), s9);
+    screen::say(14, 48, TAKINGSTEXT(-addLast, 12), s9);
+    screen::say(23, 28, TAKINGSTEXT(dedLast, 11), s9);
+    screen::say(23, 48, TAKINGSTEXT(-dedAmounts, 12), s9);
     const double plus = addAmounts + dedLast, minus = -(addLast + dedAmounts);
-    screen::say(26, 28, money(plus, 11), s9);
-    screen::say(26, 48, money(minus, 12), s9);
+    screen::say(26, 28, TAKINGSTEXT(plus, 11), s9);
+    screen::say(26, 48, TAKINGSTEXT(minus, 12), s9);
     screen::clear(28, 27, 30, 60);
     if (plus >= std::fabs(minus)) {
-      screen::say(28, 27, money(minus, 12), s9);
+      screen::say(28, 27, TAKINGSTEXT(minus, 12), s9);
       screen::say(29, 28, std::string(12, '\x97'), CCOLOUR(8));
-      screen::say(30, 27, money(plus + minus, 12), s9);
+      screen::say(30, 27, TAKINGSTEXT(plus + minus, 12), s9);
     } else {
-      screen::say(28, 48, money(plus, 12), s9);
+      screen::say(28, 48, TAKINGSTEXT(plus, 12), s9);
       screen::say(29, 49, std::string(12, '\x97'), CCOLOUR(8));
-      screen::say(30, 48, money(plus + minus, 12), s9);
+      screen::say(30, 48, TAKINGSTEXT(plus + minus, 12), s9);
     }
-    screen::say(30, 8, money(main_, 12), s9);
-    screen::say(30, 68, money(main_ + plus + minus, 12), s9);
+    screen::say(30, 8, TAKINGSTEXT(main_, 12), s9);
+    screen::say(30, 68, TAKINGSTEXT(main_ + plus + minus, 12), s9);
   }
 
   void placeItem(int row, SundryItem& item, int amountCol, int lastCol) {
@@ -277,12 +272,12 @@ void GETSUNDRY(const std::string& bar, bool food) {
   const TakingsPair net = TAKINGSPAIR(NSUNDRYADD() - NSUNDRYDED(), DIRECTTAKE(), TAX());
   const std::string s9 = CCOLOUR(9);
   if (food) {
-    screen::say(23, 25, money(net.inc, 10), s9);
-    screen::say(24, 25, money(net.inc - net.exc, 10), s9);
-    screen::say(24, 36, money(net.exc, 10), s9);
+    screen::say(23, 25, TAKINGSTEXT(net.inc, 10), s9);
+    screen::say(24, 25, TAKINGSTEXT(net.inc - net.exc, 10), s9);
+    screen::say(24, 36, TAKINGSTEXT(net.exc, 10), s9);
   } else {
-    screen::say(8, 30, money(net.inc, 10), s9);
-    screen::say(9, 30, money(net.exc, 10), s9);
+    screen::say(8, 30, TAKINGSTEXT(net.inc, 10), s9);
+    screen::say(9, 30, TAKINGSTEXT(net.exc, 10), s9);
   }
 }
 
@@ -302,12 +297,12 @@ void SUNDRYTAKE(const std::string& bar, bool food) {
       const double inc = tb::FIELDN("TAKEINC"), exc = tb::FIELDN("TAKEEXC");
       const std::string s9 = CCOLOUR(9);
       if (food) {
-        screen::say(26, 25, money(inc, 10), s9);
-        screen::say(27, 25, money(inc - exc, 10), s9);
-        screen::say(27, 46, money(exc, 10), s9);
+        screen::say(26, 25, TAKINGSTEXT(inc, 10), s9);
+        screen::say(27, 25, TAKINGSTEXT(inc - exc, 10), s9);
+        screen::say(27, 46, TAKINGSTEXT(exc, 10), s9);
       } else {
-        screen::say(11, 30, money(inc, 10), s9);
-        screen::say(12, 30, money(exc, 10), s9);
+        screen::say(11, 30, TAKINGSTEXT(inc, 10), s9);
+        screen::say(12, 30, TAKINGSTEXT(exc, 10), s9);
       }
     }
   }

@@ -38,11 +38,6 @@ bool f3Live = false;  // the F3 hint is shown
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-std::string money(double value, int width) {
-  std::string text = forms::transform(value, "9999999999999.99");
-  return text.substr(text.size() - static_cast<std::size_t>(width));
-}
-
 bool openAllowances() {
   if (tb::AREAOF("ALLO") != 0) return true;
   tb::AreaGuard keep;
@@ -145,16 +140,16 @@ class TakingsScreen {
   // The takings figures: main, total and the daily average.
   void showTakings() {
     const TakingsPair main = TAKINGSPAIR(main_, method_, TAX());
-    screen::say(5, 30, money(main.inc, 10), CCOLOUR(9));
-    screen::say(6, 30, money(main.exc, 10), CCOLOUR(9));
+    screen::say(5, 30, TAKINGSTEXT(main.inc, 10), CCOLOUR(9));
+    screen::say(6, 30, TAKINGSTEXT(main.exc, 10), CCOLOUR(9));
     tb::AreaGuard keep;
     tb::SELECT("BARS");
     if (!SEEKEXACT(bar_)) return;
     const double inc = tb::FIELDN("TAKEINC");
     tills_.takeInc = inc;
-    screen::say(11, 30, money(inc, 10), CCOLOUR(1));
-    screen::say(12, 30, money(tb::FIELDN("TAKEEXC"), 10), CCOLOUR(1));
-    if (NNODAYS > 0) screen::say(15, 30, money(inc / NNODAYS, 10), CCOLOUR(1));
+    screen::say(11, 30, TAKINGSTEXT(inc, 10), CCOLOUR(1));
+    screen::say(12, 30, TAKINGSTEXT(tb::FIELDN("TAKEEXC"), 10), CCOLOUR(1));
+    if (NNODAYS > 0) screen::say(15, 30, TAKINGSTEXT(inc / NNODAYS, 10), CCOLOUR(1));
   }
 
   void drawLine(int row, const AllowanceLine& line) const {
@@ -174,7 +169,7 @@ class TakingsScreen {
   static void sayTotal(const Section& s) {
     double total = 0;
     for (const AllowanceLine& line : *s.lines) total += line.value;
-    screen::say(s.totalRow, 85, money(total, 8), CCOLOUR(9));
+    screen::say(s.totalRow, 85, TAKINGSTEXT(total, 8), CCOLOUR(9));
   }
 
   // ADJGET / ALLGET.

@@ -30,11 +30,6 @@ const char* const kMonthNames[] = {"January", "February", "March",     "April", 
                                    "July",    "August",   "September", "October", "November", "December"};
 const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-std::string money(double value, int width) {
-  std::string text = forms::transform(value, "9999999999999.99");
-  return text.substr(text.size() - static_cast<std::size_t>(width));
-}
-
 std::string padLeft(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -151,10 +146,10 @@ bool CALCTAKE(bool subtotal, int totalRow, int totalCol, const TakingsEntries& e
   if (netRow >= 0 && !e.entries.empty())
     screen::say(netRow, netCol, forms::transform(e.entries.front().amount - e.deducted, "999999.99"),
                 CCOLOUR(9));
-  if (subtotal) screen::say(totalRow, totalCol, money(period, 10), CCOLOUR(9));
+  if (subtotal) screen::say(totalRow, totalCol, TAKINGSTEXT(period, 10), CCOLOUR(9));
   const int row = STATUSLINE() - 1;
   screen::say(row, 66, "TOTAL:", CCOLOUR(8));
-  screen::say(row, 72, money(period + sundryPlus - sundryMinus, 11), CCOLOUR(9));
+  screen::say(row, 72, TAKINGSTEXT(period + sundryPlus - sundryMinus, 11), CCOLOUR(9));
   return true;
 }
 
@@ -188,8 +183,8 @@ class EntryScreen {
     loadRows();
     entries_ = TAKINGSENTRIES(method_, rows_, WEEKENDING());
     const int bottom = MAXROW() - 3;
-    screen::say(bottom, 2, "Plus Sundry Takings " + money(plus_, 9), CCOLOUR(8));
-    screen::say(bottom, 33, "Minus Sundry Takings" + money(minus_, 9), CCOLOUR(8));
+    screen::say(bottom, 2, "Plus Sundry Takings " + TAKINGSTEXT(plus_, 9), CCOLOUR(8));
+    screen::say(bottom, 33, "Minus Sundry Takings" + TAKINGSTEXT(minus_, 9), CCOLOUR(8));
     layOut();
 
     const std::string prompt = std::string("Enter Takings ") + (inclusive ? "Incl. " : "Excl. ") + TAXNAME();

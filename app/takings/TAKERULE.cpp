@@ -1,9 +1,11 @@
 #include "app/takings/TAKERULE.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
+#include "platform/forms/forms.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -11,6 +13,11 @@ namespace qv {
 namespace tb = qv::tables;
 
 bool SELECTOPEN(const char* alias) { return tb::AREAOF(alias) != 0 && tb::SELECT(alias); }
+
+std::string TAKINGSTEXT(double value, int width) {
+  const std::string text = forms::transform(value, "9999999999999.99");
+  return text.substr(text.size() - static_cast<std::size_t>(std::clamp(width, 1, 16)));
+}
 
 bool TAKINGSINCLUSIVE(int method) { return method % 2 == 0; }
 

@@ -15,6 +15,10 @@ namespace qv {
 // is, where the table engine would raise an error.
 bool SELECTOPEN(const char* alias);
 
+// An amount as the takings screens show it: right-aligned in `width` cells
+// with two decimals.
+std::string TAKINGSTEXT(double value, int width);
+
 // Even methods enter amounts including tax.
 bool TAKINGSINCLUSIVE(int method);
 

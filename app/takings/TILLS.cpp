@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/settings/SETGET.h"
+#include "app/takings/TAKERULE.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
@@ -22,8 +23,6 @@ constexpr const char* kTillPicture = "@Z 99999999.99";
 constexpr int kEsc = 27;
 
 std::string tillField(int n) { return "TILL" + std::to_string(n); }
-
-std::string amount13(double value) { return forms::transform(value, "9999999999.99"); }
 
 }  // namespace
 
@@ -91,8 +90,8 @@ void TILLGET(int r, int c, TillFigures& f) {
 bool TILLREC(int r, int c, const TillFigures& f) {
   if (f.type == kNoTills) return true;
   const TillCheck check = TILLCHECK(f);
-  screen::say(r + 13, c + 7, amount13(check.total), CCOLOUR(9));
-  screen::say(r + 12, c + 21, amount13(std::fabs(check.difference)), CCOLOUR(9));
+  screen::say(r + 13, c + 7, TAKINGSTEXT(check.total, 13), CCOLOUR(9));
+  screen::say(r + 12, c + 21, TAKINGSTEXT(std::fabs(check.difference), 13), CCOLOUR(9));
   screen::say(r + 13, c + 29, check.word(), CCOLOUR(9));
   return true;
 }
@@ -113,6 +112,8 @@ void FOODTILL() {
                               "Main Menu > Information > Tills",
                           "Error", windows::Buttons::Ok, windows::Icon::Stop);
       HOUSELOC();
+      // A single-bar house would be handed the same bar again at once.
+      if (HOUSETYPE() == 1) break;
       continue;
     }
     TILLDISP(6, 19, f);

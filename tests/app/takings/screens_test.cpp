@@ -4,11 +4,10 @@
 // and without tax, sundry takings, the till panel and refused amounts.
 #include <gtest/gtest.h>
 
-#include "../results/house_fixture.h"
+#include "../entry/entry_fixture.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
 #include "app/results/RESVIEW.h"
-#include "app/settings/COLOUR.h"
 #include "app/takings/SUNDRY.h"
 #include "app/takings/TAKEALLO.h"
 #include "app/takings/TAKEENTR.h"
@@ -19,17 +18,10 @@
 namespace qv::testing {
 namespace {
 
-class TakingsScreenTest : public HouseTest {
+class TakingsScreenTest : public EntryScreenTest {
  protected:
   void SetUp() override {
-    HouseTest::SetUp();
-    NROWS(38);
-    NCOLS(100);
-    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
-    screen::Options options;
-    options.device = screen::Device::Headless;
-    options.exitOnScriptEnd = false;
-    screen::open(options);
+    EntryScreenTest::SetUp();
     ASSERT_TRUE(TAKEMAKE(kHouse));  // the creators close every table: before the house opens
     ASSERT_TRUE(XTAKMAKE(kHouse));
     makeHouse(1, 1);
@@ -42,15 +34,6 @@ class TakingsScreenTest : public HouseTest {
     product("010001", {.cost = 0.85});
     bar("01");
     line("01", "010001", 24, 0, 0, 4, 3.20);  // 20 sold at 3.20: estimated receipts 64.00
-  }
-  void TearDown() override {
-    screen::close();
-    HouseTest::TearDown();
-  }
-  static void keys(const std::vector<std::string>& items) {
-    std::string text;
-    for (const auto& item : items) text += item + "\n";
-    screen::loadScript(text);
   }
   void method(int m) {
     DIRECTTAKE(m);
@@ -86,12 +69,9 @@ TEST_F(TakingsScreenTest, AWeekOfDailyTakingsAndAllowancesGiveTheHandCalculatedS
   // at 10% of 64.00)) = 52.60; takings 80.00 - 52.60 = 27.40 surplus, 34.3% of 80.00.
   keys({"snap quick", "Enter"});
   DISRESUL();
-  const std::string quick = screen::lastSnap();
-  const auto rowOf = [&quick](int r) {
-    std::size_t at = 0;
-    for (int i = 0; i < r; ++i) at = quick.find('\n', at) + 1;
-    return quick.substr(at, quick.find('\n', at) - at);
-  };
+  const std::vector<std::string> quick = rows(screen::lastSnap());
+  ASSERT_GT(quick.size(), 23u);
+  const auto rowOf = [&quick](std::size_t r) { return quick[r]; };
   EXPECT_NE(rowOf(19).find("80.00"), std::string::npos) << rowOf(19);
   EXPECT_NE(rowOf(20).find("52.60"), std::string::npos) << rowOf(20);
   EXPECT_NE(rowOf(23).find("27.40"), std::string::npos) << rowOf(23);
@@ -167,6 +147,86 @@ TEST_F(TakingsScreenTest, AmountsBeyondThePictureAreRefused) {
   ASSERT_TRUE(tb::SEEK("01"));
   EXPECT_DOUBLE_EQ(tb::FIELDN("TAKE1"), 123456.78);
   tb::CLOSE();
+}
+
+TEST_F(TakingsScreenTest, WeeklyScreenShowsTheDeductedDaysAndTheFirstWeeksNet) {
+  ODATE = Date::fromYMD(2023, 3, 1);  // a Wednesday; weeks from Monday
+  CDATE = Date::fromYMD(2023, 3, 29);
+  NNODAYS = 28;
+  method(2);
+  {
+    tb::AreaGuard keep;  // the Monday and Tuesday taken last period: 30.00
+    tb::SELECT(16);
+    ASSERT_TRUE(FILEOPEN(kHouse, 16));
+    ASSERT_TRUE(tb::SEEK("01"));
+    ASSERT_FALSE(tb::FIELDL("ADDITION"));
+    tb::REPLACE("TAKE1", 30.0);
+    tb::CLOSE();
+  }
+  keys({"type 100", "Enter", "type 200", "Enter", "type 200", "Enter", "type 200", "Enter", "type 50", "Enter",
+        "snap weekly", "Enter"});
+  TAKINGSENTRY("01");
+  EXPECT_TRUE(screen::scriptDone());
+  const std::string all = screen::lastSnap();
+  EXPECT_NE(all.find("Weekly Takings Inc. VAT"), std::string::npos) << all;
+  EXPECT_NE(all.find("W/C"), std::string::npos);
+  EXPECT_NE(all.find("27/02 7    100.00"), std::string::npos) << all;
+  EXPECT_NE(all.find("-     2     30.00"), std::string::npos) << all;
+  EXPECT_NE(all.find("      5     70.00"), std::string::npos) << all;  // the first week's net
+  EXPECT_NE(all.find("+     2     50.00"), std::string::npos) << all;
+  EXPECT_NE(all.find("     28    720.00"), std::string::npos) << all;  // 750.00 less 30.00
+  EXPECT_DOUBLE_EQ(barField("01", "TAKEINC"), 720.00);
+}
+
+TEST_F(TakingsScreenTest, LeavingATotalMethodWarnsBeforeTheTotalsGo) {
+  method(0);
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(16);
+    ASSERT_TRUE(FILEOPEN(kHouse, 16));
+    ASSERT_TRUE(tb::SEEK("01"));
+    tb::REPLACE("TAKE1", 500.0);
+    tb::CLOSE();
+  }
+  keys({"snap warning", "Enter"});
+  EXPECT_EQ(TAKINGSMETHOD(0, 4, false, {"01"}), MethodChange::Rebuilt);
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_NE(screen::lastSnap().find("Changing this setting may erase any"), std::string::npos) << screen::lastSnap();
+}
+
+TEST_F(TakingsScreenTest, TillReconciliationOfAGrossProfitHouse) {
+  {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    ASSERT_TRUE(tb::SEEK("01"));
+    tb::REPLACE("TILLTYPE", 1);
+    tb::REPLACE("TILLOPEN", 10000.0);
+    tb::REPLACE("TAKEINC", 1470.0);
+  }
+  keys({"type 10500", "Enter", "type 1000", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter",
+        "Enter", "type 20", "Enter",  // over-rings
+        "snap tills", "Esc"});
+  FOODTILL();
+  EXPECT_TRUE(screen::scriptDone());
+  const std::string all = screen::lastSnap();
+  EXPECT_NE(all.find("Opening NRGT"), std::string::npos) << all;
+  EXPECT_NE(all.find("11500.00"), std::string::npos) << all;
+  const std::vector<std::string> r = rows(all);
+  EXPECT_NE(r[18].find("10.00"), std::string::npos) << r[18];  // 11500.00 - 10020.00 against 1470.00
+  EXPECT_NE(r[19].find("Short"), std::string::npos) << r[19];
+  EXPECT_DOUBLE_EQ(barField("01", "TILLADJUST"), 20.0);
+
+  {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    ASSERT_TRUE(tb::SEEK("01"));
+    tb::REPLACE("TILLTYPE", 0);
+  }
+  keys({"snap none", "Enter"});
+  FOODTILL();  // a single-bar house ends after the message
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_NE(screen::lastSnap().find("is currently set to 'No Reconciliation'"), std::string::npos)
+      << screen::lastSnap();
 }
 
 }  // namespace
