@@ -62,7 +62,7 @@ class SundryScreen {
     {
       tb::AreaGuard keep;
       row_ = SUNDRYROW(bar_);
-      recno_ = tb::RECNO();
+      recno_ = tb::ALIAS() == "XTAK" ? tb::RECNO() : 0;  // SUNDRYROW leaves the row selected
     }
     drawLabels();
     drawAdditions();
@@ -223,10 +223,11 @@ class SundryScreen {
     PROMPTTHIS("X Updating Records");
     {
       tb::AreaGuard keep;
-      tb::SELECT("XTAK");
-      tb::GOTO(recno_);
-      PUTSUNDRYROW(row_);
-      tb::COMMIT();
+      if (SELECTOPEN("XTAK") && recno_ > 0) {
+        tb::GOTO(recno_);
+        PUTSUNDRYROW(row_);
+        tb::COMMIT();
+      }
     }
     const SundrySums sums = SUNDRYSUMS(row_);
     NSUNDRYADD(sums.plus);

@@ -243,8 +243,7 @@ class TakingsScreen {
   void setMainTakings(double amount) {
     {
       tb::AreaGuard keep;
-      tb::SELECT("TAKE");
-      if (tb::SEEK(bar_)) tb::REPLACE("TAKE1", amount);
+      if (SELECTOPEN("TAKE") && tb::SEEK(bar_)) tb::REPLACE("TAKE1", amount);
     }
     main_ = amount;
     STORETAKINGS(bar_, main_ + NSUNDRYADD() - NSUNDRYDED());
