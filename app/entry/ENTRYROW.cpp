@@ -1,8 +1,8 @@
 #include "app/entry/ENTRYROW.h"
 
-#include "app/entry/STANDIN.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"
+#include "app/toolkit/GETCODES.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -103,7 +103,7 @@ void DRAWENTRYROW(const EntryRow& r, int screenRow, const EntryColumns& cols, co
   const std::string slot9 = CCOLOUR(9), slot11 = CCOLOUR(11);
   screen::say(screenRow, 0, std::string(static_cast<std::size_t>(screen::cols()), ' '), slot9);
   if (r.gap) return;
-  screen::say(screenRow, cols.code, standin::codeText(r.itemcode), slot9);
+  screen::say(screenRow, cols.code, SAYCODE(r.itemcode), slot9);
   screen::say(screenRow, cols.desc, padded(r.desc, static_cast<std::size_t>(cols.descWidth)), slot9);
   screen::say(screenRow, cols.size, r.size, slot9);
   screen::say(screenRow, cols.cost, forms::transform(r.cost, kPricePicture), slot9);

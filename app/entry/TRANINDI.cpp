@@ -8,11 +8,11 @@
 
 #include "app/entry/ENTRYROW.h"
 #include "app/entry/LINEVALS.h"
-#include "app/entry/STANDIN.h"
 #include "app/entry/TRANMENU.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"
 #include "app/toolkit/FRAME.h"
+#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "platform/forms/forms.h"
@@ -99,7 +99,7 @@ class IndividualEntry {
     int row = 0;
     for (;;) {
       const int screenRow = firstRow_ + row;
-      const std::string code = standin::getCode(screenRow, cols_.code);
+      const std::string code = GETCODE("", screenRow, cols_.code);
       if (code == std::string(6, ' ')) return changed_;
       tb::SELECT("TRAN");
       if (!tb::SEEK(bar_ + code)) {
@@ -243,9 +243,10 @@ class IndividualEntry {
 }  // namespace
 
 void TRANINDI(int mode, int closingOnly) {
+  const int mainstockRefused = HOUSETYPE() == 3 ? 1 : 0;  // a house of type 3 has no mainstock
   for (;;) {
     SCRCLEAR();
-    const std::string bar = mode == 0 && HOUSETYPE() == 2 ? "00" : standin::chooseBar();
+    const std::string bar = mode == 0 && HOUSETYPE() == 2 ? "00" : GETBAR(mainstockRefused);
     if (bar == "99") return;
     IndividualEntry entry(bar, mode, closingOnly == 1);
     const bool changed = entry.run();

@@ -5,11 +5,11 @@
 
 #include "app/entry/ENTRYROW.h"
 #include "app/entry/LINEVALS.h"
-#include "app/entry/STANDIN.h"
 #include "app/entry/TRANMENU.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"
 #include "app/toolkit/FRAME.h"
+#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/GRIDPAGE.h"
 #include "app/toolkit/PROMPT.h"
 #include "platform/forms/forms.h"
@@ -172,9 +172,10 @@ class MassEntry {
 }  // namespace
 
 void TRANMASS(int /*mode*/, int closingOnly) {
+  const int mainstockRefused = HOUSETYPE() == 3 ? 1 : 0;  // a house of type 3 has no mainstock
   for (;;) {
     SCRCLEAR();
-    const std::string bar = standin::chooseBar();
+    const std::string bar = GETBAR(mainstockRefused);
     if (bar == "99") return;
     MassEntry entry(bar, closingOnly == 1);
     if (entry.run()) BARANDLEDGER(bar);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/entry/STANDIN.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
@@ -11,6 +10,7 @@
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/DOZENS.h"
 #include "app/toolkit/FRAME.h"
+#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
@@ -211,7 +211,7 @@ void DISRESUL() {
   }
   for (;;) {
     HEADING("Result Quick View");
-    const std::string bar = standin::chooseBar(true);
+    const std::string bar = GETBAR(9);
     if (bar == "99") return;
     const QuickView v = QUICKVIEW(bar);
     SCRCLEAR();
@@ -316,9 +316,10 @@ void showHashTotals(const std::string& bar, const std::vector<HashTotals>& total
 }  // namespace
 
 void DISHASHT() {
+  const int mainstockRefused = HOUSETYPE() == 3 ? 1 : 0;  // a house of type 3 has no mainstock
   for (;;) {
     HEADING("Hash Totals");
-    const std::string bar = standin::chooseBar();
+    const std::string bar = GETBAR(mainstockRefused);
     if (bar == "99") return;
     if (hashTotals(bar).empty()) {
       windows::messageBox("No transactions found", "Error", windows::Buttons::Ok, windows::Icon::Stop);

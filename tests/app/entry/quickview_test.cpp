@@ -95,6 +95,15 @@ TEST_F(QuickViewTest, MainstockHouseTakesPurchasesFromTheMainstockForTheWholeHou
   EXPECT_DOUBLE_EQ(house.stock, 100);        // 80 + 20
   EXPECT_DOUBLE_EQ(house.takeIncl, 160);
   EXPECT_DOUBLE_EQ(house.receipts, 150);
+  keys({"type 0", "Enter", "snap house", "Enter",  // "0": the whole house
+        "Esc"});
+  DISRESUL();
+  EXPECT_TRUE(screen::scriptDone());
+  const std::vector<std::string> r = rows(screen::lastSnap());
+  ASSERT_GT(r.size(), 6u);
+  EXPECT_NE(r[1].find("CONSOLIDATED RESULT"), std::string::npos) << r[1];
+  EXPECT_NE(r[6].find("48.00"), std::string::npos) << r[6];
+
   const QuickView one = QUICKVIEW("01");
   EXPECT_DOUBLE_EQ(one.purchases, 60);       // stock in at cost of the bar
   EXPECT_DOUBLE_EQ(one.stock, 20);

@@ -58,6 +58,18 @@ TEST_F(MassEntryTest, ClosingStockTypedDownTheSheetWithGapsAndRedo) {
   EXPECT_NE(lines[8].find("3.5"), std::string::npos) << lines[8];
 }
 
+TEST_F(MassEntryTest, AHouseWithoutMainstockRefusesBarNoughtThenTakesAnotherBar) {
+  HOUSETYPE(3);
+  keys({"type 0", "Enter", "snap refused", "Enter",  // no mainstock in this house
+        "type 1", "Enter", "type 5", "Enter", "Esc",  // bar 01: 5:0 for 010001, then done
+        "Esc"});                                      // no other bar
+  TRANMASS(1, 1);
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_NE(screen::lastSnap().find("Mainstock/Consolidated selection not valid"), std::string::npos)
+      << screen::lastSnap();
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "CLOS"), 5);
+}
+
 TEST_F(MassEntryTest, EscLeavesAndAnUnchangedBarStaysCalculated) {
   keys({"Enter", "Esc"});
   TRANMASS(1, 1);
