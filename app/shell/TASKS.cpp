@@ -16,6 +16,7 @@
 #include "app/house/CATEGORY.h"
 #include "app/results/RESVIEW.h"
 #include "app/settings/COLSCRN.h"
+#include "app/settings/PRINTSET.h"
 #include "app/takings/TAKEALLO.h"
 #include "app/takings/TILLS.h"
 #include "app/toolkit/GETCODES.h"
@@ -36,6 +37,7 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
+      {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
       {"PRODMENU", [] { PRODMENU(); }},

@@ -17,7 +17,7 @@ using ShellProgram = ProgramRun;
 
 TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
   ASSERT_EQ(run("first", {"snap printer", "Enter", "snap opening", "4", "snap notyet", "Enter",
-                          "8", "snap setup", "3", "snap print", "Enter", "Esc", "F8",
+                          "8", "snap setup", "3", "snap print", "Esc", "Esc", "F8",
                           "snap device", "Esc", "snap closing"}),
             0);
   EXPECT_TRUE(shows(snap("first", "printer"), "No printer installed"));
@@ -31,7 +31,7 @@ TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
   const auto setup = snap("first", "setup");
   EXPECT_TRUE(shows(setup, "System Setup"));
   EXPECT_TRUE(shows(setup, "Letterhead & Invoice Layouts"));
-  EXPECT_TRUE(shows(snap("first", "print"), "Print Settings is not available yet"));
+  EXPECT_TRUE(shows(snap("first", "print"), "Display Print Dialog Window"));
   EXPECT_TRUE(shows(snap("first", "device"), "Device:F8 Printer"));
   EXPECT_TRUE(shows(snap("first", "closing"), "Thank you for using"));
 
