@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/house/CATCONV.h"
 #include "app/products/PRODRULE.h"
@@ -48,14 +49,14 @@ void warn(const std::string& text, const char* title, windows::Icon icon) {
 }
 
 struct ProductFacts {
-  std::string desc, size;
+  std::string desc, size, keep;
   double cost = 0, yield = 0;
 };
 ProductFacts productOf(const std::string& itemcode) {
   tb::AreaGuard keep;
   tb::SELECT(kProdArea);
   if (!tb::USED() || !tb::SEEK(itemcode)) return {};
-  return {tb::FIELDC("DESC"), tb::FIELDC("SIZE"), tb::FIELDN("COST"), tb::FIELDN("YIELD")};
+  return {tb::FIELDC("DESC"), tb::FIELDC("SIZE"), tb::FIELDC("KEEP"), tb::FIELDN("COST"), tb::FIELDN("YIELD")};
 }
 
 void markBarNotCalculated(const std::string& bar) {
@@ -71,11 +72,15 @@ int firstRow() { return NROWS() > 26 ? 5 : 3; }
 
 // Columns of the standard price grid.
 struct SellColumns {
-  int code = 7, desc = 14, size = 34, cost = 39, sell = 48, yield = 56, barprice = 64, gp = 73;
+  int bar = -1, code = 7, desc = 14, size = 34, cost = 39, sell = 48, yield = 56, barprice = 64, gp = 73, edge = 79;
 };
+// The zero price check shows the bar and moves every column one to the right.
+SellColumns zeroCheckColumns() { return {5, 8, 15, 35, 40, 49, 57, 65, 74, 80}; }
 
 void drawSellHeadings(const SellColumns& c) {
-  SCREENLINE({{c.code - 1, "CODE", {}},
+  std::vector<ScreenColumn> columns;
+  if (c.bar >= 0) columns.push_back({c.bar - 1, "BAR", {}});
+  for (const ScreenColumn& column : std::vector<ScreenColumn>{{c.code - 1, "CODE", {}},
               {c.desc - 1, "DESCRIPTION", {}},
               {c.size - 1, "SIZE", {}},
               {c.cost - 1, "COST", {}},
@@ -83,7 +88,9 @@ void drawSellHeadings(const SellColumns& c) {
               {c.yield - 1, "YIELD", {}},
               {c.barprice - 1, "BAR PRICE", {}},
               {c.gp - 1, "GP%", {}},
-              {79, "", {}}});
+              {c.edge, "", {}}})
+    columns.push_back(column);
+  SCREENLINE(columns);
 }
 
 }  // namespace
@@ -186,6 +193,7 @@ void drawPrices(int row, const SellColumns& c, const ProductFacts& p, const std:
 
 void drawLine(int row, const SellColumns& c, const ProductFacts& p, const std::string& code) {
   const std::string shown = CCOLOUR(9);
+  if (c.bar >= 0) screen::say(row, c.bar, tb::FIELDC("BAR"), shown);
   screen::say(row, c.code, SAYCODE(code), shown);
   screen::say(row, c.desc, p.desc.substr(0, 19), shown);
   screen::say(row, c.size, p.size, shown);
@@ -196,7 +204,8 @@ void drawLine(int row, const SellColumns& c, const ProductFacts& p, const std::s
 
 // Edits the price of the current line on `row`; answers the key that ended it,
 // or Esc when cancelled. `warned` lines stand as confirmed.
-int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& changed) {
+int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& changed,
+                  const std::string& prompt = "Enter Selling Price (Press [Esc] to cancel)") {
   const std::string code = tb::FIELDC("ITEMCODE");
   ProductFacts p = productOf(code);
   if (p.yield <= 0) {
@@ -211,7 +220,7 @@ int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& c
     const double before = typed;
     forms::Field field(row, PBARPRICE() ? c.barprice : c.sell, forms::bind(typed, 7, 2), "@Z 9999.99");
     forms::add(std::move(field));
-    READPROMPT("Enter Selling Price (Press [Esc] to cancel)");
+    READPROMPT(prompt);
     const int k = forms::exitKey();
     if (k == key::Esc) return k;
     if (typed != before || warned) {
@@ -286,14 +295,116 @@ void SELLINDI() {
   }
 }
 
+namespace {
+
+// Marks the lines the zero price check lists (SELLNIL) and answers their
+// record numbers in bar + item order.
+std::vector<int> zeroPriceLines(const std::string& bar, bool newItems) {
+  tb::SELECT(kTranArea);
+  std::vector<int> out;
+  const int order = tb::SETORDER(0);
+  tb::DBEVAL([&] {
+    const bool unpriced = tb::FIELDN("SELL") == 0 || (newItems && tb::FIELDC("NEWITEM") == "2");
+    const bool heading = trim(productOf(tb::FIELDC("ITEMCODE")).keep) == "H";
+    const bool inBar = bar == "88" || tb::FIELDC("BAR") == bar;
+    tb::REPLACE("SELLNIL", unpriced && inBar && tb::FIELDC("BAR") != "00" && !heading);
+    if (tb::FIELDC("NEWITEM") == "2") tb::REPLACE("NEWITEM", "1");
+  });
+  tb::SETORDER(order > 0 ? order : 1);
+  tb::REINDEX();
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
+    if (tb::FIELDL("SELLNIL")) out.push_back(tb::RECNO());
+  tb::COMMIT();
+  return out;
+}
+
+// The lines of a bar in stock-sheet order, 0 for the blank rows between
+// categories (with gaps between categories set).
+std::vector<int> barLines(const std::string& bar) {
+  tb::SELECT(kTranArea);
+  const int order = tb::SETORDER("TRNWINDX");
+  std::vector<int> out;
+  std::string previousGroup;
+  for (tb::SEEK(bar, true); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
+    const std::string group = tb::FIELDC("ITEMCODE").substr(0, 2);
+    if (STKFWDGAPS() && !out.empty() && group != previousGroup && out.back() != 0 &&
+        out.size() % static_cast<std::size_t>(kPageRows) != 0)
+      out.push_back(0);
+    previousGroup = group;
+    out.push_back(tb::RECNO());
+  }
+  tb::SETORDER(order > 0 ? order : 1);
+  return out;
+}
+
+// Runs the grid over the listed lines; answers whether a price changed.
+bool priceGrid(const std::vector<int>& lines, const SellColumns& c, const std::string& bar) {
+  const std::string prompt = "Enter Selling Prices  or  [PageUp] [PageDn]  or  [Esc] to Exit";
+  const int count = static_cast<int>(lines.size());
+  bool changed = false;
+  int at = 0, shownPage = -1;
+  while (at >= 0 && at < count) {
+    const int page = at / kPageRows;
+    if (page != shownPage) {
+      CLEARBELOW(firstRow(), firstRow() + kPageRows - 1);
+      for (int i = page * kPageRows; i < std::min(count, (page + 1) * kPageRows); ++i) {
+        if (lines[static_cast<std::size_t>(i)] == 0) continue;
+        tb::GOTO(lines[static_cast<std::size_t>(i)]);
+        drawLine(firstRow() + i % kPageRows, c, productOf(tb::FIELDC("ITEMCODE")), tb::FIELDC("ITEMCODE"));
+      }
+      shownPage = page;
+    }
+    const int row = firstRow() + at % kPageRows;
+    int k = 0;
+    if (lines[static_cast<std::size_t>(at)] == 0) {
+      PROMPTTHIS(prompt);
+      k = TRAPKEY();
+    } else {
+      tb::SELECT(kTranArea);
+      tb::GOTO(lines[static_cast<std::size_t>(at)]);
+      k = editLinePrice(row, c, bar == "88" ? tb::FIELDC("BAR") : bar, changed, prompt);
+    }
+    if (k == key::Esc) break;
+    if (k == key::PgUp) at = std::max(0, (page - 1) * kPageRows);
+    else if (k == key::PgDn) at = (page + 1) * kPageRows;
+    else if (k == key::Up || k == key::Left) at = std::max(0, at - 1);
+    else ++at;
+  }
+  return changed;
+}
+
+}  // namespace
+
 void SELLMASS(bool zeroCheck, const std::string& givenBar, bool newItems) {
-  (void)givenBar;
-  (void)newItems;
+  tb::AreaGuard keepArea;
   if (zeroCheck) {
-    NOTAVAILABLE("Zero Price Check");
+    const std::string bar = trim(givenBar).empty() ? "88" : givenBar;
+    HEADING(std::string("Zero Price Check ") + (newItems ? "& New Items " : "") +
+            (bar != "88" && HOUSETYPE() != 1 ? "- Bar " + bar : ""));
+    const auto lines = zeroPriceLines(bar, newItems);
+    if (lines.empty()) {
+      if (trim(givenBar).empty()) {
+        PROMPTTHIS("No zero selling prices found  Press any key");
+        TRAPKEY();
+      }
+      return;
+    }
+    const SellColumns c = zeroCheckColumns();
+    drawSellHeadings(c);
+    if (priceGrid(lines, c, bar)) MARKBARSNOTCALCULATED();
     return;
   }
-  NOTAVAILABLE("Amend Prices (MASS)");
+  for (;;) {
+    HEADING("Amend Selling Prices");
+    const std::string bar = askPriceBar();
+    if (bar == "99") return;
+    const SellColumns c;
+    drawSellHeadings(c);
+    const auto lines = barLines(bar);
+    leaveBar(bar, priceGrid(lines, c, bar));
+    if (HOUSETYPE() == 1) return;
+    HOUSELOC();
+  }
 }
 
 void SELLMENU() {

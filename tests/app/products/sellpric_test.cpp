@@ -106,3 +106,45 @@ TEST_F(SellingPrices, CellarDifferencesTakeTheLowestBarPrice) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(SellingPrices, ZeroPriceCheckListsUnpricedLinesOutsideTheMainstock) {
+  openHouse(1, 2, 2);
+  product("011000", 1.0, 4);
+  product("012000", 1.0, 4);
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(2);
+    ASSERT_TRUE(tb::SEEK("012000"));
+    tb::REPLACE("KEEP", "H");  // a heading line carries no price
+  }
+  line("00", "011000", {0, 0, 0, 0, 0});
+  line("01", "012000", {0, 0, 0, 0, 0});
+  line("02", "011000", {0, 0, 0, 2, 0});
+  line("01", "011000", {0, 0, 0, 0, 3.0});
+  markBarsCalculated();
+  // One line listed: bar 02's. A price typed for it, then the grid ends.
+  screen::loadScript("type 2.5\nEnter\n");
+  SELLMASS(true);
+  EXPECT_DOUBLE_EQ(number(1, "02011000", "SELL"), 2.5);
+  EXPECT_DOUBLE_EQ(number(1, "02011000", "SALESELL"), -5.0);
+  EXPECT_TRUE(text(1, "02011000", "SELLNIL") == "T");
+  EXPECT_FALSE(text(1, "00011000", "SELLNIL") == "T");
+  EXPECT_FALSE(text(1, "01012000", "SELLNIL") == "T");
+  EXPECT_TRUE(allBarsCalculated(false));
+
+  // Nothing left to price: the message, and no grid.
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(1);
+    ASSERT_TRUE(tb::SEEK("00011000"));
+    tb::DELETE();
+  }
+  screen::loadScript("snap none\nEnter\n");
+  SELLMASS(true);
+}
+
+}  // namespace
+}  // namespace qv
