@@ -1,6 +1,7 @@
 #include "app/takings/SUNDRY.h"
 
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -280,6 +281,41 @@ void GETSUNDRY(const std::string& bar, bool food) {
     screen::say(8, 30, TAKINGSTEXT(net.inc, 10), s9);
     screen::say(9, 30, TAKINGSTEXT(net.exc, 10), s9);
   }
+}
+
+bool SUNDRYNEWPERIOD() {
+  const bool opened = openSundry();
+  std::map<std::string, double> opening;
+  bool ok = false;
+  {
+    tb::AreaGuard keep;
+    if (SELECTOPEN("XTAK")) {
+      ok = true;
+      tb::SETORDER(0);
+      for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+        SundryRow row = SUNDRYRECORD();
+        for (auto* items : {&row.additions, &row.deductions})
+          for (SundryItem& item : *items) {
+            item.last = item.next ? item.amount : 0;
+            item.amount = 0;
+          }
+        PUTSUNDRYROW(row);
+        opening[tb::FIELDC("BAR")] = SUNDRYSUMS(row).net();
+      }
+      tb::SETORDER(1);
+      ok = tb::COMMIT();
+    }
+  }
+  if (opened) tb::CLOSE("XTAK");
+  tb::AreaGuard keep;
+  if (!SELECTOPEN("BARS")) return false;
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    const std::string bar = tb::FIELDC("BAR");
+    if (bar == "00" || bar == "50") continue;
+    const TakingsPair pair = TAKINGSPAIR(opening[bar], DIRECTTAKE(), TAX());
+    ok = tb::REPLACE("TAKEINC", pair.inc) && tb::REPLACE("TAKEEXC", pair.exc) && ok;
+  }
+  return tb::COMMIT() && ok;
 }
 
 void SUNDRYTAKINGS(const std::string& bar) { SundryScreen(bar).run(); }

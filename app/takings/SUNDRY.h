@@ -23,6 +23,14 @@ double NSUNDRYDED(double value);
 // `food`, on the food screen (23, 25; the tax part at 24, 25; 24, 36).
 void GETSUNDRY(const std::string& bar, bool food = false);
 
+// The sundry rows rolled into a new stock period (for Start New Period): each
+// carried amount becomes this period's amount where its row is carried, else
+// 0, and this period's amounts become 0; then every bar but "00" and "50"
+// opens the new period's TAKEINC / TAKEEXC with what its carried rows bring:
+// deductions added back less additions taken off, by the takings rule. The
+// house's bars table must be open (alias BARS); opens area 17 when needed.
+bool SUNDRYNEWPERIOD();
+
 // The screen "Sundry Takings Inc./Exc. <tax>" of a bar.
 void SUNDRYTAKINGS(const std::string& bar);
 

@@ -64,13 +64,8 @@ std::string sundryField(const char* kind, std::size_t n, const char* part) {
 
 }  // namespace
 
-SundryRow SUNDRYROW(const std::string& bar) {
+SundryRow SUNDRYRECORD() {
   SundryRow row;
-  if (!SELECTOPEN("XTAK")) return row;
-  if (!tb::SEEK(bar)) {
-    if (!tb::APPENDBLANK()) return row;
-    tb::REPLACE("BAR", bar);
-  }
   auto load = [](std::vector<SundryItem>& items, const char* kind) {
     for (std::size_t n = 0; n < items.size(); ++n) {
       SundryItem& item = items[n];
@@ -83,6 +78,15 @@ SundryRow SUNDRYROW(const std::string& bar) {
   load(row.additions, "ADD");
   load(row.deductions, "DED");
   return row;
+}
+
+SundryRow SUNDRYROW(const std::string& bar) {
+  if (!SELECTOPEN("XTAK")) return {};
+  if (!tb::SEEK(bar)) {
+    if (!tb::APPENDBLANK()) return {};
+    tb::REPLACE("BAR", bar);
+  }
+  return SUNDRYRECORD();
 }
 
 void PUTSUNDRYROW(const SundryRow& row) {

@@ -42,6 +42,7 @@ struct SundryItem {
   double amount = 0;  // this period
   bool next = false;  // carried into the next period
   double last = 0;    // carried from the last period (0 unless next)
+  bool operator==(const SundryItem&) const = default;
 };
 struct SundryRow {
   std::vector<SundryItem> additions = std::vector<SundryItem>(5);
@@ -59,6 +60,7 @@ SundrySums SUNDRYSUMS(const SundryRow& row);
 // The sundry row of `bar` in the table open under alias XTAK, appended blank
 // when missing (the area is left on it).
 SundryRow SUNDRYROW(const std::string& bar);
+SundryRow SUNDRYRECORD();                 // the current record of XTAK
 void PUTSUNDRYROW(const SundryRow& row);  // into the current record of XTAK
 
 // Stores `total` (main + sundry net, in the method's basis) as the bar's

@@ -11,6 +11,7 @@
 #include "app/takings/SUNDRY.h"
 #include "app/takings/TAKEALLO.h"
 #include "app/takings/TAKEENTR.h"
+#include "app/takings/TAKERULE.h"
 #include "app/takings/TAKEROWS.h"
 #include "app/takings/TILLS.h"
 #include "platform/screen/screen.h"
@@ -227,6 +228,34 @@ TEST_F(TakingsScreenTest, TillReconciliationOfAGrossProfitHouse) {
   EXPECT_TRUE(screen::scriptDone());
   EXPECT_NE(screen::lastSnap().find("is currently set to 'No Reconciliation'"), std::string::npos)
       << screen::lastSnap();
+}
+
+TEST_F(TakingsScreenTest, ANewPeriodCarriesTheFlaggedSundries) {
+  method(0);
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(17);
+    ASSERT_TRUE(FILEOPEN(kHouse, 17));
+    SundryRow row = SUNDRYROW("01");
+    row.additions[0] = {"Part Day", 50, true, 12};  // carried: taken off next period
+    row.additions[1] = {"Function", 80, false, 0};  // not carried
+    row.deductions[0] = {"Float", 30, true, 0};     // carried: added back next period
+    PUTSUNDRYROW(row);
+    tb::CLOSE();
+  }
+  ASSERT_TRUE(SUNDRYNEWPERIOD());
+  tb::AreaGuard keep;
+  tb::SELECT(17);
+  ASSERT_TRUE(FILEOPEN(kHouse, 17));
+  const SundryRow row = SUNDRYROW("01");
+  EXPECT_EQ(row.additions[0], (SundryItem{row.additions[0].desc, 0, true, 50}));
+  EXPECT_DOUBLE_EQ(row.additions[1].amount, 0);
+  EXPECT_DOUBLE_EQ(row.additions[1].last, 0);
+  EXPECT_DOUBLE_EQ(row.deductions[0].last, 30);
+  tb::CLOSE();
+  // The new period opens at 30.00 - 50.00 including tax.
+  EXPECT_DOUBLE_EQ(barField("01", "TAKEINC"), -20.00);
+  EXPECT_DOUBLE_EQ(barField("01", "TAKEEXC"), -16.67);
 }
 
 }  // namespace
