@@ -10,7 +10,6 @@
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
@@ -274,7 +273,6 @@ void categoryScreen(bool defaults, const Layout& at) {
 }  // namespace
 
 void CATEGORYMENU() {
-  DATADISK();  // tables of the open house are found in the data folder
   int choice = 1;
   for (;;) {
     HEADING("Category Information");

@@ -3,6 +3,7 @@
 #include "app/house/BARS.h"
 #include "app/house/CATEGORY.h"
 #include "app/house/HOUSEINF.h"
+#include "app/house/HOUSESET.h"
 #include "app/settings/SETGET.h"
 #include "app/shell/TASKS.h"
 #include "app/toolkit/DISPMENU.h"
@@ -33,7 +34,7 @@ std::string barsItem() {
 
 void runItem(const std::string& item) {
   if (item == "House Information") HOUSEINFO();
-  else if (item == "House Settings") RUNTASK("HOUSESETTINGS 0", item);
+  else if (item == "House Settings") HOUSESETTINGS(false);
   else if (item == "Invoice Settings") RUNTASK("INVSETTINGS", item);
   else if (item == "Print Settings") RUNTASK("PRINTSETMENU", item);
   else if (item == "Category Details") CATEGORYMENU();
