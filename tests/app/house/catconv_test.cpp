@@ -147,3 +147,34 @@ TEST_F(CategoryChange, SwapRenumbersItemsAndMovesNamesButNotTargets) {
 
 }  // namespace
 }  // namespace qv
+
+#include "app/house/CATEGORY.h"
+#include "platform/screen/screen.h"
+
+namespace qv {
+namespace {
+
+// The details grid: a name changed in category 1, the tax switch of category 5
+// changed and then not confirmed.
+TEST_F(CategoryChange, NoToTheTaxQuestionKeepsThatSwitchAndTheOtherChanges) {
+  openHouse();
+  markBarsCalculated();
+  screen::loadScript(
+      "Ctrl+Y\ntype ALES\nDown\nDown\nDown\nDown\n"  // category 5, name
+      "Enter\nEnter\nEnter\nEnter\nn\nEnter\n"       // across to its tax switch: No
+      "PgDn\nsnap question\nn\n");
+  CATEGORYNAME(false);
+  EXPECT_EQ(trim(text(4, "01", "GROUPNAME")), "ALES");
+  EXPECT_EQ(text(4, "05", "GROUPVAT"), "T");
+  EXPECT_TRUE(allBarsCalculated(true));
+  EXPECT_EQ(trim(AGROUPNAME[1]), "ALES");  // the house's settings were loaded again
+
+  // The same change confirmed: stored, and every bar to be calculated again.
+  screen::loadScript("Down\nDown\nDown\nDown\nEnter\nEnter\nEnter\nEnter\nn\nEnter\nPgDn\ny\n");
+  CATEGORYNAME(false);
+  EXPECT_EQ(text(4, "05", "GROUPVAT"), "F");
+  EXPECT_TRUE(allBarsCalculated(false));
+}
+
+}  // namespace
+}  // namespace qv
