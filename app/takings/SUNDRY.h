@@ -36,7 +36,7 @@ void SUNDRYTAKINGS(const std::string& bar);
 
 // The F4 action of a main-takings field: the sundry screen over the calling
 // screen, which is then put back with the new sundry and total figures, its
-// entry fields, bindings and cursor as they were. Raises SUNDRYRETURNED.
+// entry fields, F4 and cursor as they were. Raises SUNDRYRETURNED.
 void SUNDRYTAKE(const std::string& bar, bool food);
 // Whether the last read was left for the sundry screen (and clears the mark):
 // the calling screen then reads its takings field again.

@@ -230,6 +230,18 @@ TEST_F(TakingsScreenTest, TillReconciliationOfAGrossProfitHouse) {
       << screen::lastSnap();
 }
 
+TEST_F(TakingsScreenTest, ADailyPeriodBeyondSevenColumnsGoesOnToAnotherPage) {
+  ODATE = Date::fromYMD(2023, 1, 1);
+  CDATE = ODATE + 200;  // 200 days: 175 on the first page, 25 on the second
+  NNODAYS = 200;
+  method(4);
+  keys({"type 5", "Enter", "snap first", "PgDn", "type 7", "Enter", "snap second", "Esc"});
+  TAKINGSENTRY("01");
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_NE(screen::lastSnap().find((ODATE + 175).dmy().substr(0, 5)), std::string::npos) << screen::lastSnap();
+  EXPECT_DOUBLE_EQ(barField("01", "TAKEINC"), 12.00);  // both pages' amounts
+}
+
 TEST_F(TakingsScreenTest, ANewPeriodCarriesTheFlaggedSundries) {
   method(0);
   {
