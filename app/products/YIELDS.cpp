@@ -30,10 +30,14 @@ bool rebuildOldLayout() {
   std::error_code ec;
   std::filesystem::copy_file(tablePath(), temp, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return false;
-  if (!tb::CREATE(tablePath(), structure()) || !tb::USE(tablePath(), "YIELDS")) return false;
-  const bool ok = tb::APPENDFROM(temp);
+  if (!tb::CREATE(tablePath(), structure()) || !tb::USE(tablePath(), "YIELDS")) {
+    std::filesystem::copy_file(temp, tablePath(), std::filesystem::copy_options::overwrite_existing, ec);
+    return false;
+  }
+  // The copy stays when the records could not be taken over: nothing is lost.
+  if (!tb::APPENDFROM(temp) || !tb::COMMIT()) return false;
   std::filesystem::remove(temp, ec);
-  return ok;
+  return true;
 }
 
 }  // namespace
