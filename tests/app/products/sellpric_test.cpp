@@ -148,3 +148,28 @@ TEST_F(SellingPrices, ZeroPriceCheckListsUnpricedLinesOutsideTheMainstock) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(SellingPrices, ItemByItemEntryWithAWarningConfirmed) {
+  openHouse(1, 1, 0);
+  product("011000", 1.0, 4);
+  product("012000", 1.0, 4);
+  line("01", "011000", {0, 0, 0, 0, 0});
+  line("01", "012000", {0, 0, 0, 0, 0});
+  markBarsCalculated();
+  screen::loadScript(
+      "type 11000\nEnter\ntype 2.5\nEnter\n"                      // a price
+      "type 12000\nEnter\ntype 150\nEnter\nsnap warned\nEnter\nEnter\n"  // over the limit: warned, confirmed
+      "type 13000\nEnter\nsnap missing\nEnter\n"                  // no line of that item
+      "Esc\n");
+  SELLINDI();
+  EXPECT_DOUBLE_EQ(number(1, "01011000", "SELL"), 2.5);
+  EXPECT_DOUBLE_EQ(number(1, "01011000", "BARPRICE"), 0.63);
+  EXPECT_DOUBLE_EQ(number(1, "01012000", "SELL"), 150);
+  EXPECT_TRUE(allBarsCalculated(false));
+}
+
+}  // namespace
+}  // namespace qv
