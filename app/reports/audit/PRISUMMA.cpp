@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/reports/audit/REPDRAW.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/FRAME.h"
+#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/REPHEAD.h"
@@ -559,12 +559,7 @@ void analysisPage(const Figures& f) {
 
 void PRISUMMA() {
   HEADING("Summary Sheet");
-  {
-    tb::AreaGuard keep;
-    tb::SELECT("TRAN");
-    tb::SETRELATION("PROD", "ITEMCODE");
-    if (!DIRECTPURC()) tb::SETRELATION("CTRN", "BARCODE");
-  }
+  RELATETRANSACTIONS(!DIRECTPURC());
   for (;;) {
     const std::string bar = GETBAR(9);
     if (bar == "99") break;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/reports/audit/REPDRAW.h"
-#include "app/toolkit/ARITH.h"
 #include "app/reports/audit/TOTCALC.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/ARITH.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/REPHEAD.h"
@@ -395,11 +395,7 @@ void yearToDate(const BarTable& t) {
 
 void PRITRADI() {
   HEADING("Print Trading Account");
-  {
-    tb::AreaGuard keep;
-    tb::SELECT("TRAN");
-    tb::SETRELATION("PROD", "ITEMCODE");
-  }
+  RELATETRANSACTIONS(false);
   BARCALCALL();
   PRINTTRA(true);
 }

@@ -1,6 +1,7 @@
 #include "app/reports/audit/REPDRAW.h"
 
 #include "app/toolkit/PRINTSES.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
 
@@ -14,6 +15,15 @@ bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::st
   if (BEGINDOCUMENT(1, true, documentTitle, true)) return true;
   ENDPRINT(false);
   return false;
+}
+
+void RELATETRANSACTIONS(bool credits) {
+  namespace tb = qv::tables;
+  tb::AreaGuard keep;
+  if (!tb::SELECT("TRAN")) return;
+  tb::CLEARRELATION();
+  if (tb::AREAOF("PROD")) tb::SETRELATION("PROD", "ITEMCODE");
+  if (credits && tb::AREAOF("CTRN")) tb::SETRELATION("CTRN", "BARCODE");
 }
 
 void FIGURE(double row, double col, double value, const std::string& picture, int style) {

@@ -16,6 +16,11 @@ namespace qv {
 // and nothing must be drawn). Inside a report set's document: always true.
 bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::string& documentTitle);
 
+// Relates the transaction lines to their products by ITEMCODE and, with
+// `credits`, to their credit lines by BARCODE, in place of any relations they
+// had (as the menu entries of the reports start).
+void RELATETRANSACTIONS(bool credits);
+
 // A figure with its decimal point on the column, formatted by the picture.
 void FIGURE(double row, double col, double value, const std::string& picture, int style = 0);
 // A text left-aligned (0), right-aligned (1) or centred (2) on the column.

@@ -22,18 +22,6 @@ class SummarySheet : public ReportTest {
   }
 };
 
-struct Cell {
-  int page;
-  double row, col;
-  const char* text;
-};
-
-void expectCells(const std::vector<Cell>& cells) {
-  for (const auto& c : cells)
-    EXPECT_EQ(ReportTest::at(c.page, c.row, c.col), c.text)
-        << "page " << c.page << " row " << c.row << " column " << c.col;
-}
-
 TEST_F(SummarySheet, ConsolidatedCategoryTable) {
   PRINTSUM(true, "00");
   ASSERT_EQ(doc().pages.size(), 1u);
@@ -95,6 +83,14 @@ TEST_F(SummarySheet, BarOfAMainstockHouseShowsTransfersAndItsOwnRows) {
   EXPECT_EQ(op(1, 45, 97)->font.name, "Verdana");
   EXPECT_EQ(op(1, 45, 97)->font.size, 6.5);
   EXPECT_EQ(at(1, 32, 113), "");  // no analysis for a bar of a mainstock house
+}
+
+TEST_F(SummarySheet, TheMenuEntryAsksBarAfterBarUntilEsc) {
+  screen::loadScript("type 0\nEnter\ntype 2\nEnter\nEsc\n");
+  PRISUMMA();
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_EQ(doc().title, "240331-001-Crown & Anchor-Summary02");  // the last of the two
+  EXPECT_EQ(at(1, 8, 68), "200.00");
 }
 
 TEST_F(SummarySheet, PurchaseBarrelageBarOfAMainstockHouseHasNoBarrelage) {

@@ -133,6 +133,16 @@ class ReportTest : public HouseTest {
       if (op.col == col) return trim(op.text);
     return "";
   }
+  struct Cell {
+    int page;
+    double row, col;
+    const char* text;
+  };
+  // Each cell's text as at() finds it.
+  static void expectCells(const std::vector<Cell>& cells) {
+    for (const auto& c : cells)
+      EXPECT_EQ(at(c.page, c.row, c.col), c.text) << "page " << c.page << " row " << c.row << " column " << c.col;
+  }
   static const printing::Operation* op(int page, double row, double col) {
     static printing::Operation found;
     for (const auto& o : doc().textsAt(page, row))
