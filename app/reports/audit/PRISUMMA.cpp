@@ -533,23 +533,26 @@ void yearToDate(const Figures& f, const Results& r) {
   if (yi != 0) percentAt(68, 131, std::abs(result * 100 / yi));
 }
 
+// The analysis that does not fit the first page's box. Credit types (eight or
+// nine of them) are listed the same way, without the purchases column.
 void analysisPage(const Figures& f) {
+  const bool suppliers = f.deliveryNotes;
   PSNEWPAGE();
   PROMPTTHIS("Drawing Analysis of Credits for Bar " + f.bar);
   PRINTHEADING(f.consolidated ? "" : f.bar, f.barName);
   {
     const Grid80 grid;
-    LABEL(7, 40, "ANALYSIS OF PURCHASES & CREDITS", 2, 4);
+    LABEL(7, 40, suppliers ? "ANALYSIS OF PURCHASES & CREDITS" : "ANALYSIS OF CREDITS", 2, 4);
     const int m = static_cast<int>(f.entries.size());
     for (int k = 1; k <= m; ++k) {
       const Entry& e = f.entries[static_cast<std::size_t>(k - 1)];
       LABEL(10 + k, 18, e.name);
-      FIGURE(10 + k, 48, e.purchases, "@Z 99999999.99");
+      if (suppliers) FIGURE(10 + k, 48, e.purchases, "@Z 99999999.99");
       FIGURE(10 + k, 59, e.credits, "@Z 99999999.99");
     }
-    RULEACROSS(12 + m, 41, 51);
+    if (suppliers) RULEACROSS(12 + m, 41, 51);
     RULEACROSS(12 + m, 52, 62);
-    FIGURE(13 + m, 48, f.purchasesTotal, "999999999.99");
+    if (suppliers) FIGURE(13 + m, 48, f.purchasesTotal, "999999999.99");
     FIGURE(13 + m, 59, f.creditsTotal, "999999999.99");
   }
   PRINTDISCLAIMER(70);
@@ -595,7 +598,7 @@ void PRINTSUM(bool standalone, const std::string& bar) {
   yieldBox(f, r);
   yearToDate(f, r);
   PRINTDISCLAIMER(70);
-  if (f.deliveryNotes && f.entries.size() > kBoxEntries) analysisPage(f);
+  if (f.entries.size() > kBoxEntries) analysisPage(f);
   ENDPRINT(standalone);
 }
 

@@ -3,7 +3,7 @@
 // hand, purchases and credits; the adjustments and allowances; the estimated
 // and actual gross profit; the result with its share of sales; the analysis of
 // purchases by supplier or of credits by credit type (on a second page when
-// there are eight suppliers or more); notes, till reconciliation, yield and the
+// there are eight entries or more); notes, till reconciliation, yield and the
 // year to date.
 #pragma once
 

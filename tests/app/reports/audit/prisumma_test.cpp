@@ -200,6 +200,41 @@ TEST_F(SupplierAnalysis, SixtySuppliersPrintFiftyOneAndOther) {
   EXPECT_EQ(at(2, 65, 48), "60.00");
 }
 
+TEST_F(SupplierAnalysis, CreditTypesInTheBoxOrPastSevenOnTheSecondPage) {
+  DIRECTPURC(false);
+  auto credits = [&](int types) {
+    tb::AreaGuard keep;
+    tb::SELECT("CRED");
+    tb::ZAP();
+    tb::SELECT("CTRN");
+    tb::ZAP();
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::REPLACE("BAR", "01");
+    tb::REPLACE("ITEMCODE", "020001");
+    tb::REPLACE("BARCODE", "01020001");
+    for (int n = 1; n <= types; ++n) {
+      tb::REPLACE("CRED" + std::to_string(n), static_cast<double>(n));  // n bottles at 10.00
+      tb::SELECT("CRED");
+      ASSERT_TRUE(tb::APPENDBLANK());
+      tb::REPLACE("CREDTYPE", n);
+      tb::REPLACE("CREDDESC", "TYPE " + std::to_string(n));
+      tb::SELECT("CTRN");
+    }
+  };
+  credits(2);
+  BARCALC("01");
+  PRINTSUM(true, "01");
+  ASSERT_EQ(doc().pages.size(), 1u);
+  expectCells({{1, 32, 114, "ANALYSIS OF CREDITS"}, {1, 34, 104, "TYPE 1"}, {1, 34, 131, "10.00"},
+               {1, 35, 104, "TYPE 2"}, {1, 35, 131, "20.00"}, {1, 37, 131, "30.00"}, {1, 37, 120, ""}});
+
+  credits(9);
+  PRINTSUM(true, "01");
+  ASSERT_EQ(doc().pages.size(), 2u);
+  expectCells({{1, 32, 114, ""}, {2, 7, 40, "ANALYSIS OF CREDITS"}, {2, 19, 18, "TYPE 9"}, {2, 19, 59, "90.00"},
+               {2, 19, 48, ""}, {2, 22, 59, "450.00"}, {2, 22, 48, ""}});
+}
+
 }  // namespace
 
 }  // namespace qv::testing
