@@ -45,38 +45,35 @@ int PageCache::evictIfFull() {
   return 0;
 }
 
-int PageCache::read(std::uint64_t offset, void* buf, std::size_t n) {
-  char* dst = static_cast<char*>(buf);
-  while (n > 0) {
-    std::uint64_t pageNo = offset / kPage;
+template <class Use>
+int PageCache::spans(std::uint64_t offset, std::size_t n, Use use) {
+  std::size_t done = 0;
+  while (done < n) {
     std::size_t in = static_cast<std::size_t>(offset % kPage);
-    std::size_t take = std::min(n, kPage - in);
+    std::size_t take = std::min(n - done, kPage - in);
     Page* page = nullptr;
-    if (int e = load(pageNo, &page)) return e;
-    std::memcpy(dst, page->data.data() + in, take);
-    dst += take;
+    if (int e = load(offset / kPage, &page)) return e;
+    use(*page, in, done, take);
+    done += take;
     offset += take;
-    n -= take;
   }
   return 0;
+}
+
+int PageCache::read(std::uint64_t offset, void* buf, std::size_t n) {
+  char* dst = static_cast<char*>(buf);
+  return spans(offset, n, [&](Page& page, std::size_t in, std::size_t at, std::size_t len) {
+    std::memcpy(dst + at, page.data.data() + in, len);
+  });
 }
 
 int PageCache::write(std::uint64_t offset, const void* buf, std::size_t n) {
   const char* src = static_cast<const char*>(buf);
   size_ = std::max(size_, offset + n);
-  while (n > 0) {
-    std::uint64_t pageNo = offset / kPage;
-    std::size_t in = static_cast<std::size_t>(offset % kPage);
-    std::size_t take = std::min(n, kPage - in);
-    Page* page = nullptr;
-    if (int e = load(pageNo, &page)) return e;
-    std::memcpy(page->data.data() + in, src, take);
-    page->dirty = true;
-    src += take;
-    offset += take;
-    n -= take;
-  }
-  return 0;
+  return spans(offset, n, [&](Page& page, std::size_t in, std::size_t at, std::size_t len) {
+    std::memcpy(page.data.data() + in, src + at, len);
+    page.dirty = true;
+  });
 }
 
 int PageCache::flush() {

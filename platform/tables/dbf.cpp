@@ -27,22 +27,15 @@ constexpr int kHeader = 32;
 constexpr int kDescriptor = 32;
 constexpr unsigned char kEndOfFile = 0x1A;
 
-std::uint32_t le32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-void put32(unsigned char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void put16(unsigned char* p, std::uint16_t v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-}
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+// The date of last update in a header: YY (since 1900), MM, DD.
+void stampDate(unsigned char* head) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  head[1] = static_cast<unsigned char>(tm.tm_year % 256);
+  head[2] = static_cast<unsigned char>(tm.tm_mon + 1);
+  head[3] = static_cast<unsigned char>(tm.tm_mday);
 }
 
 bool validName(const std::string& name) {
@@ -184,12 +177,7 @@ bool Dbf::create(const std::string& path, const Structure& fields) {
   std::size_t headerLen = kHeader + kDescriptor * fields.size() + 2;
   std::vector<unsigned char> header(headerLen + 1, 0);
   header[0] = 0x03;
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  header[1] = static_cast<unsigned char>(tm.tm_year % 256);
-  header[2] = static_cast<unsigned char>(tm.tm_mon + 1);
-  header[3] = static_cast<unsigned char>(tm.tm_mday);
+  stampDate(header.data());
   put16(&header[8], static_cast<std::uint16_t>(headerLen));
   put16(&header[10], static_cast<std::uint16_t>(recLen));
   std::size_t at = kHeader;
@@ -385,12 +373,7 @@ bool Dbf::writeHeader() {
   // be undone when that page is flushed later.
   unsigned char head[8];
   int err = cache_->read(0, head, sizeof head);
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  head[1] = static_cast<unsigned char>(tm.tm_year % 256);
-  head[2] = static_cast<unsigned char>(tm.tm_mon + 1);
-  head[3] = static_cast<unsigned char>(tm.tm_mday);
+  stampDate(head);
   put32(head + 4, count_);
   if (err == 0) err = cache_->write(0, head, sizeof head);
   if (err == 0) err = cache_->flush();

@@ -27,11 +27,6 @@ struct Value {
   bool logical = false;
 };
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string strOf(double v, int width, int decimals) {
   bool fits = true;
   std::string s = formatNumber(v, width, decimals, &fits);

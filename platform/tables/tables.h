@@ -102,7 +102,9 @@ Structure DBSTRUCT();
 // ---------------------------------------------------------------- work areas
 int SELECT();                      // the current area number
 int SELECT(int area);              // selects area (0: the lowest free one); answers it
-bool SELECT(std::string_view alias);  // selects the area open under alias; false if none
+// Selects the area open under alias. An alias not open is an error (NoAlias),
+// as in xBase; AREAOF() asks quietly.
+bool SELECT(std::string_view alias);
 int AREAOF(std::string_view alias);   // area number of alias, 0 if not open
 bool USED();                       // a table is open in the current area
 std::string ALIAS();               // alias of the current area ("" when none)
@@ -117,6 +119,22 @@ bool USE(const std::string& path, const std::string& alias = "");
 void CLOSE();                      // closes the table of the current area (committing it)
 void CLOSE(std::string_view alias);
 void CLOSEALL();                   // every area, committing each
+
+// Opens a table in the lowest free area for a scope (selecting it), then closes
+// it and selects the area that was current before. ok() tells whether it opened.
+class ScopedUse {
+ public:
+  explicit ScopedUse(const std::string& path, const std::string& alias = "");
+  ~ScopedUse();
+  ScopedUse(const ScopedUse&) = delete;
+  ScopedUse& operator=(const ScopedUse&) = delete;
+  bool ok() const { return ok_; }
+  int area() const { return area_; }
+ private:
+  int old_;
+  int area_;
+  bool ok_;
+};
 
 // Keeps the current area and selects it again when it goes out of scope.
 class AreaGuard {
@@ -214,7 +232,11 @@ bool COMMITALL();    // COMMIT in every area
 bool INDEXON(const std::string& keyExpr, const std::string& path, bool unique = false);
 // Closes the open indexes, then opens these files in order; the first becomes
 // the controlling order and the area goes to the top. A damaged index file
-// gives error Corruption and is not opened (rebuild it with INDEXON).
+// gives error Corruption and is not opened (rebuild it with INDEXON); one whose
+// keys are out of step with the table (fewer or more keys than records, as an
+// interrupted commit or an older copy leaves) is rebuilt on the spot.
+// Deleted records stay in every index; unique indexes keep the first record of
+// each key.
 bool SETINDEX(std::initializer_list<std::string> paths);
 bool SETINDEX(const std::vector<std::string>& paths);
 bool ADDINDEX(const std::string& path);  // opens one more, keeping the order

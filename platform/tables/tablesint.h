@@ -19,6 +19,25 @@
 
 namespace qv::tables::detail {
 
+// Little-endian fields of the file formats, and the upper case of names.
+inline std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint32_t le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void put16(unsigned char* p, std::uint16_t v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void put32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline std::string upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
 // ================================================================ errors
 // Raises a "DBFNTX" error and answers the handler's decision.
 ErrorAction raise(int genCode, int subCode, std::string description, const std::string& file,
@@ -81,6 +100,9 @@ class PageCache {
   };
   int load(std::uint64_t pageNo, Page** out);
   int evictIfFull();
+  // Calls use(page, offset in page, offset in buf, length) for each page span.
+  template <class Use>
+  int spans(std::uint64_t offset, std::size_t n, Use use);
 
   File* file_;
   std::uint64_t size_;       // logical size, including unflushed writes

@@ -73,13 +73,6 @@ class Selected {
   int old_;
 };
 
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
-
 std::string trimmed(std::string_view s) {
   std::size_t b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return "";
@@ -182,25 +175,17 @@ bool prev(Area& a) {
   return scanNatural(a, static_cast<std::int64_t>(a.recno) - 1, -1);
 }
 
-void goTop(Area& a) {
+// GO TOP or GO BOTTOM; with no visible record, the phantom with BOF and EOF.
+void goEnd(Area& a, bool top) {
   a.bof = false;
   a.eof = false;
-  if (!first(a)) {
+  if (!(top ? first(a) : last(a))) {
     phantom(a);
     a.bof = true;
   }
   settle(a);
 }
-
-void goBottom(Area& a) {
-  a.bof = false;
-  a.eof = false;
-  if (!last(a)) {
-    phantom(a);
-    a.bof = true;
-  }
-  settle(a);
-}
+void goTop(Area& a) { goEnd(a, true); }
 
 void goTo(Area& a, std::int64_t recno) {
   a.bof = false;
@@ -346,6 +331,11 @@ Date dateOf(Area& a, const Field* f) {
   return Date::fromDTOS(raw(a, *f)).value_or(Date());
 }
 
+bool holdsKey(const Ntx& x, std::string_view key) {
+  KeyList::Pos p = x.keys().lowerBound(key);
+  return !x.keys().atEnd(p) && x.keys().key(p) == key;
+}
+
 // Writes new text into the current record and keeps the indexes current.
 bool putText(Area& a, const Field& f, std::string_view text) {
   if (a.eof || a.recno < 1 || a.recno > a.dbf->recordCount()) return false;
@@ -363,7 +353,7 @@ bool putText(Area& a, const Field& f, std::string_view text) {
     std::string key = x.keyOf(a.rec);
     if (key == oldKeys[i]) continue;
     bool was = x.keys().erase(oldKeys[i], a.recno);
-    if (was || !x.unique()) x.keys().insert(key, a.recno);
+    if (!x.unique() || (was && !holdsKey(x, key))) x.keys().insert(key, a.recno);
     x.touch();
   }
   return true;
@@ -493,9 +483,7 @@ bool appendRecord(Area& a, const std::string& rec) {
   std::uint32_t recno = a.dbf->recordCount();
   for (auto& x : a.indexes) {
     std::string key = x->keyOf(rec);
-    if (x->unique() && !x->keys().atEnd(x->keys().lowerBound(key)) &&
-        x->keys().key(x->keys().lowerBound(key)) == key)
-      continue;
+    if (x->unique() && holdsKey(*x, key)) continue;
     x->keys().insert(key, recno);
     x->touch();
   }
@@ -635,6 +623,14 @@ bool USE(const std::string& path, const std::string& alias) {
   return true;
 }
 
+ScopedUse::ScopedUse(const std::string& path, const std::string& alias)
+    : old_(SELECT()), area_(SELECT(0)), ok_(USE(path, alias)) {}
+
+ScopedUse::~ScopedUse() {
+  closeArea(areaAt(area_));
+  engine().current = old_;
+}
+
 void CLOSE() { closeArea(cur()); }
 
 void CLOSE(std::string_view alias) {
@@ -683,7 +679,7 @@ void GOTOP() {
   if (cur().dbf) goTop(cur());
 }
 void GOBOTTOM() {
-  if (cur().dbf) goBottom(cur());
+  if (cur().dbf) goEnd(cur(), false);
 }
 void GOTO(int recno) {
   if (cur().dbf) goTo(cur(), recno);

@@ -1,6 +1,5 @@
 // Creating, opening, appending, replacing, reading, navigating and committing.
 #include <fstream>
-#include <iterator>
 
 #include "tabletest.h"
 
@@ -8,11 +7,6 @@ namespace {
 
 namespace t = qv::tables;
 using qvtest::TablesTest;
-
-std::string fileBytes(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_F(TablesTest, RoundTripOfEveryTypeSurvivesCloseAndReopen) {
   ASSERT_TRUE(t::CREATE(path("T.DBF"), qvtest::tranShape()));
@@ -53,7 +47,7 @@ TEST_F(TablesTest, RoundTripOfEveryTypeSurvivesCloseAndReopen) {
   EXPECT_EQ(t::RECNO(), 3);
   EXPECT_EQ(t::FIELDC("BAR"), "  ");  // the phantom reads blank
 
-  std::string bytes = fileBytes(path("T.DBF"));
+  std::string bytes = qvtest::readAll(path("T.DBF"));
   EXPECT_EQ(bytes[0], 0x03);
   EXPECT_EQ(bytes.back(), 0x1A);
 }

@@ -1,8 +1,6 @@
 // Damaged input: cut tables, lying headers, bad descriptors, broken index pages
 // and random damage each give a clear error or a safe open, never a crash, a
 // hang or a write to the damaged file.
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "tabletest.h"
@@ -12,14 +10,8 @@ namespace {
 namespace t = qv::tables;
 using qvtest::TablesTest;
 
-std::string readAll(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void writeAll(const std::string& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using qvtest::readAll;
+using qvtest::writeAll;
 
 class Damage : public TablesTest {
  protected:

@@ -100,6 +100,34 @@ TEST_F(Semantics, EveryChangeKeepsTheIndexInOrder) {
   EXPECT_EQ(t::LASTREC(), 0);
 }
 
+TEST_F(Semantics, AUniqueIndexKeepsTheFirstRecordOfEachKey) {
+  ASSERT_TRUE(t::INDEXON("K", path("U.NTX"), true));
+  EXPECT_EQ(walk(), "214");  // A2, B1, C4
+  t::APPENDBLANK();
+  t::REPLACE("K", "A");      // A again: not a second key
+  EXPECT_EQ(walk(), "214");
+  t::GOTO(4);
+  t::REPLACE("K", "D");
+  EXPECT_EQ(walk(), "214");  // C4 moved to D
+  EXPECT_FALSE(t::SEEK("C"));
+}
+
+TEST_F(Semantics, ScopedUseOpensInAFreeAreaAndClosesAfterwards) {
+  ASSERT_TRUE(t::COPYTO(path("K2.DBF")));
+  t::SELECT(1);
+  {
+    t::ScopedUse other(path("K2.DBF"), "SECOND");
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(other.area(), 2);
+    EXPECT_EQ(t::SELECT(), 2);
+    EXPECT_EQ(t::LASTREC(), 5);
+  }
+  EXPECT_EQ(t::SELECT(), 1);
+  EXPECT_EQ(t::AREAOF("SECOND"), 0);
+  t::ScopedUse missing(path("NONE.DBF"));
+  EXPECT_FALSE(missing.ok());
+}
+
 TEST_F(Semantics, FiltersLocateAndActions) {
   t::SETFILTER([] { return t::FIELDN("N") >= 3; });
   EXPECT_EQ(walk(), "354");

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/error/error.h"
@@ -38,6 +40,15 @@ class TablesTest : public ::testing::Test {
   }
   std::string dir_;
 };
+
+inline std::string readAll(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline void writeAll(const std::string& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
 
 // The transaction-line shape used by many tests.
 inline qv::tables::Structure tranShape() {
