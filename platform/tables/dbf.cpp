@@ -74,13 +74,34 @@ std::string checkField(const FieldDef& f) {
 
 // ---------------------------------------------------------------- values
 
+namespace {
+
+// `digits` is |value| x 10^decimals as a whole number: the text of the value
+// right-aligned in `width`, or asterisks (and *fits false) when it is wider.
+std::string fixedText(std::string digits, int decimals, bool negative, int width, bool* fits) {
+  std::size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+  digits = digits.substr(lead);
+  const bool zero = digits.empty();
+  const auto dec = static_cast<std::size_t>(decimals);
+  if (digits.size() <= dec) digits = std::string(dec + 1 - digits.size(), '0') + digits;
+  std::string text = (negative && !zero ? "-" : "") + digits.substr(0, digits.size() - dec);
+  if (dec > 0) text += "." + digits.substr(digits.size() - dec);
+  if (static_cast<int>(text.size()) > width) {
+    *fits = false;
+    return std::string(static_cast<std::size_t>(width), '*');
+  }
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
 std::string formatNumber(double value, int width, int decimals, bool* fits) {
   *fits = true;
   if (!std::isfinite(value)) {
     *fits = false;
     return std::string(static_cast<std::size_t>(width), '*');
   }
-  bool negative = value < 0;
+  const bool negative = value < 0;
   // Fast path: away from a half, rounding the binary value gives the same
   // digits as rounding its decimal text (below).
   static const double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -90,55 +111,27 @@ std::string formatNumber(double value, int width, int decimals, bool* fits) {
     double frac = scaled - whole;
     if (scaled < 1e12 && std::fabs(frac - 0.5) > 1e-3) {
       auto n = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
-      char digits[32];
-      int len = std::snprintf(digits, sizeof digits, "%0*llu", decimals + 1, n);
-      std::string text(digits, static_cast<std::size_t>(len));
-      if (decimals > 0) text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
-      if (negative && n != 0) text.insert(0, "-");
-      if (static_cast<int>(text.size()) > width) {
-        *fits = false;
-        return std::string(static_cast<std::size_t>(width), '*');
-      }
-      return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+      return fixedText(std::to_string(n), decimals, negative, width, fits);
     }
   }
   // Round the decimal text of the value (15 significant digits), not its binary
   // form: 1.005 is held as 1.00499999... and must store as 1.01.
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  std::string digits;
-  digits += buf[0];
-  digits.append(buf + 2, 14);
+  std::string digits = buf[0] + std::string(buf + 2, 14);  // d0.d1...d14 x 10^exponent
   int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-  // digits d0 d1 ... d14 mean d0.d1...d14 x 10^exponent
   int keep = exponent + 1 + decimals;  // digits kept before rounding
-  std::string kept;                    // integer: |value| x 10^decimals, rounded
-  if (keep < 0) {
-    kept = "0";
-  } else if (keep >= static_cast<int>(digits.size())) {
-    kept = digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0');
-  } else {
-    kept = digits.substr(0, static_cast<std::size_t>(keep));
-    if (digits[static_cast<std::size_t>(keep)] >= '5') {
-      int i = static_cast<int>(kept.size()) - 1;
-      while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
-      if (i < 0) kept.insert(kept.begin(), '1');
-      else ++kept[static_cast<std::size_t>(i)];
-    }
-    if (kept.empty()) kept = "0";
+  if (keep < 0) return fixedText("0", decimals, negative, width, fits);
+  if (keep >= static_cast<int>(digits.size()))
+    return fixedText(digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0'), decimals, negative,
+                     width, fits);
+  std::string kept = "0" + digits.substr(0, static_cast<std::size_t>(keep));  // room for a carry
+  if (digits[static_cast<std::size_t>(keep)] >= '5') {
+    std::size_t i = kept.size() - 1;
+    while (kept[i] == '9') kept[i--] = '0';
+    ++kept[i];
   }
-  kept.erase(0, std::min(kept.find_first_not_of('0'), kept.size() - 1));
-  if (static_cast<int>(kept.size()) <= decimals)
-    kept.insert(0, static_cast<std::size_t>(decimals) + 1 - kept.size(), '0');
-  std::string text = kept;
-  if (decimals > 0) text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
-  bool zero = kept.find_first_not_of('0') == std::string::npos;
-  if (negative && !zero) text.insert(0, "-");
-  if (static_cast<int>(text.size()) > width) {
-    *fits = false;
-    return std::string(static_cast<std::size_t>(width), '*');
-  }
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  return fixedText(kept, decimals, negative, width, fits);
 }
 
 double parseNumber(std::string_view text) {
