@@ -1,12 +1,14 @@
 // The product grid: the Category and Mass modes of the "Update Product File"
 // screen. One product a row, the chosen fields edited cell by cell; changed
 // costs, yields and quantities per barrel reach the lines once, on leaving.
+#include <string>
 #include <vector>
 
 #include "app/house/CATCONV.h"
 #include "app/products/PRODMENU.h"
 #include "app/products/PRODRULE.h"
 #include "app/products/YIELDS.h"
+#include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
@@ -15,6 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/windows/windows.h"
 
 namespace qv {
 
@@ -26,10 +29,34 @@ namespace key = screen::key;
 constexpr int kTranArea = 1, kProdArea = 2, kPurchaseArea = 12;
 constexpr int kFirstRow = 4;
 constexpr const char* kCostMark = "XXXXXX";
+constexpr int kClearField = 25;  // Ctrl+Y: empties the field being edited
 
 struct Flags {
   bool cost = false, yield = false, qtypb = false;
 };
+
+// Whether the current product's category holds container deposits.
+bool takesContainers() {
+  if (!CONTAINERS() || STOCKTYPE() != 1) return false;
+  const std::string group = tb::FIELDC("ITEMCODE").substr(0, 2);
+  const int n = std::atoi(group.c_str());
+  return n >= 1 && n <= CONTAINER.size() && CONTAINER[n];
+}
+
+// [F3] in a yield or quantity-per-barrel cell: the default of the product's
+// category and size is typed into the cell, or a beep when it has none.
+bool typeDefault(forms::Field& field, int k, bool yield) {
+  if (k != key::F3) return false;
+  const auto found = FINDDEFAULTYIELD(tb::FIELDC("ITEMCODE").substr(0, 2), tb::FIELDC("SIZE"));
+  if (!found) {
+    BLIP();
+    return true;
+  }
+  forms::applyKey(field, kClearField);
+  for (char digit : trim(BLANKNIL(yield ? found->yield : found->qtypb, 9, yield ? 1 : 2)))
+    forms::applyKey(field, digit);
+  return true;
+}
 
 // Whether field n can be edited on the current product's row.
 bool editable(int n, const ProductSelection& s, const ProductColumns& c) {
@@ -38,7 +65,7 @@ bool editable(int n, const ProductSelection& s, const ProductColumns& c) {
     case 5: return s.lcost;
     case 6: return s.lyield;
     case 7: return s.lqtypb && CATEGORYBARRELAGE(tb::FIELDC("ITEMCODE").substr(0, 2));
-    case 8: return false;  // container codes: kept as they are in the grid
+    case 8: return takesContainers();
     default: return true;
   }
 }
@@ -70,14 +97,38 @@ const char* pictureOf(int n) {
   }
 }
 
+// The container code (stored blank for none) and the items per container.
+int editContainer(int row, const ProductColumns& c) {
+  const std::string code = GETCONTCODE(tb::FIELDC("CONTCODE"), row, c.qtypb + 11);
+  int k = forms::exitKey();
+  if (k == key::Esc) return k;
+  tb::REPLACE("CONTCODE", std::atol(code.c_str()) == 0 ? std::string() : code);
+  forms::add(forms::Field(row, c.qtypb + 21, PRODUCTFIELD("QTYPCASE"), "@Z 99"));
+  READPROMPT("");
+  return forms::exitKey();
+}
+
 // Edits one cell; answers the key that left it.
-int editCell(int n, int row, const ProductColumns& c, Flags& flags) {
+int editCell(int n, int row, const ProductColumns& c, Flags& flags, bool descriptionFile) {
+  if (n == 8) {
+    const int k = editContainer(row, c);
+    tb::COMMIT();
+    SAYPRODUCTROW(row, c);
+    return k;
+  }
   const std::string keepBefore = tb::FIELDC("KEEP");
   const double costBefore = tb::FIELDN("COST"), yieldBefore = tb::FIELDN("YIELD"), qtypbBefore = tb::FIELDN("QTYPB");
   forms::Field field(row, columnOf(n, c), PRODUCTFIELD(fieldName(n)), pictureOf(n));
   if (n == 1) field.valid = [keepBefore](forms::Field& f) { return VALIDKEEP(f, keepBefore); };
   if (n == 3) field.valid = [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); };
   if (n == 4) field.valid = [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); };
+  if (n == 6 || n == 7) field.onKey = [n](forms::Field& f, int k) { return typeDefault(f, k, n == 6); };
+  if (descriptionFile)
+    field.onKey = [row](forms::Field&, int k) {
+      if (k != key::F7) return false;
+      DELPRODUCT(row);
+      return true;
+    };
   forms::add(std::move(field));
   READPROMPT("");
   const int k = forms::exitKey();
@@ -105,12 +156,33 @@ int editCell(int n, int row, const ProductColumns& c, Flags& flags) {
   return k;
 }
 
-void drawPage(const std::vector<int>& records, int first, int rows, const ProductColumns& c) {
+void drawPage(const std::vector<int>& records, int first, int rows, const ProductColumns& c, bool descriptionFile) {
   CLEARBELOW(kFirstRow, kFirstRow + rows - 1);
   for (int i = 0; i < rows && first + i < static_cast<int>(records.size()); ++i) {
     tb::GOTO(records[static_cast<std::size_t>(first + i)]);
     SAYPRODUCTROW(kFirstRow + i, c);
+    if (descriptionFile) SAYDELETE(kFirstRow + i);
   }
+}
+
+// The products marked with [F7] go for good when confirmed, else all stay.
+void deleteMarked() {
+  tb::SELECT(kProdArea);
+  bool any = false;
+  tb::DBEVAL([&any] { any = any || tb::DELETED(); });
+  if (!any) return;
+  const auto answer = windows::messageBox(
+      "Products have been selected for deletion\r\nAre you sure you want to delete selected items?", "Warning",
+      windows::Buttons::YesNo, windows::Icon::Exclamation, 1);
+  if (answer == windows::Answer::Yes) {
+    PROMPTTHIS("X  Deleting  X");
+    tb::PACK();
+  } else {
+    PROMPTTHIS("Items not deleted");
+    tb::DBEVAL([] { tb::RECALL(); });
+  }
+  tb::REINDEX();
+  tb::COMMIT();
 }
 
 void carryChanges(const Flags& flags) {
@@ -135,9 +207,20 @@ void carryChanges(const Flags& flags) {
 
 }  // namespace
 
-void PRODMASS(const ProductSelection& s, bool category) {
+void SAYDELETE(int row) {
+  screen::say(row, 70, tb::DELETED() ? "DELETE" : "      ", CCOLOUR(7));
+}
+
+void DELPRODUCT(int row) {
+  if (tb::DELETED()) tb::RECALL();
+  else tb::DELETE();
+  tb::COMMIT();
+  SAYDELETE(row);
+}
+
+void PRODMASS(const ProductSelection& s, bool category, bool descriptionFile) {
   tb::AreaGuard keepArea;
-  HEADING("Amend Details");
+  HEADING(descriptionFile ? "Amend Description" : "Amend Details");
   std::string group;
   if (category) {
     group = GETCATEGORY();
@@ -147,7 +230,8 @@ void PRODMASS(const ProductSelection& s, bool category) {
   const bool yieldsOpened = KEEPSYIELDS() && OPENYIELDS();
   const ProductColumns c = PRODSCREEN(PLONGDESC());
   SCREENLINE(c.headings, true);
-  PROMPTTHIS("Enter Product Details  or  [PageUp] [PageDn]  or  [Esc] to Exit");
+  PROMPTTHIS(descriptionFile ? "Enter Details, [PgUp] [PgDn] , [F7] Delete/Undelete  or  [Esc] to Exit"
+                             : "Enter Product Details  or  [PageUp] [PageDn]  or  [Esc] to Exit");
 
   tb::SELECT(kProdArea);
   std::vector<int> records;
@@ -164,7 +248,7 @@ void PRODMASS(const ProductSelection& s, bool category) {
   while (at >= 0 && at < count) {
     const int page = at / pageRows;
     if (page != shownPage) {
-      drawPage(records, page * pageRows, pageRows, c);
+      drawPage(records, page * pageRows, pageRows, c, descriptionFile);
       shownPage = page;
     }
     tb::SELECT(kProdArea);
@@ -175,7 +259,7 @@ void PRODMASS(const ProductSelection& s, bool category) {
     for (int n : chosen) {
       if (!editable(n, s, c)) continue;
       any = true;
-      k = editCell(n, row, c, flags);
+      k = editCell(n, row, c, flags, descriptionFile);
       if (k != key::Enter) break;
     }
     if (!any && k == key::Enter) k = key::Down;
@@ -187,10 +271,15 @@ void PRODMASS(const ProductSelection& s, bool category) {
   }
   SCRCLEAR(1);
   PROMPTTHIS("");
-  carryChanges(flags);
-  tb::SELECT(kProdArea);
-  tb::DBEVAL([] { tb::REPLACE("NEWCODE", ""); });
-  tb::COMMITALL();
+  if (descriptionFile) {
+    tb::COMMITALL();
+    deleteMarked();
+  } else {
+    carryChanges(flags);
+    tb::SELECT(kProdArea);
+    tb::DBEVAL([] { tb::REPLACE("NEWCODE", ""); });
+    tb::COMMITALL();
+  }
   if (yieldsOpened) CLOSEYIELDS();
 }
 

@@ -276,6 +276,10 @@ void SAYPRODUCTROW(int row, const ProductColumns& c) {
   screen::say(row, c.cost, BLANKNIL(tb::FIELDN("COST"), 8, 3), shown);
   if (KEEPSYIELDS()) screen::say(row, c.yield, BLANKNIL(tb::FIELDN("YIELD"), 5, 1), shown);
   if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN("QTYPB"), 7, 2), shown);
+  if (STOCKTYPE() == 1 && CONTAINERS()) {
+    screen::say(row, c.qtypb + 11, padRight(SAYCODE(tb::FIELDC("CONTCODE")), 6), shown);
+    screen::say(row, c.qtypb + 21, BLANKNIL(tb::FIELDN("QTYPCASE"), 2), shown);
+  }
 }
 
 namespace {

@@ -36,8 +36,14 @@ int ALLCOVERS();
 
 // Individual entry with the given choice of fields.
 void PRODINDI(const ProductSelection& selection);
-// The product grid over the whole file, or one category asked first.
-void PRODMASS(const ProductSelection& selection, bool category);
+// The product grid over the whole file, or one category asked first. Over a
+// master description file (the product table in area 2) [F7] marks products for
+// deletion, and on leaving they go once the user confirms.
+void PRODMASS(const ProductSelection& selection, bool category, bool descriptionFile = false);
+// The deletion mark of the current product on a grid row: shown ("DELETE" at
+// column 70) and toggled.
+void SAYDELETE(int row);
+void DELPRODUCT(int row);
 
 // What both entry screens share: an entry field's access to a field of the
 // current product record (area 2), the row of a product as stored, and whether

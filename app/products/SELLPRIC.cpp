@@ -15,6 +15,7 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
+#include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
@@ -70,12 +71,21 @@ void markBarNotCalculated(const std::string& bar) {
 
 int firstRow() { return NROWS() > 26 ? 5 : 3; }
 
-// Columns of the standard price grid.
+// Columns of a price grid.
 struct SellColumns {
   int bar = -1, code = 7, desc = 14, size = 34, cost = 39, sell = 48, yield = 56, barprice = 64, gp = 73, edge = 79;
 };
-// The zero price check shows the bar and moves every column one to the right.
-SellColumns zeroCheckColumns() { return {5, 8, 15, 35, 40, 49, 57, 65, 74, 80}; }
+// Gross-profit-only houses with 30-character descriptions take the long layout.
+bool longLayout() { return STOCKTYPE() == 2 && PLONGDESC(); }
+SellColumns standardColumns() {
+  if (longLayout()) return {-1, 1, 8, 39, 44, 53, 61, 69, 78, 84};
+  return {};
+}
+// The zero price check shows the bar and moves the other columns to the right.
+SellColumns zeroCheckColumns() {
+  if (longLayout()) return {1, 4, 11, 42, 47, 56, 64, 72, 81, 87};
+  return {5, 8, 15, 35, 40, 49, 57, 65, 74, 80};
+}
 
 void drawSellHeadings(const SellColumns& c) {
   std::vector<ScreenColumn> columns;
@@ -195,7 +205,7 @@ void drawLine(int row, const SellColumns& c, const ProductFacts& p, const std::s
   const std::string shown = CCOLOUR(9);
   if (c.bar >= 0) screen::say(row, c.bar, tb::FIELDC("BAR"), shown);
   screen::say(row, c.code, SAYCODE(code), shown);
-  screen::say(row, c.desc, p.desc.substr(0, 19), shown);
+  screen::say(row, c.desc, SAYDESC(p.desc), shown);
   screen::say(row, c.size, p.size, shown);
   screen::say(row, c.cost, forms::transform(p.cost, "@Z 9999.99"), shown);
   screen::say(row, c.yield, forms::transform(p.yield, "@Z 999.9"), shown);
@@ -251,7 +261,7 @@ void leaveBar(const std::string& bar, bool changed) {
 
 void SELLINDI() {
   tb::AreaGuard keepArea;
-  const SellColumns c;
+  const SellColumns c = standardColumns();
   for (;;) {
     HEADING("Amend Selling Prices");
     const std::string bar = askPriceBar();
@@ -398,7 +408,7 @@ void SELLMASS(bool zeroCheck, const std::string& givenBar, bool newItems) {
     HEADING("Amend Selling Prices");
     const std::string bar = askPriceBar();
     if (bar == "99") return;
-    const SellColumns c;
+    const SellColumns c = standardColumns();
     drawSellHeadings(c);
     const auto lines = barLines(bar);
     leaveBar(bar, priceGrid(lines, c, bar));

@@ -173,3 +173,37 @@ TEST_F(SellingPrices, ItemByItemEntryWithAWarningConfirmed) {
 
 }  // namespace
 }  // namespace qv
+
+#include "app/jobs/MAKEFILE.h"
+#include "app/settings/SETGET.h"
+
+namespace qv {
+namespace {
+
+TEST_F(SellingPrices, LongDescriptionsTakeTheLongLayout) {
+  openHouse(2, 1, 0);
+  PLONGDESC(true);  // the empty product table made anew with 30-character descriptions
+  tb::CLOSEALL();
+  ASSERT_TRUE(PRODMAKE(kHouse));
+  ASSERT_TRUE(SETFILES(false));
+  PLONGDESC(true);
+  const std::string desc = "DRY GIN-TONIC MIX WITH LEMON X";  // 30 characters
+  product("011000", 1.0, 4);
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(2);
+    ASSERT_TRUE(tb::SEEK("011000"));
+    ASSERT_GE(tb::FIELDLEN(tb::FIELDPOS("DESC")), 30);
+    tb::REPLACE("DESC", desc);
+    tb::REPLACE("SIZE", " 1L");
+  }
+  line("01", "011000", {0, 0, 0, 0, 2.0});
+  screen::loadScript("snap grid\nEsc\n");
+  SELLMASS(false);
+  const std::string shown = screen::lastSnap();
+  // The whole description from column 8, the code at column 1, the size at 39.
+  EXPECT_NE(shown.find(" 11000 " + desc + "  1L"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,101 @@
+// The product grid's own keys: [F3] typing a default yield, and container codes.
+#include <gtest/gtest.h>
+
+#include "app/products/PRODMENU.h"
+#include "app/products/YIELDS.h"
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
+#include "app/toolkit/TEXTUTIL.h"
+#include "platform/screen/screen.h"
+#include "tests/app/house/house_fixture.h"
+
+namespace qv {
+namespace {
+
+namespace tb = tables;
+
+class ProductGrid : public HouseSetupTest {
+ protected:
+  void SetUp() override {
+    HouseSetupTest::SetUp();
+    openHouse(1, 2, 1);
+    product("011000", 2.0, 24);
+    product("012000", 5.0, 10);
+    setText("011000", "SIZE", " 70");
+    setText("012000", "SIZE", " 1L");
+  }
+  static void setText(const std::string& code, const std::string& field, const std::string& value) {
+    tb::AreaGuard keep;
+    tb::SELECT(2);
+    ASSERT_TRUE(tb::SEEK(code));
+    tb::REPLACE(field, value);
+    tb::COMMIT();
+  }
+  static ProductSelection only(int field) {
+    ProductSelection s = PRODUCTFIELDS();
+    s.alter[static_cast<std::size_t>(field)] = true;
+    return s;
+  }
+};
+
+TEST_F(ProductGrid, F3TypesTheDefaultYieldOrBeepsWithoutOne) {
+  ASSERT_TRUE(OPENYIELDS());
+  ASSERT_TRUE(PUTDEFAULTYIELD("01", " 70", 28.5, 0));
+  CLOSEYIELDS();
+  // 011000 takes its default; 012000 (no default for " 1L") keeps what was typed.
+  screen::loadScript("F3\nEnter\nCtrl+Y\ntype 7\nF3\nEnter\n");
+  const int beeps = screen::beepCount();
+  PRODMASS(only(6), false);
+  EXPECT_EQ(screen::beepCount(), beeps + 1);
+  EXPECT_DOUBLE_EQ(number(2, "011000", "YIELD"), 28.5);
+  EXPECT_DOUBLE_EQ(number(2, "012000", "YIELD"), 7);
+}
+
+TEST_F(ProductGrid, ContainerCodesAreEditedWhereTheCategoryTakesThem) {
+  CONTAINERS(true);
+  CASECODE("150000");
+  CONTAINER.fill(false);
+  CONTAINER[1] = true;
+  product("150001", 1.0, 1);
+  // 011000: an unknown code is refused and typed again, then the number per case;
+  // 012000 and 150001 only where the category takes containers: 012000 does too.
+  screen::loadScript(
+      "type 150009\nEnter\nEnter\n"        // does not exist: refused
+      "Ctrl+Y\ntype 150001\nEnter\ntype 24\nEnter\n"
+      "type 0\nEnter\ntype 6\nEnter\n");   // 0: no container
+  PRODMASS(only(8), false);
+  EXPECT_EQ(text(2, "011000", "CONTCODE"), "150001");
+  EXPECT_DOUBLE_EQ(number(2, "011000", "QTYPCASE"), 24);
+  EXPECT_EQ(trim(text(2, "012000", "CONTCODE")), "");
+  EXPECT_DOUBLE_EQ(number(2, "012000", "QTYPCASE"), 6);
+  EXPECT_DOUBLE_EQ(number(2, "150001", "QTYPCASE"), 0);  // category 15 is passed over
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ProductGrid, F7MarksProductsThatGoOnlyWhenConfirmed) {
+  auto codes = [] {
+    tb::AreaGuard keep;
+    tb::SELECT(2);
+    std::vector<std::string> out;
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) out.push_back(tb::FIELDC("ITEMCODE"));
+    return out;
+  };
+  screen::loadScript("F7\nEnter\nF7\nEnter\nn\n");  // both marked, then No
+  PRODMASS(only(3), false, true);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"011000", "012000"}));
+
+  screen::loadScript("Enter\nF7\nF7\nF7\nEnter\ny\n");  // the second marked (after a toggle back), then Yes
+  PRODMASS(only(3), false, true);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"011000"}));
+  tb::SELECT(2);
+  EXPECT_EQ(tb::LASTREC(), 1);  // packed, not just hidden
+  EXPECT_TRUE(tb::SEEK("011000"));
+}
+
+}  // namespace
+}  // namespace qv
