@@ -6,7 +6,6 @@
 #include "app/settings/SETTBL.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "platform/screen/screen.h"
@@ -229,10 +228,9 @@ void SCREENSETTINGS() {
 
   tb::COMMIT();
   OBTAINCOLOUR();
-  sc::say(1, 14, "   ", CCOLOUR(2));
-  TODAYSDATE(headerDateSentinel());
-  CHECKDATE();
-  COPYRIGHTNOTICE();
+  // The sample repainted the frame and blanked the line below the status line:
+  // the whole frame again in the scheme now in force, its date redrawn.
+  BORDERS();
 }
 
 }  // namespace qv

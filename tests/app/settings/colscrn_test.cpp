@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/settings/SETGET.h"
+#include "app/toolkit/FRAME.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -90,6 +91,17 @@ TEST_F(ColourScreen, APresetLoadsTwelveElements) {
   for (int n = 1; n <= 12; ++n)
     EXPECT_EQ(trim(userField(("COLOURCL" + std::to_string(n)).c_str())), mono1[n - 1]) << n;
   EXPECT_EQ(CCOLOUR(7).substr(0, 7), "W+/N,N/");  // Mono 1: prompts W+ on N
+}
+
+TEST_F(ColourScreen, LeavingRedrawsTheFrameLineBelowTheStatusLine) {
+  // The screen blanks the calculator and output-device line for its sample; every menu after it showed that line blank.
+  screen::loadScript("Esc\n");
+  SCREENSETTINGS();
+  const auto rows = lines(screen::snapText());
+  ASSERT_GT(rows.size(), static_cast<std::size_t>(STATUSLINE() + 1));
+  const std::string below = rows[static_cast<std::size_t>(STATUSLINE() + 1)];
+  EXPECT_NE(below.find("F5 Calculator"), std::string::npos) << below;
+  EXPECT_NE(below.find("Device:F8"), std::string::npos) << below;
 }
 
 }  // namespace
