@@ -224,6 +224,28 @@ void upgradeCategories(const char* name, bool tenthsForAll) {
   tb::CLOSE();
 }
 
+// Every start: the letterhead layouts and the default yields are opened only
+// deep inside a task (a new job, a product entry), where a damaged table ends
+// the program halfway. A damaged one is put aside and made again here instead.
+void replaceDamagedTables() {
+  std::string reason;
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(0);
+    const std::string path = settingsPath("INVOICE.DAT");
+    const TableState state = OPENSETTINGSTABLE(path, "INVD", &reason);
+    if (state == TableState::Damaged) REPLACEDAMAGED(path, templatePath("INVDMSTR.DBF"), "INVD", reason);
+    tb::CLOSE();
+  }
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(0);
+    const TableState state = OPENSETTINGSTABLE(settingsPath("YIELDS.DAT"), "YIELDS");
+    tb::CLOSE();
+    if (state == TableState::Damaged) upgradeYields();
+  }
+}
+
 // Step 9: an old defaults table (with SCREENFONT) had menu borders in the border
 // colour.
 void fixColourSchemes() {
@@ -288,6 +310,7 @@ bool DEFAULTUPDATE(int desktopWidth, int desktopHeight) {
 
   upgradeCategories("GROUMAST.NO1", false);
   upgradeCategories("GROUMAST.NO2", true);
+  replaceDamagedTables();
   if (old.hadScreenFont) fixColourSchemes();
   return committed;
 }

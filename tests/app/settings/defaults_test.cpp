@@ -193,6 +193,25 @@ TEST_F(DefaultsTable, ADamagedTableIsRebuiltWithANoticeAndKeptAside) {
   EXPECT_DOUBLE_EQ(tb::FIELDN("VERSION"), 2.97);
 }
 
+TEST_F(DefaultsTable, DamagedLetterheadAndYieldTablesArePutAsideAtEveryStart) {
+  // A cut-short INVOICE.DAT was found only by the new-job run, whose error screen ended the program halfway through the house.
+  ASSERT_TRUE(DEFAULTUPDATE());
+  ASSERT_TRUE(tb::CREATEFROM(SETTINGS() + "INVOICE.DAT", TEMPLATES() + "INVDMSTR.DBF"));
+  tb::CLOSEALL();
+  for (const char* name : {"INVOICE.DAT", "YIELDS.DAT"}) fs::resize_file(SETTINGS() + name, 50);
+  ASSERT_TRUE(DEFAULTUPDATE());
+  const auto notices = TAKESETTINGSNOTICES();
+  ASSERT_EQ(notices.size(), 2u);
+  for (const char* name : {"INVOICE.DAT", "YIELDS.DAT"}) {
+    EXPECT_TRUE(fs::exists(SETTINGS() + name + ".BAD")) << name;
+    const bool named = notices[0].text.find(name) != std::string::npos ||
+                       notices[1].text.find(name) != std::string::npos;
+    EXPECT_TRUE(named) << name;
+    Look t(SETTINGS() + name);
+    EXPECT_TRUE(t.open) << name;
+  }
+}
+
 TEST_F(DefaultsTable, AMissingTemplateLeavesTheTableAndTheDefaultsAlone) {
   writeOldDefaults({{"VERSION", F::Numeric, 5, 2}, {"DEVICE", F::Character, 3, 0}},
                    {{"DEVICE", "PDF"}}, {{"VERSION", 2.5}}, {});
