@@ -122,13 +122,13 @@ int editCell(int n, int row, const ProductColumns& c, Flags& flags, bool descrip
   if (n == 1) field.valid = [keepBefore](forms::Field& f) { return VALIDKEEP(f, keepBefore); };
   if (n == 3) field.valid = [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); };
   if (n == 4) field.valid = [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); };
-  if (n == 6 || n == 7) field.onKey = [n](forms::Field& f, int k) { return typeDefault(f, k, n == 6); };
-  if (descriptionFile)
-    field.onKey = [row](forms::Field&, int k) {
-      if (k != key::F7) return false;
+  field.onKey = [n, row, descriptionFile](forms::Field& f, int k) {
+    if (k == key::F7 && descriptionFile) {
       DELPRODUCT(row);
       return true;
-    };
+    }
+    return (n == 6 || n == 7) && typeDefault(f, k, n == 6);
+  };
   forms::add(std::move(field));
   READPROMPT("");
   const int k = forms::exitKey();
