@@ -28,7 +28,8 @@ namespace key = screen::key;
 
 constexpr int kTranArea = 1, kProdArea = 2, kPurchaseArea = 12;
 constexpr int kFirstRow = 4;
-constexpr const char* kCostMark = "XXXXXX";
+constexpr const char* kCostMark = "XXXXXX";      // cost changed in the grid
+constexpr const char* kZeroCostMark = "XXX   ";  // listed by the zero-cost check
 constexpr int kClearField = 25;  // Ctrl+Y: empties the field being edited
 
 struct Flags {
@@ -218,25 +219,42 @@ void DELPRODUCT(int row) {
   SAYDELETE(row);
 }
 
-void PRODMASS(const ProductSelection& s, bool category, bool descriptionFile) {
+void PRODMASS(const ProductSelection& selection, bool category, bool descriptionFile, bool zeroCost) {
   tb::AreaGuard keepArea;
-  HEADING(descriptionFile ? "Amend Description" : "Amend Details");
+  HEADING(zeroCost ? "Zero Cost Prices" : descriptionFile ? "Amend Description" : "Amend Details");
   std::string group;
   if (category) {
     group = GETCATEGORY();
     if (group == "99") return;
   }
   tb::DeletedGuard showDeleted(false);
+  tb::SELECT(kProdArea);
+  ProductSelection s = selection;
+  if (zeroCost) {
+    bool any = false;
+    tb::DBEVAL([&any] { any = any || tb::FIELDN("COST") == 0; });
+    if (!any) {
+      windows::messageBox("No products found with zero cost price", "None Found", windows::Buttons::Ok,
+                          windows::Icon::Information);
+      return;
+    }
+    tb::DBEVAL([] { tb::REPLACE("NEWCODE", kZeroCostMark); }, [] { return tb::FIELDN("COST") == 0; });
+    s = ProductSelection{};
+    s.alter[5] = true;
+    s.lyield = selection.lyield, s.lqtypb = selection.lqtypb;
+  }
   const bool yieldsOpened = KEEPSYIELDS() && OPENYIELDS();
   const ProductColumns c = PRODSCREEN(PLONGDESC());
   SCREENLINE(c.headings, true);
   PROMPTTHIS(descriptionFile ? "Enter Details, [PgUp] [PgDn] , [F7] Delete/Undelete  or  [Esc] to Exit"
+             : zeroCost      ? "Enter Cost Prices  or  [PageUp] [PageDn]  or  [Esc] to Exit"
                              : "Enter Product Details  or  [PageUp] [PageDn]  or  [Esc] to Exit");
 
   tb::SELECT(kProdArea);
   std::vector<int> records;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (group.empty() || tb::FIELDC("GROUP") == group) records.push_back(tb::RECNO());
+    if ((group.empty() || tb::FIELDC("GROUP") == group) && (!zeroCost || tb::FIELDC("NEWCODE").rfind("XXX", 0) == 0))
+      records.push_back(tb::RECNO());
   std::vector<int> chosen;
   for (int n = 1; n <= 8; ++n)
     if (s.chosen(n)) chosen.push_back(n);

@@ -38,8 +38,9 @@ int ALLCOVERS();
 void PRODINDI(const ProductSelection& selection);
 // The product grid over the whole file, or one category asked first. Over a
 // master description file (the product table in area 2) [F7] marks products for
-// deletion, and on leaving they go once the user confirms.
-void PRODMASS(const ProductSelection& selection, bool category, bool descriptionFile = false);
+// deletion, and on leaving they go once the user confirms. The zero-cost check
+// lists only the products costing 0 and edits their cost.
+void PRODMASS(const ProductSelection& selection, bool category, bool descriptionFile = false, bool zeroCost = false);
 // The deletion mark of the current product on a grid row: shown ("DELETE" at
 // column 70) and toggled.
 void SAYDELETE(int row);

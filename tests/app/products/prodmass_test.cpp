@@ -99,3 +99,23 @@ TEST_F(ProductGrid, F7MarksProductsThatGoOnlyWhenConfirmed) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ProductGrid, TheZeroCostCheckListsOnlyProductsCostingNothing) {
+  screen::loadScript("snap none\nEnter\n");
+  PRODMASS(PRODUCTFIELDS(), false, false, true);
+  EXPECT_NE(screen::lastSnap().find("No products found with zero cost price"), std::string::npos);
+
+  product("013000", 0.0, 1);
+  // Only 013000 is listed: its cost typed, and the grid ends.
+  screen::loadScript("type 1.75\nEnter\n");
+  PRODMASS(PRODUCTFIELDS(), false, false, true);
+  EXPECT_DOUBLE_EQ(number(2, "013000", "COST"), 1.75);
+  EXPECT_DOUBLE_EQ(number(2, "011000", "COST"), 2.0);
+  EXPECT_EQ(trim(text(2, "013000", "NEWCODE")), "");
+}
+
+}  // namespace
+}  // namespace qv
