@@ -36,6 +36,8 @@ struct Flags {
   bool cost = false, yield = false, qtypb = false;
 };
 
+bool goesBack(int k) { return k == key::Up || k == key::Left || k == key::PgUp; }
+
 // Whether the current product's category holds container deposits.
 bool takesContainers() {
   if (!CONTAINERS() || STOCKTYPE() != 1) return false;
@@ -261,8 +263,15 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
 
   const int pageRows = STATUSLINE() - 4;
   const int count = static_cast<int>(records.size());
+  // Only the quantity per barrel or only the container codes: Up on the first
+  // product that can hold the field leaves the grid.
+  const bool singleField = chosen == std::vector<int>{7} || chosen == std::vector<int>{8};
+  int first = 0;
+  if (singleField && chosen[0] == 8)
+    while (first < count && (tb::GOTO(records[static_cast<std::size_t>(first)]), !takesContainers())) ++first;
+
   Flags flags;
-  int at = 0, shownPage = -1;
+  int at = 0, shownPage = -1, lastKey = key::Enter;
   while (at >= 0 && at < count) {
     const int page = at / pageRows;
     if (page != shownPage) {
@@ -280,7 +289,15 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
       k = editCell(n, row, c, flags, descriptionFile);
       if (k != key::Enter) break;
     }
-    if (!any && k == key::Enter) k = key::Down;
+    if (any) {
+      lastKey = k;
+    } else {
+      // A row without a cell to edit is passed over the way the cursor went; at
+      // the top the cursor turns round.
+      if (at == 0 && goesBack(lastKey) && !singleField) lastKey = key::Down;
+      k = goesBack(lastKey) ? key::Up : key::Down;
+    }
+    if (singleField && at == first && goesBack(lastKey)) break;
     if (k == key::Esc) break;
     if (k == key::PgUp) at = std::max(0, (page - 1) * pageRows);
     else if (k == key::PgDn) at = (page + 1) * pageRows;

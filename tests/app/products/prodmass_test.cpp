@@ -119,3 +119,25 @@ TEST_F(ProductGrid, TheZeroCostCheckListsOnlyProductsCostingNothing) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ProductGrid, OnlyTheQuantityPerBarrelPassesOverCategoriesWithoutBarrelage) {
+  product("021000", 1.0, 1);
+  for (const auto& [group, barrelage] : {std::pair{"01", false}, std::pair{"02", true}}) {
+    tb::AreaGuard keep;
+    tb::SELECT(4);
+    ASSERT_TRUE(tb::SEEK(group));
+    tb::REPLACE("BARRELAGE", barrelage);
+  }
+  // The cursor starts on 021000; Up passes back over both 01 products and, on the
+  // first product, ends the grid: the keys after it are never read.
+  screen::loadScript("type 88\nUp\ntype 5\nEnter\n");
+  PRODMASS(only(7), false);
+  EXPECT_DOUBLE_EQ(number(2, "021000", "QTYPB"), 88);
+  EXPECT_DOUBLE_EQ(number(2, "011000", "QTYPB"), 0);
+}
+
+}  // namespace
+}  // namespace qv
