@@ -191,6 +191,9 @@ class Tty final : public Backend {
     g_resized = 0;
     winsize ws{};
     if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+    // A terminal may reflow or keep what it showed when resized: the next
+    // refresh clears it and sends every cell, not only those curses thinks changed.
+    clearok(curscr, TRUE);
     showingMessage_ = true;  // forces a full redraw
     if (last_.cells) present(last_, lastCursor_);
   }

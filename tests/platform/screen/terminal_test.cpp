@@ -151,4 +151,49 @@ TEST_F(Tmux, KeysMouseBindingsBoxesColoursAndSize) {
   EXPECT_TRUE(waitFor("probe-exit-0")) << capture();
 }
 
+TEST(TmuxProgram, ATerminalShrunkAndGrownAgainIsRepaintedWhole) {
+  // Growing back repainted only the cells curses thought had changed, so the terminal's reflowed leftovers doubled the menu.
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("qvtmuxprog" + std::to_string(::getpid()));
+  fs::create_directories(dir / "home");
+  const std::string home = (dir / "home").string();
+  const std::string tmux = "tmux -S " + quote((dir / "sock").string()) + " ";
+  const auto run = [&](const std::string& args) { return std::system((tmux + args + " >/dev/null 2>&1").c_str()); };
+  const auto capture = [&] {
+    std::string out;
+    if (FILE* p = popen((tmux + "capture-pane -p 2>/dev/null").c_str(), "r")) {
+      std::array<char, 4096> buf;
+      while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+      pclose(p);
+    }
+    return out;
+  };
+  const auto waitFor = [&](const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (capture().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  const std::string cmd = "env TERM=tmux-256color HOME=" + home + " XDG_CONFIG_HOME=" + home + "/.config XDG_DATA_HOME=" +
+                          home + "/.local/share XDG_CACHE_HOME=" + home + "/.cache CUPS_SERVER=/nonexistent/qv.sock " +
+                          QV_PROGRAM + " --screen tty; sleep 30";
+  ASSERT_EQ(run("-f /dev/null new-session -d -x 110 -y 45 " + quote(cmd)), 0);
+  EXPECT_TRUE(waitFor("No printer installed")) << capture();
+  run("send-keys Enter");
+  EXPECT_TRUE(waitFor("Select House")) << capture();
+  run("resize-window -x 90 -y 30");
+  EXPECT_TRUE(waitFor("Please make the window larger.")) << capture();
+  run("resize-window -x 110 -y 45");
+  EXPECT_TRUE(waitFor("Opening Menu")) << capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string screen = capture();
+  std::size_t copies = 0;
+  for (std::size_t at = 0; (at = screen.find("Select House", at)) != std::string::npos; ++at) ++copies;
+  EXPECT_EQ(copies, 1u) << screen;
+  EXPECT_EQ(screen.find("The terminal has"), std::string::npos) << screen;
+  run("kill-server");
+  fs::remove_all(dir);
+}
+
 }  // namespace
