@@ -112,17 +112,20 @@ int editContainer(int row, const ProductColumns& c) {
 }
 
 // Edits one cell; answers the key that left it.
-int editCell(int n, int row, const ProductColumns& c, Flags& flags, bool descriptionFile) {
+int editCell(int n, int row, const ProductColumns& c, Flags& flags, bool descriptionFile,
+             const std::vector<std::string>& suppliers) {
   if (n == 8) {
     const int k = editContainer(row, c);
     tb::COMMIT();
     SAYPRODUCTROW(row, c);
     return k;
   }
-  const std::string keepBefore = tb::FIELDC("KEEP");
+  const std::string keepBefore = tb::FIELDC("KEEP"), supplierBefore = tb::FIELDC("SUPPLIER");
   const double costBefore = tb::FIELDN("COST"), yieldBefore = tb::FIELDN("YIELD"), qtypbBefore = tb::FIELDN("QTYPB");
   forms::Field field(row, columnOf(n, c), PRODUCTFIELD(fieldName(n)), pictureOf(n));
   if (n == 1) field.valid = [keepBefore](forms::Field& f) { return VALIDKEEP(f, keepBefore); };
+  if (n == 2)
+    field.valid = [supplierBefore, &suppliers](forms::Field& f) { return VALIDSUPPLIER(f, supplierBefore, suppliers); };
   if (n == 3) field.valid = [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); };
   if (n == 4) field.valid = [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); };
   field.onKey = [n, row, descriptionFile](forms::Field& f, int k) {
@@ -260,6 +263,7 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
   std::vector<int> chosen;
   for (int n = 1; n <= 8; ++n)
     if (s.chosen(n)) chosen.push_back(n);
+  const std::vector<std::string> suppliers = SUPPLIST();
 
   const int pageRows = STATUSLINE() - 4;
   const int count = static_cast<int>(records.size());
@@ -286,7 +290,7 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
     for (int n : chosen) {
       if (!editable(n, s, c)) continue;
       any = true;
-      k = editCell(n, row, c, flags, descriptionFile);
+      k = editCell(n, row, c, flags, descriptionFile, suppliers);
       if (k != key::Enter) break;
     }
     if (any) {

@@ -296,7 +296,10 @@ int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, 
     forms::add(std::move(field));
   };
   if (s.chosen(1)) add(c.keep, "KEEP", "@!", [kept](forms::Field& f) { return VALIDKEEP(f, kept.keep); });
-  if (s.chosen(2) && c.supp >= 0) add(c.supp, "SUPPLIER", "@!");
+  if (s.chosen(2) && c.supp >= 0)
+    add(c.supp, "SUPPLIER", "@!", [kept, suppliers = SUPPLIST()](forms::Field& f) {
+      return VALIDSUPPLIER(f, kept.supplier, suppliers);
+    });
   if (s.chosen(3)) add(c.desc, "DESC", "@!", [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); });
   if (s.chosen(4))
     add(c.size, "SIZE", "@!", [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); });

@@ -17,7 +17,7 @@ namespace {
 
 namespace tb = tables;
 
-constexpr int kTranArea = 1, kProdArea = 2, kPurchaseArea = 12;
+constexpr int kTranArea = 1, kProdArea = 2, kPurchaseArea = 12, kSupplierArea = 13;
 
 double numberOf(const forms::Field& field) {
   const forms::Value v = field.value();
@@ -88,6 +88,26 @@ bool KEEPMARKEROK(const std::string& marker) {
 bool VALIDKEEP(forms::Field& field, const std::string& previous) {
   if (!KEEPMARKEROK(textOf(field))) field.setValue(previous);
   return true;
+}
+
+std::vector<std::string> SUPPLIST() {
+  tb::AreaGuard keep;
+  tb::SELECT(kSupplierArea);
+  std::vector<std::string> codes;
+  if (!tb::USED()) return codes;
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) codes.push_back(tb::FIELDC("SUPPLIER"));
+  return codes;
+}
+
+bool VALIDSUPPLIER(forms::Field& field, const std::string& previous, const std::vector<std::string>& suppliers,
+                   bool anyCode) {
+  const std::string typed = textOf(field);
+  if (anyCode || trim(typed).empty()) return true;
+  if (std::find(suppliers.begin(), suppliers.end(), typed) != suppliers.end()) return true;
+  windows::messageBox("Supplier " + trim(typed) + " has not been defined", "Error", windows::Buttons::Ok,
+                      windows::Icon::Stop);
+  field.setValue(previous);
+  return false;
 }
 
 bool FREEOFCHARGE(const std::string& description) {

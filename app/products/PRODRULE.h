@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
 
@@ -30,6 +31,12 @@ bool FIELDNOTBLANK(forms::Field& field, const std::string& name, bool allowBlank
 bool RIGHTJUSTIFY(forms::Field& field, const std::string& name, bool allowBlank = false);
 // A status marker outside blank, N, K, H, M puts `previous` back. Always accepts.
 bool VALIDKEEP(forms::Field& field, const std::string& previous);
+// The supplier codes of the open house (area 13) in index order.
+std::vector<std::string> SUPPLIST();
+// A supplier code outside `suppliers` (blank aside, and any code when `anyCode`)
+// is refused after a message, with `previous` put back.
+bool VALIDSUPPLIER(forms::Field& field, const std::string& previous, const std::vector<std::string>& suppliers,
+                   bool anyCode = false);
 // Whether a status marker is one of the five.
 bool KEEPMARKEROK(const std::string& marker);
 

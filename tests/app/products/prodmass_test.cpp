@@ -141,3 +141,28 @@ TEST_F(ProductGrid, OnlyTheQuantityPerBarrelPassesOverCategoriesWithoutBarrelage
 
 }  // namespace
 }  // namespace qv
+
+#include "app/products/PRODRULE.h"
+
+namespace qv {
+namespace {
+
+TEST_F(ProductGrid, AnUnknownSupplierIsRefused) {
+  DIRECTPURC(true);
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(13);
+    ASSERT_TRUE(tb::USED());
+    tb::APPENDBLANK();
+    tb::REPLACE("SUPPLIER", "ABC");
+    tb::COMMIT();
+  }
+  EXPECT_EQ(SUPPLIST(), std::vector<std::string>{"ABC"});
+  screen::loadScript("type XYZ\nEnter\nsnap refused\nEnter\ntype ABC\nEnter\nEsc\n");
+  PRODMASS(only(2), false);
+  EXPECT_NE(screen::lastSnap().find("Supplier XYZ has not been defined"), std::string::npos);
+  EXPECT_EQ(text(2, "011000", "SUPPLIER"), "ABC");
+}
+
+}  // namespace
+}  // namespace qv
