@@ -178,6 +178,15 @@ ErrorAction DEFERROR(ErrorInfo& info) {
   CLOSEBOX(true);
   if (info.genCode == gencode::Print && info.canRetry && info.tries < kPrinterRetries)
     return ErrorAction::Retry;
+  if (info.genCode == gencode::Print && info.canDefault) {
+    // No printer, or one that refuses the job, is no reason to end the program:
+    // the print is given up with the message and the task goes on.
+    BLEEP();
+    windows::messageBox(asLines(ERRORTEXT(info)) + "\r\n" + info.description +
+                            "\r\nThe print has not been completed",
+                        "PRINTER ERROR", windows::Buttons::Ok, windows::Icon::Stop);
+    return ErrorAction::Default;
+  }
   if (info.genCode == gencode::Read || info.genCode == gencode::Write) {
     windows::messageBox(std::string(info.genCode == gencode::Read ? "Error reading from disk"
                                                                    : "Error writing to disk") +

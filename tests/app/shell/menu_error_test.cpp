@@ -18,6 +18,7 @@
 #include "app/shell/MENUOPEN.h"
 #include "app/shell/QUITPROG.h"
 #include "app/toolkit/FRAME.h"
+#include "app/toolkit/PRINTSES.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -95,6 +96,22 @@ TEST_F(MenuErrorTest, ADamagedTableInsideAMenuTaskEndsOnTheErrorScreen) {
   EXPECT_TRUE(shows(screenText, "You will now be taken out of the Quorvel program"));
   EXPECT_TRUE(shows(screenText, "Press [P] to produce a PDF report of this message  or  [Enter] "
                                 "to exit"));
+}
+
+TEST_F(MenuErrorTest, NoPrinterForAReportGivesUpThePrintAndTheProgramGoesOn) {
+  // With the device on Printer and no printer installed, printing the directory of jobs ended the whole program on the error screen.
+  ::setenv("CUPS_SERVER", "/nonexistent/qv-test.sock", 1);
+  PRINTDEVICE("PRN");
+  screen::loadScript("snap box\nEnter\n");
+  bool begun = true;
+  EXPECT_NO_THROW({
+    ASSERT_TRUE(INITPRINT("Directory of Jobs"));
+    begun = BEGINDOCUMENT(1, false, "Directory of Jobs");
+  });
+  EXPECT_FALSE(begun);
+  EXPECT_TRUE(shows(screen::lastSnap(), "PRINT ERROR")) << screen::lastSnap();
+  EXPECT_TRUE(shows(screen::lastSnap(), "The print has not been completed")) << screen::lastSnap();
+  EXPECT_TRUE(screen::scriptDone());
 }
 
 }  // namespace
