@@ -180,13 +180,19 @@ void deleteMarked() {
   const auto answer = windows::messageBox(
       "Products have been selected for deletion\r\nAre you sure you want to delete selected items?", "Warning",
       windows::Buttons::YesNo, windows::Icon::Exclamation, 1);
+  bool packed = false;
   if (answer == windows::Answer::Yes) {
     PROMPTTHIS("X  Deleting  X");
-    tb::PACK();
+    packed = tb::PACK();
+    // A failed pack leaves the file as it was: the marks go, so that no product
+    // stays hidden without having been deleted.
+    if (!packed)
+      windows::messageBox("The selected items could not be deleted", "Error", windows::Buttons::Ok,
+                          windows::Icon::Stop);
   } else {
     PROMPTTHIS("Items not deleted");
-    tb::DBEVAL([] { tb::RECALL(); });
   }
+  if (!packed) tb::DBEVAL([] { tb::RECALL(); });
   tb::REINDEX();
   tb::COMMIT();
 }
