@@ -112,12 +112,12 @@ int editContainer(int row, const ProductColumns& c) {
 }
 
 // Edits one cell; answers the key that left it.
-int editCell(int n, int row, const ProductColumns& c, Flags& flags, bool descriptionFile,
-             const std::vector<std::string>& suppliers) {
+int editCell(int n, int row, const ProductColumns& c, const ProductSelection& s, Flags& flags,
+             bool descriptionFile, const std::vector<std::string>& suppliers) {
   if (n == 8) {
     const int k = editContainer(row, c);
     tb::COMMIT();
-    SAYPRODUCTROW(row, c);
+    SAYPRODUCTROW(row, c, &s);
     return k;
   }
   const std::string keepBefore = tb::FIELDC("KEEP"), supplierBefore = tb::FIELDC("SUPPLIER");
@@ -158,15 +158,16 @@ int editCell(int n, int row, const ProductColumns& c, Flags& flags, bool descrip
     flags.qtypb = true;
   }
   tb::COMMIT();
-  SAYPRODUCTROW(row, c);
+  SAYPRODUCTROW(row, c, &s);
   return k;
 }
 
-void drawPage(const std::vector<int>& records, int first, int rows, const ProductColumns& c, bool descriptionFile) {
+void drawPage(const std::vector<int>& records, int first, int rows, const ProductColumns& c,
+              const ProductSelection& s, bool descriptionFile) {
   CLEARBELOW(kFirstRow, kFirstRow + rows - 1);
   for (int i = 0; i < rows && first + i < static_cast<int>(records.size()); ++i) {
     tb::GOTO(records[static_cast<std::size_t>(first + i)]);
-    SAYPRODUCTROW(kFirstRow + i, c);
+    SAYPRODUCTROW(kFirstRow + i, c, &s);
     if (descriptionFile) SAYDELETE(kFirstRow + i);
   }
 }
@@ -285,7 +286,7 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
   while (at >= 0 && at < count) {
     const int page = at / pageRows;
     if (page != shownPage) {
-      drawPage(records, page * pageRows, pageRows, c, descriptionFile);
+      drawPage(records, page * pageRows, pageRows, c, s, descriptionFile);
       shownPage = page;
     }
     tb::SELECT(kProdArea);
@@ -296,7 +297,7 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
     for (int n : chosen) {
       if (!editable(n, s, c)) continue;
       any = true;
-      k = editCell(n, row, c, flags, descriptionFile, suppliers);
+      k = editCell(n, row, c, s, flags, descriptionFile, suppliers);
       if (k != key::Enter) break;
     }
     if (any) {

@@ -8,6 +8,7 @@
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
+#include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
@@ -266,19 +267,23 @@ bool CATEGORYBARRELAGE(const std::string& group) {
   return tb::USED() && tb::SEEK(group) && tb::FIELDL("BARRELAGE");
 }
 
-void SAYPRODUCTROW(int row, const ProductColumns& c) {
-  const std::string shown = CCOLOUR(9);
+void SAYPRODUCTROW(int row, const ProductColumns& c, const ProductSelection* editing) {
+  const std::string shown = CCOLOUR(9), edited = CCOLOUR(11);
+  auto colour = [&](int n) { return editing && editing->chosen(n) ? edited : shown; };
+  const std::string desc = tb::FIELDC("DESC");
   screen::say(row, c.code, SAYCODE(tb::FIELDC("ITEMCODE")), shown);
-  screen::say(row, c.keep, tb::FIELDC("KEEP"), shown);
-  if (c.supp >= 0) screen::say(row, c.supp, tb::FIELDC("SUPPLIER"), shown);
-  screen::say(row, c.desc, tb::FIELDC("DESC"), shown);
-  screen::say(row, c.size, tb::FIELDC("SIZE"), shown);
-  screen::say(row, c.cost, BLANKNIL(tb::FIELDN("COST"), 8, 3), shown);
-  if (KEEPSYIELDS()) screen::say(row, c.yield, BLANKNIL(tb::FIELDN("YIELD"), 5, 1), shown);
-  if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN("QTYPB"), 7, 2), shown);
+  screen::say(row, c.keep, tb::FIELDC("KEEP"), colour(1));
+  if (c.supp >= 0) screen::say(row, c.supp, tb::FIELDC("SUPPLIER"), colour(2));
+  if (!editing) screen::say(row, c.desc, desc, shown);
+  else if (editing->chosen(3)) screen::say(row, c.desc, desc.substr(0, PLONGDESC() ? 30 : 19), edited);
+  else screen::say(row, c.desc, SAYDESC(desc), shown);
+  screen::say(row, c.size, tb::FIELDC("SIZE"), colour(4));
+  screen::say(row, c.cost, BLANKNIL(tb::FIELDN("COST"), 8, 3), colour(5));
+  if (KEEPSYIELDS()) screen::say(row, c.yield, BLANKNIL(tb::FIELDN("YIELD"), 5, 1), colour(6));
+  if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN("QTYPB"), 7, 2), colour(7));
   if (STOCKTYPE() == 1 && CONTAINERS()) {
-    screen::say(row, c.qtypb + 11, padRight(SAYCODE(tb::FIELDC("CONTCODE")), 6), shown);
-    screen::say(row, c.qtypb + 21, BLANKNIL(tb::FIELDN("QTYPCASE"), 2), shown);
+    screen::say(row, c.qtypb + 11, padRight(SAYCODE(tb::FIELDC("CONTCODE")), 6), colour(8));
+    screen::say(row, c.qtypb + 21, BLANKNIL(tb::FIELDN("QTYPCASE"), 2), colour(8));
   }
 }
 

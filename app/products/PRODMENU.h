@@ -50,7 +50,9 @@ void DELPRODUCT(int row);
 // current product record (area 2), the row of a product as stored, and whether
 // a category counts barrelage.
 forms::Access PRODUCTFIELD(const std::string& name);
-void SAYPRODUCTROW(int row, const ProductColumns& columns);
+// With `editing` (the grid) the chosen fields show in the entry colour and an
+// unchosen description in its screen form.
+void SAYPRODUCTROW(int row, const ProductColumns& columns, const ProductSelection* editing = nullptr);
 bool CATEGORYBARRELAGE(const std::string& group);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "app/products/YIELDS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "tests/app/house/house_fixture.h"
@@ -162,6 +163,24 @@ TEST_F(ProductGrid, AnUnknownSupplierIsRefused) {
   PRODMASS(only(2), false);
   EXPECT_NE(screen::lastSnap().find("Supplier XYZ has not been defined"), std::string::npos);
   EXPECT_EQ(text(2, "011000", "SUPPLIER"), "ABC");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ProductGrid, ADescriptionNotBeingEditedShowsInItsScreenForm) {
+  setText("011000", "DESC", "DRY GIN^CAN");
+  screen::loadScript("snap grid\nEsc\n");
+  PRODMASS(only(5), false);
+  EXPECT_NE(screen::lastSnap().find(SAYDESC("DRY GIN^CAN")), std::string::npos);
+  EXPECT_EQ(screen::lastSnap().find("GIN^CAN"), std::string::npos);
+
+  screen::loadScript("snap grid\nEsc\n");
+  PRODMASS(only(3), false);  // being edited: as stored
+  EXPECT_NE(screen::lastSnap().find("DRY GIN^CAN"), std::string::npos);
 }
 
 }  // namespace
