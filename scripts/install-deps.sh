@@ -13,6 +13,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libstb-dev
   libcups2-dev
+  libpoppler-glib-dev
   libzip-dev
   libcurl4-openssl-dev
   libssl-dev

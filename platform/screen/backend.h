@@ -25,6 +25,32 @@ struct CursorState {
   Cursor shape = Cursor::Hidden;
 };
 
+// A close request of the window (its close box, the window manager, a script's
+// "close" item): never queued, the layer answers it where it arrives.
+constexpr int kCloseRequest = 0x10000;
+
+// What the program set for the window device: the other devices only keep it.
+struct WindowLook {
+  PixelSize client;           // 0 x 0: the device's own choice
+  std::string font;           // face name, looked up through fontconfig
+  std::string icon;           // a BMP file; empty or unreadable: the built-in icon
+  std::string title = "Quorvel";
+  bool resizable = true;
+  bool closeBox = true;
+};
+
+// A document's pages as the page viewer draws them.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  virtual int pageCount() const = 0;
+  virtual PixelSize pagePoints(int page) const = 0;  // from 0; size in points
+  // Draws a page scaled by `scale` (pixels per point) into a premultiplied
+  // ARGB32 image of width x height pixels, `stride` bytes a row, already white.
+  virtual void render(int page, double scale, unsigned char* pixels, int width, int height,
+                      int stride) const = 0;
+};
+
 struct GridView {
   int rows = 0, cols = 0;
   const Cell* cells = nullptr;  // rows * cols, row by row
@@ -43,11 +69,27 @@ class Backend {
   // (headless), true otherwise (also on a time-out).
   virtual bool poll(int timeoutMs, std::vector<Event>& out) = 0;
   virtual void beep(Beep kind) = 0;
+
+  // The window device's own; the others keep the defaults.
+  virtual PixelSize desktopSize() const { return {}; }  // 0 x 0: no desktop
+  virtual PixelSize clientSize() const { return {}; }   // 0 x 0: no pixels
+  virtual PixelSize cellSize() const { return {}; }
+  virtual void setLook(const WindowLook&) {}
+  // The grid as the device shows it, read back from its pixels (same form as
+  // snapText()); empty when the device cannot.
+  virtual std::string shownText() { return {}; }
+  // Shows the pages until the user closes the viewer; false when the device has
+  // no page viewer.
+  virtual bool showPages(const PageSource&, const std::string&) { return false; }
 };
 
 std::unique_ptr<Backend> makeHeadless();
 // Throws std::runtime_error when there is no usable terminal.
 std::unique_ptr<Backend> makeTty();
+// Throws std::runtime_error when no display can be opened.
+std::unique_ptr<Backend> makeWindow(int rows, int cols);
+// True when a display is named (DISPLAY or WAYLAND_DISPLAY) and can be opened.
+bool haveDisplay();
 
 // Code page 1252 text byte -> Unicode (control codes show as the PC glyphs:
 // arrows for 24-27 and so on; bytes undefined in 1252 as themselves).

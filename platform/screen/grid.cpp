@@ -392,6 +392,13 @@ void snap(std::string_view name) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) throw std::runtime_error("cannot write the snap " + path);
   f << s.lastSnap;
+  detail::flush(true);  // what the device shows is the grid as it is now
+  if (const std::string shown = s.backend ? s.backend->shownText() : std::string(); !shown.empty()) {
+    const std::string shownPath = s.snapDir + "/" + std::string(name) + ".shown.txt";
+    std::ofstream g(shownPath, std::ios::binary | std::ios::trunc);
+    if (!g) throw std::runtime_error("cannot write the snap " + shownPath);
+    g << shown;
+  }
 }
 
 const std::string& lastSnap() { return state().lastSnap; }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace qv::screen {
 namespace detail {
@@ -228,7 +229,12 @@ void pumpDevice(int timeoutMs) {
   if (!s.backend) return;
   std::vector<Event> got;
   s.backend->poll(timeoutMs, got);
-  for (auto& e : got) s.queue.push_back(e);
+  bool closing = false;
+  for (auto& e : got) {
+    if (e.code == detail::kCloseRequest) closing = true;
+    else s.queue.push_back(e);
+  }
+  if (closing) requestClose();  // after the keys before it are queued
 }
 
 // Drops events outside the mask from the front; true when one in it is there.
@@ -264,6 +270,10 @@ Fed feedScript(bool timedWait, bool peek = false) {
     ++s.script.next;
     switch (item.kind) {
       case detail::ScriptItem::Events:
+        if (!item.events.empty() && item.events.front().code == detail::kCloseRequest) {
+          requestClose();
+          break;
+        }
         for (const auto& e : item.events) {
           Event ev = e;
           if (ev.row < 0 && key::isMouse(ev.code)) {  // the wheel: where the mouse is
@@ -372,6 +382,33 @@ void beep(Beep kind) {
 }
 int beepCount() { return state().beeps; }
 
+// ---------------------------------------------------------------- the close box
+bool setCloseBox(bool enabled) {
+  auto& s = state();
+  const bool was = std::exchange(s.look.closeBox, enabled);
+  if (s.backend && was != enabled) s.backend->setLook(s.look);
+  return was;
+}
+bool closeBox() { return state().look.closeBox; }
+
+CloseHandler setCloseHandler(CloseHandler handler) {
+  return std::exchange(state().closeHandler, std::move(handler));
+}
+
+void requestClose() {
+  auto& s = state();
+  if (!s.look.closeBox) {
+    if (s.backend) s.backend->beep(Beep::Attention);  // refused: the box does nothing
+    return;
+  }
+  if (!s.closeHandler) {
+    close();
+    std::exit(0);
+  }
+  CloseHandler handler = s.closeHandler;  // a copy: the handler may set another
+  handler();
+}
+
 // ---------------------------------------------------------------- scripts
 void loadScript(std::string_view text) {
   auto items = detail::parseScript(text);
@@ -422,6 +459,23 @@ std::vector<std::string> parseOptions(int argc, const char* const* argv, Options
 
 namespace {
 bool haveTerminal() { return isatty(0) && isatty(1); }
+
+std::unique_ptr<detail::Backend> makeBackend(Device d, int rows, int cols) {
+  if (d == Device::Auto) {
+    if (detail::haveDisplay()) {
+      try {
+        return detail::makeWindow(rows, cols);
+      } catch (const std::runtime_error&) {  // the display would not have us: the terminal then
+      }
+    }
+    d = haveTerminal() ? Device::Tty : Device::Headless;
+  }
+  switch (d) {
+    case Device::Window: return detail::makeWindow(rows, cols);
+    case Device::Tty: return detail::makeTty();
+    default: return detail::makeHeadless();
+  }
+}
 }  // namespace
 
 void open(const Options& options) {
@@ -434,10 +488,7 @@ void open(const Options& options) {
     items = detail::parseScript(text.str());
   }
   close();
-  Device d = options.device;
-  if (d == Device::Auto || d == Device::Window) d = haveTerminal() ? Device::Tty : Device::Headless;
-  std::unique_ptr<detail::Backend> backend = d == Device::Tty ? detail::makeTty() : detail::makeHeadless();
-  detail::resetState(std::move(backend), options.rows, options.cols);
+  detail::resetState(makeBackend(options.device, options.rows, options.cols), options.rows, options.cols);
   auto& s = state();
   s.script.items = std::move(items);
   s.snapDir = options.snapDir;

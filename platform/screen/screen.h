@@ -265,6 +265,59 @@ enum class Beep { Attention, Error };
 void beep(Beep kind = Beep::Attention);
 int beepCount();  // beeps so far (tests check that a refused key beeped)
 
+// ---------------------------------------------------------------- the window
+// The window device draws the grid in a fixed-pitch font on a desktop. Its cells
+// follow the window: the grid keeps its rows and columns, and each cell is the
+// client size divided by them (whole pixels, the rest of the window left black).
+// Shift with a left drag marks a rectangle of cells and copies its text to the
+// clipboard; those mouse events never reach the program.
+// On the other devices these settings are only kept (and read back as set), so
+// that the program sees the same values wherever it runs.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
+// The desktop's size in pixels; 0 x 0 when no window device is open.
+PixelSize desktopSize();
+// The client area of the window in pixels (the size last set on other devices).
+PixelSize windowSize();
+void setWindowSize(PixelSize client);
+// The size of one cell in pixels; setting it sizes the window to the whole grid.
+PixelSize cellSize();
+void setCellSize(PixelSize cell);
+// The cell font's face name, found through fontconfig (a fixed-pitch face is
+// taken when the name finds none). Returns the previous name.
+std::string setFont(std::string_view face);
+std::string font();
+// The window's icon: a BMP file; a missing or unreadable one gives the built-in
+// icon.
+void setIcon(std::string_view file);
+void setTitle(std::string_view title);
+void setResizable(bool resizable);
+
+// The close box. While disabled, a close request is refused (with a beep on the
+// window). While enabled, the close handler runs: it is meant to end the program
+// through its exit procedure (by throwing out of the wait that met the request);
+// when it returns, the request is refused. Without a handler the screen is closed
+// and the process exits with status 0. A close request is met by any wait or
+// look-ahead, whatever its event mask. setCloseBox returns the previous state.
+bool setCloseBox(bool enabled);
+bool closeBox();
+using CloseHandler = std::function<void()>;
+CloseHandler setCloseHandler(CloseHandler handler);
+// Answers a close request now, as the close box would (tests, and the "close"
+// item of key scripts).
+void requestClose();
+
+// Shows a PDF document's pages in the window: PgDn and PgUp page, Home and End
+// go to the first and last page, + and - (or Ctrl with the wheel) zoom, the arrow
+// keys and the wheel move a zoomed page, Esc or the close box end it. Answers
+// false at once (showing nothing) when the device is not the window or the file
+// cannot be read, so the caller can open it elsewhere.
+bool showDocument(const std::string& pdfPath);
+
 // ---------------------------------------------------------------- sessions
 enum class Device { Auto, Window, Tty, Headless };
 
@@ -283,8 +336,9 @@ struct Options {
 std::vector<std::string> parseOptions(int argc, const char* const* argv, Options& options);
 
 // Opens the screen on a device (replacing any open one; the grid, queue and
-// bindings start afresh). Auto takes the window when a display is available (the
-// terminal until the window device lands), else the terminal, else headless.
+// bindings start afresh). Auto takes the window when a display is available
+// (DISPLAY or WAYLAND_DISPLAY is set and the window opens), else the terminal,
+// else headless.
 // Throws std::runtime_error when the device or the key script cannot be opened.
 void open(const Options& options);
 void close();  // gives the device back (restores the terminal)
@@ -306,7 +360,8 @@ class ScriptEnd : public std::runtime_error {
 };
 
 // Key scripts, one item a line: a key name, "type TEXT", "click ROW COL",
-// "rclick ROW COL", "dclick ROW COL", "wheel up|down", "snap NAME", "sleep MS";
+// "rclick ROW COL", "dclick ROW COL", "wheel up|down", "snap NAME", "sleep MS",
+// "close" (a close request, as the window's close box makes it);
 // blank lines and lines starting "#" are skipped; "type" takes UTF-8 text. Items
 // are fed to the queue as waits need them: a wait that finds the queue empty takes
 // the script's next key item, writing the snaps before it on the way. In headless
@@ -320,7 +375,10 @@ bool scriptDone();  // nothing left of the script
 
 // The grid as text: one line a row, UTF-8, right-trimmed, each ending "\n".
 std::string snapText();
-// Writes snapText() to NAME.txt in the snap folder (no file without one).
+// Writes snapText() to NAME.txt in the snap folder (no file without one). With
+// QV_SNAP_PIXELS=1 in the environment the window also writes NAME.shown.txt: the
+// grid read back from the window's pixels, cell by cell, for checks that what it
+// draws is the grid.
 void snap(std::string_view name);
 // The text of the last snap taken (by snap(), a script's "snap" item or the end of
 // a headless script), kept also without a snap folder: a test reads here what the

@@ -94,6 +94,8 @@ std::vector<ScriptItem> parseScript(std::string_view text) {
       if (!safeName(args)) throw bad("snap needs a plain file name");
       item.kind = ScriptItem::Snap;
       item.name = std::string(args);
+    } else if (line == "close") {
+      item.events = {{kCloseRequest}};
     } else if (word == "sleep") {
       if (!toInt(args, item.ms) || item.ms < 0) throw bad("sleep needs a number of milliseconds");
       item.kind = ScriptItem::Sleep;

@@ -54,6 +54,9 @@ struct State {
   Action idle;
   bool inIdle = false;
 
+  WindowLook look;
+  CloseHandler closeHandler;
+
   Script script;
   std::string snapDir;
   std::string lastSnap;
