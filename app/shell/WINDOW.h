@@ -1,9 +1,9 @@
 // The program's window as start-up sets it up and the exit procedure reads it
 // back: its client size in pixels, its cell font and whether its close box may
-// be used. The text window's devices so far (the terminal and the headless
-// screen) have no pixels and no close box: there the window is the grid, its
-// size is the one kept in the defaults table (whole cells of NROWS() x NCOLS()),
-// and the close-box state is only remembered, for the window device to apply.
+// be used. On the window device these are the real window's; the terminal and the
+// headless screen have no pixels: there the size is the one kept in the defaults
+// table (whole cells of NROWS() x NCOLS()) and the close-box state is only
+// remembered (a key script's "close" item still meets it).
 #pragma once
 
 #include <string>
@@ -20,7 +20,9 @@ struct PixelSize {
 // a later start in a window.
 PixelSize DESKTOPSIZE();
 
-// Start-up: the window's client size and font as settled from the defaults table.
+// Start-up: the window's client size and font as settled from the defaults table,
+// with the close box enabled (closing the window then quits the program, and the
+// exit procedure runs), resizable, and the icon.
 void SETWINDOW(PixelSize client, const std::string& font);
 // The window's current client size and its font face.
 PixelSize WINDOWSIZE();

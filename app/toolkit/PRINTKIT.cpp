@@ -2,6 +2,7 @@
 #include "app/toolkit/PRINTKIT.h"
 
 #include "app/toolkit/PRINTDLG.h"
+#include "platform/screen/screen.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -18,12 +19,17 @@ printing::Orientation orientation(int o) {
 }  // namespace
 
 int PSINIT() {
-  k().setPreviewOpener([](const std::string& path) { windows::shellOpen(path); });
+  // In the window the pages show in the program's own viewer; elsewhere the
+  // user's PDF viewer opens them.
+  k().setPreviewOpener([](const std::string& path) {
+    if (!screen::showDocument(path)) windows::shellOpen(path);
+  });
   k().setPrintDialog(PRINTERDIALOG);
   return k().init();
 }
 
-// The preview is the user's own viewer: it has no window state of ours.
+// The preview has no window state of its own to set: it shows in the program's
+// window (or the user's viewer).
 void PSSETPWSTATE(int) {}
 
 std::vector<std::string> PSGETPRINTERS() { return k().printers(); }

@@ -469,9 +469,13 @@ Kit& kit() {
 }  // namespace qv::printing
 
 #if defined(__SANITIZE_ADDRESS__)
-// fontconfig and pango keep their font caches for the life of the process; the
-// leak checker of sanitized builds is told so instead of reporting them.
+// fontconfig and pango keep their font caches for the life of the process, and so
+// do SDL's display connection (X11, D-Bus) and poppler for the text window; the
+// leak checker of sanitized builds is told so instead of reporting them. (One
+// list for the whole program: a process has one such function.)
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\nleak:libcairo.so\n";
+  return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\nleak:libcairo.so\n"
+         "leak:libSDL2\nleak:libdbus-1.so\nleak:libX11.so\nleak:libpoppler\nleak:libglib-2.0.so\n"
+         "leak:libfreetype.so\n";
 }
 #endif

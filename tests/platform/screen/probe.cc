@@ -1,6 +1,8 @@
 // A small program on the text window for the terminal test: it shows the last
 // event it read, opens a box on F5 (a binding) and a message box on "m", and ends
 // on "q". Run it by hand to try a terminal: screen_probe --screen tty
+// In the window it also writes each event as a line to standard output, where the
+// window test reads them.
 #include "platform/screen/screen.h"
 #include "platform/windows/windows.h"
 
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
   sc::box(0, 0, sc::maxRow(), sc::maxCol(), sc::Frame::Double, sc::colourAttr());
   sc::say(1, 2, "Probe ready \x97 caf\xE9 \x80", "GR+/B");
   sc::say(2, 2, "Keys and clicks show below; F5 opens a box, m a message box, q ends.");
+  const bool logEvents = sc::device() == sc::Device::Window;
+  if (logEvents) {
+    std::puts("Probe ready");
+    std::fflush(stdout);
+  }
   sc::setKey(sc::key::F5, [] {
     sc::SavedRegion under(10, 30, 15, 70);
     sc::box(10, 30, 14, 68, sc::Frame::Single, sc::parseColour("N/W"));
@@ -38,6 +45,10 @@ int main(int argc, char** argv) {
     std::string text = "Event " + std::to_string(count) + ": " + sc::keyName(k) + " (" + std::to_string(k) + ")";
     if (sc::key::isMouse(k)) text += " at " + std::to_string(sc::mouseRow()) + "," + std::to_string(sc::mouseCol());
     sc::say(4, 2, text + std::string(60, ' '));
+    if (logEvents) {
+      std::puts(text.c_str());
+      std::fflush(stdout);
+    }
     if (k == 'm') {
       auto a = qv::windows::messageBox("Save the changes?\r\nSecond line", "Question", qv::windows::Buttons::YesNo,
                                        qv::windows::Icon::Question, 2);
@@ -46,5 +57,6 @@ int main(int argc, char** argv) {
   }
   sc::close();
   std::puts("screen_probe ended");
+  std::fflush(stdout);
   return 0;
 }
