@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/printing/printing.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace fs = std::filesystem;
@@ -248,6 +250,50 @@ TEST_F(WindowTest, RealKeysAndClicksArriveWithTheTerminalsCodes) {
   expectEvent("wheel", "WheelDown (1015) at 10,20");
   EXPECT_EQ(xdotool("key --window " + window + " q"), 0);
   EXPECT_TRUE(waitUntil([&] { return readFile(out).find("screen_probe ended") != std::string::npos; }, 10));
+}
+
+TEST_F(WindowTest, APreviewShowsItsPagesInTheWindowUntilEsc) {
+  namespace pr = qv::printing;
+  const std::string pdf = (dir_ / "Two Pages.pdf").string();
+  pr::Kit& kit = pr::kit();
+  kit.setDevice(pr::Device::Pdf);
+  kit.setFileName(pdf);
+  ASSERT_TRUE(kit.beginDoc());
+  kit.text(2, 2, "First page");
+  kit.newPage();
+  kit.text(2, 2, "Second page");
+  ASSERT_TRUE(kit.endDoc());
+
+  qv::screen::Options options;
+  options.device = qv::screen::Device::Headless;
+  options.exitOnScriptEnd = false;
+  qv::screen::open(options);
+  EXPECT_FALSE(qv::screen::showDocument(pdf)) << "no viewer without the window";
+
+  ::setenv("DISPLAY", display_.c_str(), 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  options.device = qv::screen::Device::Window;
+  qv::screen::open(options);
+  EXPECT_FALSE(qv::screen::showDocument((dir_ / "missing.pdf").string()));
+
+  // The viewer names the page in the window's title; the keys come from outside.
+  std::vector<std::string> titles;
+  std::thread user([&] {
+    const std::string find = "env DISPLAY=" + display_ + " timeout 20 xdotool search --sync --name ";
+    auto waitTitle = [&](const std::string& title) {
+      if (std::system((find + quote(title) + " >/dev/null 2>&1").c_str()) == 0) titles.push_back(title);
+    };
+    waitTitle("Two Pages - Print Preview - page 1 of 2");
+    xdotool("search --name 'Print Preview' key --window %1 Next");
+    waitTitle("Two Pages - Print Preview - page 2 of 2");
+    xdotool("search --name 'Print Preview' key --window %1 plus");
+    xdotool("search --name 'Print Preview' key --window %1 Escape");
+  });
+  EXPECT_TRUE(qv::screen::showDocument(pdf));
+  user.join();
+  EXPECT_EQ(titles, (std::vector<std::string>{"Two Pages - Print Preview - page 1 of 2",
+                                              "Two Pages - Print Preview - page 2 of 2"}));
+  qv::screen::close();
 }
 
 }  // namespace
