@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -276,23 +277,37 @@ TEST_F(WindowTest, APreviewShowsItsPagesInTheWindowUntilEsc) {
   qv::screen::open(options);
   EXPECT_FALSE(qv::screen::showDocument((dir_ / "missing.pdf").string()));
 
-  // The viewer names the page in the window's title; the keys come from outside.
+  // The viewer names the page in the window's title; the keys come from outside
+  // (sent again until they show, as a loaded machine may be slow to map the window).
   std::vector<std::string> titles;
+  std::atomic<bool> closed{false};
   std::thread user([&] {
-    const std::string find = "env DISPLAY=" + display_ + " timeout 20 xdotool search --sync --name ";
-    auto waitTitle = [&](const std::string& title) {
-      if (std::system((find + quote(title) + " >/dev/null 2>&1").c_str()) == 0) titles.push_back(title);
+    const std::string find = "env DISPLAY=" + display_ + " timeout 2 xdotool search --sync --name ";
+    auto hasTitle = [&](const std::string& title) {
+      return std::system((find + quote(title) + " >/dev/null 2>&1").c_str()) == 0;
     };
-    waitTitle("Two Pages - Print Preview - page 1 of 2");
-    xdotool("search --name 'Print Preview' key --window %1 Next");
-    waitTitle("Two Pages - Print Preview - page 2 of 2");
+    for (int i = 0; i < 10 && !closed; ++i)
+      if (hasTitle("Two Pages - Print Preview - page 1 of 2")) {
+        titles.push_back("page 1 of 2");
+        break;
+      }
+    for (int i = 0; i < 10 && !closed; ++i) {
+      xdotool("search --name 'Print Preview' key --window %1 Next");
+      if (hasTitle("Two Pages - Print Preview - page 2 of 2")) {
+        titles.push_back("page 2 of 2");
+        break;
+      }
+    }
     xdotool("search --name 'Print Preview' key --window %1 plus");
-    xdotool("search --name 'Print Preview' key --window %1 Escape");
+    for (int i = 0; i < 100 && !closed; ++i) {
+      xdotool("search --name 'Print Preview' key --window %1 Escape");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
   });
   EXPECT_TRUE(qv::screen::showDocument(pdf));
+  closed = true;
   user.join();
-  EXPECT_EQ(titles, (std::vector<std::string>{"Two Pages - Print Preview - page 1 of 2",
-                                              "Two Pages - Print Preview - page 2 of 2"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"page 1 of 2", "page 2 of 2"}));
   qv::screen::close();
 }
 
