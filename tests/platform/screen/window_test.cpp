@@ -249,6 +249,22 @@ TEST_F(WindowTest, RealKeysAndClicksArriveWithTheTerminalsCodes) {
   expectEvent("wheel", "WheelUp (1014) at 10,20");
   EXPECT_EQ(xdotool("click --window " + window + " 5"), 0);
   expectEvent("wheel", "WheelDown (1015) at 10,20");
+  // Shift with a left drag over "Probe ready" (row 1, columns 2 to 12) copies it,
+  // and the program sees no click.
+  EXPECT_EQ(xdotool("mousemove --window " + window + " 25 33"), 0);
+  expectEvent("move", "MouseMove (1001) at 1,2");
+  EXPECT_EQ(xdotool("keydown --window " + window + " shift mousedown 1 mousemove --window " + window +
+                    " 125 33 mouseup 1 keyup --window " + window + " shift"),
+            0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (std::system("python3 -c 'import tkinter' >/dev/null 2>&1") == 0) {  // a clipboard reader
+    const fs::path copied = dir_ / "clipboard";
+    std::system(("env DISPLAY=" + display_ + " timeout 10 python3 -c \"import tkinter; r = tkinter.Tk(); "
+                 "r.withdraw(); print(r.clipboard_get(), end='')\" >" + quote(copied.string()) + " 2>/dev/null")
+                    .c_str());
+    EXPECT_EQ(readFile(copied), "Probe ready");
+  }
+  EXPECT_EQ(readFile(out).find("LeftDown", seen), std::string::npos) << readFile(out);
   EXPECT_EQ(xdotool("key --window " + window + " q"), 0);
   EXPECT_TRUE(waitUntil([&] { return readFile(out).find("screen_probe ended") != std::string::npos; }, 10));
 }
