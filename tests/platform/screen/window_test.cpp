@@ -2,8 +2,10 @@
 // the program run in the window on a key script draws what the headless screen
 // snaps for the same script (read back from the window's pixels, cell by cell);
 // its close box is refused inside a house and ends the program at the Opening
-// Menu, saving the window's size; and real keys and clicks sent to the window
-// (xdotool) reach the program with the terminal's codes.
+// Menu, saving the window's size; real keys and clicks sent to the window
+// (xdotool) reach the program with the terminal's codes, and a Shift-drag copies
+// the marked cells to the clipboard; a print preview shows its pages in the
+// window, paged with PgDn and closed with Esc.
 #include <gtest/gtest.h>
 
 #include <signal.h>
