@@ -599,9 +599,15 @@ class Window final : public Backend {
           paintChanged();
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           dirtyWindow_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          shiftHeld_ = SDL_GetModState() & KMOD_SHIFT;
         }
         break;
-      case SDL_KEYDOWN: keyDown(e.key.keysym, out); break;
+      case SDL_KEYDOWN:
+        noteShift(e.key.keysym.sym, true);
+        keyDown(e.key.keysym, out);
+        break;
+      case SDL_KEYUP: noteShift(e.key.keysym.sym, false); break;
       case SDL_TEXTINPUT: textInput(e.text.text, out); break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: mouseButton(e.button, out); break;
       case SDL_MOUSEMOTION: mouseMotion(e.motion, out); break;
@@ -700,12 +706,20 @@ class Window final : public Backend {
     suppressText_ = true;  // Alt+letter, Ctrl+letter and the like give no text of their own
   }
 
+  // Shift as it stood when each event happened. SDL's own modifier state is
+  // that after every event pumped so far, so a quick shift-click-release read
+  // through it would lose the shift and reach the program as a plain click.
+  void noteShift(SDL_Keycode sym, bool down) {
+    if (sym == SDLK_LSHIFT) leftShift_ = down;
+    if (sym == SDLK_RSHIFT) rightShift_ = down;
+    if (sym == SDLK_LSHIFT || sym == SDLK_RSHIFT) shiftHeld_ = leftShift_ || rightShift_;
+  }
+
   void mouseButton(const SDL_MouseButtonEvent& b, std::vector<Event>& out) {
     const PixelSize at = cellAt(b.x, b.y);
     const int row = at.height, col = at.width;
     if (b.button == SDL_BUTTON_LEFT) {
-      const bool shift = SDL_GetModState() & KMOD_SHIFT;
-      if (b.type == SDL_MOUSEBUTTONDOWN && shift) {
+      if (b.type == SDL_MOUSEBUTTONDOWN && shiftHeld_) {
         mark_ = Mark{true, true, row, col, row, col};
         dirtyWindow_ = true;
         return;
@@ -753,6 +767,7 @@ class Window final : public Backend {
 
   // ------------------------------------------------------------ state
   int rows_, cols_;
+  bool leftShift_ = false, rightShift_ = false, shiftHeld_ = false;
   PixelSize desktop_, cell_;
   WindowLook look_;
   SDL_Window* window_ = nullptr;

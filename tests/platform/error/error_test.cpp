@@ -17,7 +17,7 @@ TEST(ErrorText, NamesSubsystemCodeDescriptionAndFile) {
   EXPECT_EQ(qv::describe(e), "Severe Error DBFNTX/1011  Write error: APPEND");
   qv::ErrorInfo bare;
   bare.severity = qv::Severity::Warning;
-  EXPECT_EQ(qv::describe(bare), "Warning ???/???");
+  EXPECT_EQ(qv::describe(bare), "Warning ???" "/???");  // split so as not to spell a trigraph
 }
 
 TEST(ErrorSeam, ThrowsWithoutHandlerAndAsksTheHandlerOtherwise) {
