@@ -19,7 +19,7 @@ PACKAGES=(
   libssl-dev
   fonts-liberation2 fonts-dejavu-core
   # tests and benchmarks: independent readers and peers
-  python3 python3-dbf libxbase64-dev libsqlite3-dev
+  python3 python3-dbf libsqlite3-dev
   poppler-utils unzip tmux xvfb xdotool python3-pyftpdlib
 )
 
