@@ -50,6 +50,9 @@ void fillEmptyFields(const OldDefaults& old) {
     tb::REPLACE("DISCLAIM1", "ALL FIGURES ARE BASED UPON INFORMATION PRESENTED WHICH SHOULD B");
     tb::REPLACE("DISCLAIM2", "E VERIFIED BEFORE ACCEPTING THIS RESULT AS CORRECT             ");
   }
+  // A limit of 0 would warn at every price typed.
+  if (tb::FIELDN("MAXSELL") == 0) tb::REPLACE("MAXSELL", 100.0);
+  if (tb::FIELDN("MAXGP") == 0) tb::REPLACE("MAXGP", 90.0);
   if (blank("FONT")) tb::REPLACE("FONT", "Courier New");
   if (blank("SCREEN")) tb::REPLACE("SCREEN", "USER");
   tb::REPLACE("EXTELINE", true);

@@ -88,6 +88,14 @@ TEST_F(DefaultsTable, AFirstStartCreatesTheSettingsTablesAndLoadsThem) {
   EXPECT_EQ(BACKDISK(), "A:/");  // no drive letter stored yet
 }
 
+// A first start left both warning limits at 0, so every selling price typed drew "exceeds preset limit of £0.00".
+TEST_F(DefaultsTable, AFirstStartGivesThePriceWarningLimitsTheirUsualValues) {
+  ASSERT_TRUE(DEFAULTUPDATE(1920, 1080));
+  ASSERT_TRUE(LOADDEFAULTS());
+  EXPECT_DOUBLE_EQ(PMAXSELL(), 100.0);
+  EXPECT_DOUBLE_EQ(PMAXGP(), 90.0);
+}
+
 TEST_F(DefaultsTable, AnOlderVersionIsRebuiltKeepingItsValues) {
   writeOldDefaults({{"VERSION", F::Numeric, 5, 2}, {"DEP", F::Logical, 1, 0},
                     {"DET", F::Numeric, 1, 0}, {"GROUPREPO", F::Logical, 1, 0},
