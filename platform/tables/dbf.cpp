@@ -27,7 +27,6 @@ constexpr int kHeader = 32;
 constexpr int kDescriptor = 32;
 constexpr unsigned char kEndOfFile = 0x1A;
 
-
 // The date of last update in a header: YY (since 1900), MM, DD.
 void stampDate(unsigned char* head) {
   std::time_t now = std::time(nullptr);

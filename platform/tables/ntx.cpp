@@ -12,11 +12,6 @@
 
 namespace qv::tables::detail {
 
-namespace {
-
-
-}  // namespace
-
 // ================================================================ KeyList
 
 int KeyList::compare(const char* e, std::string_view key, std::uint32_t recno) const {
