@@ -34,7 +34,7 @@ class TablesTest : public ::testing::Test {
   // Copies a fixture of the other engine into the temporary folder.
   std::string fixture(const std::string& name) const {
     std::string to = path(name);
-    std::filesystem::copy_file(std::string(QV_SHARED_DIR) + "/fixtures/xbase/" + name, to);
+    std::filesystem::copy_file(std::string(QV_FIXTURES_DIR) + "/xbase/" + name, to);
     std::filesystem::permissions(to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return to;
   }
