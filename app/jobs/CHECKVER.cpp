@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "app/jobs/FILESWAP.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
@@ -82,19 +83,6 @@ bool eachRecord(F change) {
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
     if (!change()) return false;
   return true;
-}
-
-// Files of the data folder that belong to `code`: extension == code.
-std::vector<std::string> filesWithExtension(const fs::path& folder, std::string_view code) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string name = entry.path().filename().string();
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos && name.substr(dot + 1) == code) names.push_back(name);
-  }
-  return names;
 }
 
 // Sets the data folder for a scope.
@@ -994,79 +982,6 @@ bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::
   return true;
 }
 
-// Moves `names` from one folder to another; on a failure moves back what was
-// moved and answers false.
-bool moveFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
-  std::vector<std::string> moved;
-  std::error_code ec;
-  for (const auto& name : names) {
-    fs::rename(from / name, to / name, ec);
-    if (ec) {
-      for (const auto& back : moved) fs::rename(to / back, from / back, ec);
-      return false;
-    }
-    moved.push_back(name);
-  }
-  return true;
-}
-
-std::vector<std::string> filesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
-  return names;
-}
-
-// Written into the folder of the originals once every original is in it.
-constexpr const char* kAllAside = "ALL.ASIDE";
-
-// Replaces the originals by the upgraded files: originals aside, upgraded in,
-// originals removed. Either every file is swapped or none; a swap cut short by
-// the machine stopping is undone by recoverSwap() at the next check.
-bool swapIn(const fs::path& data, const fs::path& staged, const fs::path& aside,
-            const std::vector<std::string>& originals) {
-  std::error_code ec;
-  if (!fs::create_directory(aside, ec)) return false;
-  if (!moveFiles(data, aside, originals)) {
-    fs::remove_all(aside, ec);
-    return false;
-  }
-  std::ofstream(aside / kAllAside).put('\n');
-  if (!moveFiles(staged, data, filesIn(staged))) {
-    moveFiles(aside, data, originals);
-    fs::remove_all(aside, ec);
-    return false;
-  }
-  fs::remove_all(aside, ec);
-  return true;
-}
-
-// Puts a house back as it was before an upgrade whose swap was cut short: the
-// originals set aside come back (over any upgraded file already moved in, and
-// upgraded files of new names go). False when that could not be done.
-bool recoverSwap(const fs::path& data, const fs::path& staged, const fs::path& aside, const std::string& house) {
-  std::error_code ec;
-  if (!fs::is_directory(aside, ec)) {
-    fs::remove_all(staged, ec);
-    return true;
-  }
-  const bool allAside = fs::exists(aside / kAllAside, ec);
-  std::vector<std::string> originals = filesIn(aside);
-  originals.erase(std::remove(originals.begin(), originals.end(), std::string(kAllAside)), originals.end());
-  if (allAside) {
-    for (const auto& name : filesWithExtension(data, house)) fs::remove(data / name, ec);
-    for (const auto& name : originals) fs::remove(data / name, ec);
-  }
-  for (const auto& name : originals) {
-    fs::rename(aside / name, data / name, ec);
-    if (ec) return false;
-  }
-  fs::remove_all(aside, ec);
-  fs::remove_all(staged, ec);
-  return true;
-}
-
 }  // namespace
 
 void CONVERTING(std::string_view name) {
@@ -1095,7 +1010,7 @@ bool CHECKVER() {
   if (!HOUSENUMBEROK(house)) return false;
   {
     const fs::path data = DATADISK().empty() ? fs::path(".") : fs::path(DATADISK());
-    if (!recoverSwap(data, data / ("QVUPGRADE_" + house), data / ("QVPREVIOUS_" + house), house)) {
+    if (!recoverHouseSwap(data, house, data / ("QVUPGRADE_" + house))) {
       jobui::ERRORBOX("An earlier upgrade of House " + house + " was cut short and could not be undone.\r\n"
                       "Its original files are in the folder QVPREVIOUS_" + house + " of the data folder.");
       return false;
@@ -1144,7 +1059,7 @@ bool CHECKVER() {
   // The full upgrade, on copies in a scratch folder of the data folder.
   const fs::path data = DATADISK().empty() ? fs::path(".") : fs::path(DATADISK());
   const fs::path staged = data / ("QVUPGRADE_" + house);
-  const fs::path aside = data / ("QVPREVIOUS_" + house);
+  const fs::path aside = houseAside(data, house);
   std::error_code ec;
   std::vector<std::string> originals = filesWithExtension(data, house);
   if (probe.masterNeedsConversion())

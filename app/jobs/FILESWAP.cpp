@@ -1,0 +1,161 @@
+#include "app/jobs/FILESWAP.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace qv {
+namespace fs = std::filesystem;
+
+// The states of a swap, as the aside folder shows them:
+//   1. no aside folder: no swap under way (a staged folder is only scratch);
+//   2. aside without ALL.ASIDE: originals moving out; the folder still holds
+//      the rest of them and no new file;
+//   3. ALL.ASIDE: every original is aside; new files are moving in;
+//   4. ALL.IN: every new file is in; the originals are only being removed.
+// Each marker is written (and synced) only once its state is reached, and
+// ALL.IN is the last thing removed, so recovery can tell 2 and 3 (undo) from 4
+// (finish).
+namespace {
+
+constexpr const char* kAllAside = "ALL.ASIDE";
+constexpr const char* kAllIn = "ALL.IN";
+
+bool isMarker(const std::string& name) { return name == kAllAside || name == kAllIn; }
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Moves `names` from one folder to another; on a failure moves back what was
+// moved and answers false.
+bool moveFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
+  std::vector<std::string> moved;
+  std::error_code ec;
+  for (const auto& name : names) {
+    fs::rename(from / name, to / name, ec);
+    if (ec) {
+      for (const auto& back : moved) fs::rename(to / back, from / back, ec);
+      return false;
+    }
+    moved.push_back(name);
+  }
+  return true;
+}
+
+bool writeMarker(const fs::path& folder, const char* name) {
+  {
+    std::ofstream out(folder / name);
+    out.put('\n');
+    if (!out.flush()) return false;
+  }
+  return syncPath(folder / name) && syncPath(folder);
+}
+
+// Removes a finished swap's aside folder: the originals first, the markers
+// last (ALL.IN last of all).
+void removeAside(const fs::path& aside) {
+  std::error_code ec;
+  for (const auto& name : filesIn(aside))
+    if (!isMarker(name)) fs::remove(aside / name, ec);
+  fs::remove(aside / kAllAside, ec);
+  fs::remove(aside / kAllIn, ec);
+  fs::remove_all(aside, ec);
+}
+
+}  // namespace
+
+bool syncPath(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::vector<std::string> filesWithExtension(const fs::path& folder, std::string_view code) {
+  std::vector<std::string> names;
+  for (const auto& name : filesIn(folder)) {
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos && std::string_view(name).substr(dot + 1) == code) names.push_back(name);
+  }
+  return names;
+}
+
+bool swapIn(const fs::path& folder, const fs::path& staged, const fs::path& aside,
+            const std::vector<std::string>& originals) {
+  const std::vector<std::string> incoming = filesIn(staged);
+  for (const auto& name : incoming)
+    if (!syncPath(staged / name)) return false;
+
+  std::error_code ec;
+  if (!fs::create_directory(aside, ec)) return false;
+  if (!moveFiles(folder, aside, originals)) {
+    fs::remove_all(aside, ec);
+    return false;
+  }
+  const auto putBack = [&] {
+    if (moveFiles(aside, folder, originals)) fs::remove_all(aside, ec);
+    return false;
+  };
+  if (!syncPath(aside) || !writeMarker(aside, kAllAside)) return putBack();
+  if (!moveFiles(staged, folder, incoming)) return putBack();
+  if (!syncPath(folder) || !writeMarker(aside, kAllIn)) {
+    moveFiles(folder, staged, incoming);
+    return putBack();
+  }
+  removeAside(aside);
+  syncPath(folder);
+  return true;
+}
+
+bool recoverSwap(const fs::path& folder, const fs::path& staged, const fs::path& aside,
+                 const std::function<bool(const std::string&)>& belongs) {
+  std::error_code ec;
+  if (!fs::is_directory(aside, ec)) {
+    fs::remove_all(staged, ec);
+    return true;
+  }
+  if (fs::exists(aside / kAllIn, ec)) {
+    removeAside(aside);
+    fs::remove_all(staged, ec);
+    return true;
+  }
+  std::vector<std::string> originals = filesIn(aside);
+  originals.erase(std::remove_if(originals.begin(), originals.end(), isMarker), originals.end());
+  if (fs::exists(aside / kAllAside, ec)) {
+    // Whatever of the swap's names the folder holds came in with the swap.
+    for (const auto& name : filesIn(folder))
+      if (belongs(name) || std::binary_search(originals.begin(), originals.end(), name)) fs::remove(folder / name, ec);
+  }
+  for (const auto& name : originals) {
+    fs::rename(aside / name, folder / name, ec);
+    if (ec) return false;
+  }
+  syncPath(folder);
+  fs::remove_all(aside, ec);
+  fs::remove_all(staged, ec);
+  return true;
+}
+
+fs::path houseAside(const fs::path& data, std::string_view house) {
+  return data / ("QVPREVIOUS_" + std::string(house));
+}
+
+bool recoverHouseSwap(const fs::path& data, std::string_view house, const fs::path& staged) {
+  const std::string code(house);
+  const auto ofHouse = [&code](const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot != std::string::npos && name.compare(dot + 1, std::string::npos, code) == 0;
+  };
+  return recoverSwap(data, staged, houseAside(data, house), ofHouse);
+}
+
+}  // namespace qv
