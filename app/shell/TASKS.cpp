@@ -7,6 +7,7 @@
 #include "app/entry/TRANMENU.h"
 #include "app/exchange/DISKMENU.h"
 #include "app/house/INFOMENU.h"
+#include "app/house/SUPPMENU.h"
 #include "app/jobs/JOBDIR.h"
 #include "app/products/PRODMENU.h"
 #include "app/reports/audit/PRISUMMA.h"
@@ -42,6 +43,7 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"PRITRADI", [] { PRITRADI(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"SELLMENU", [] { SELLMENU(); }},
+      {"SUPPMENU", [] { SUPPMENU(); }},
       {"YIEBARMENU", [] { YIEBARMENU(); }},
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
       {"TRANMENU 0", [] { TRANMENU(0); }},
