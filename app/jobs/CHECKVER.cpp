@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "app/jobs/AREPFILE.h"
 #include "app/jobs/FILESWAP.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
@@ -345,11 +346,7 @@ bool Upgrade::convertAuditTable() {
     else
       joined += " ";
   }
-  {
-    std::ofstream out(DATAPATH("AREPFILE." + h_), std::ios::binary | std::ios::trunc);
-    out << joined;
-    if (!out.flush()) return false;
-  }
+  if (!WRITEAREP(h_, joined)) return false;
   std::error_code ec;
   return fs::remove(DATAPATH(audit), ec) && !ec;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/jobs/AREPFILE.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/settings/SETGET.h"
@@ -141,27 +142,9 @@ std::string NEWAUDITREPORT() {
 
 bool AUDIMAKE(std::string_view house) {
   if (!HOUSENUMBEROK(house)) return false;
-  const std::string path = DATAPATH("AREPFILE." + std::string(house));
-  const std::string scratch = path + ".new";
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << NEWAUDITREPORT();
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(scratch, ec);
-      jobui::ERRORBOX("Unable to write the audit report file " + path);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(scratch, path, ec);
-  if (ec) {
-    fs::remove(scratch, ec);
-    jobui::ERRORBOX("Unable to write the audit report file " + path);
-    return false;
-  }
-  return true;
+  if (WRITEAREP(house, NEWAUDITREPORT())) return true;
+  jobui::ERRORBOX("Unable to write the audit report file " + AREPPATH(house));
+  return false;
 }
 
 bool INVOICEMAKE() {

@@ -10,6 +10,8 @@
 #include "app/house/SUPPMENU.h"
 #include "app/jobs/JOBDIR.h"
 #include "app/products/PRODMENU.h"
+#include "app/reports/audit/AUDITREP.h"
+#include "app/reports/audit/PRIAUDIT.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/products/SELLPRIC.h"
@@ -33,12 +35,14 @@ using Task = std::function<void()>;
 // One row per task that has landed. Add yours here.
 const std::map<std::string, Task, std::less<>>& landedTasks() {
   static const std::map<std::string, Task, std::less<>> tasks = {
+      {"AUDITREPORT", [] { AUDITREPORT(); }},
       {"CATEGORYNAME 1", [] { CATEGORYNAME(true); }},
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
+      {"PRINTAUDITREP", [] { PRINTAUDITREP(true); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
       {"PRODMENU", [] { PRODMENU(); }},
