@@ -1,0 +1,187 @@
+#include "platform/files/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace qv::files {
+
+namespace {
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+  int write(std::uint64_t offset, const void* buf, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += static_cast<std::size_t>(r);
+    }
+    return 0;
+  }
+  int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int createNew(const std::string& path, mode_t mode, std::unique_ptr<File>* out) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return errno;
+    *out = std::make_unique<PosixFile>(fd);
+    return 0;
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+  int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+  int syncFolder(const std::string& folder) override {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int r = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return r;
+  }
+};
+
+PosixFileSystem posix;
+FileSystem* current = &posix;
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+
+FileSystem& fileSystem() { return *current; }
+FileSystem* setFileSystem(FileSystem* fs) {
+  FileSystem* old = current;
+  current = fs ? fs : &posix;
+  return old == &posix ? nullptr : old;
+}
+
+FileTime fileTime(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {st.st_mtime, true};
+}
+
+int setFileTime(const std::string& path, std::time_t seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = seconds;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+// ---------------------------------------------------------------- PartFile
+
+PartFile::~PartFile() { abandon(); }
+PartFile::PartFile(PartFile&& other) noexcept
+    : file_(std::move(other.file_)), target_(std::move(other.target_)), part_(std::move(other.part_)), size_(other.size_) {
+  other.part_.clear();
+}
+PartFile& PartFile::operator=(PartFile&& other) noexcept {
+  if (this != &other) {
+    abandon();
+    file_ = std::move(other.file_);
+    target_ = std::move(other.target_);
+    part_ = std::move(other.part_);
+    size_ = other.size_;
+    other.part_.clear();
+  }
+  return *this;
+}
+
+int PartFile::open(const std::string& target) {
+  abandon();
+  target_ = target;
+  part_ = target + ".qvpart";
+  size_ = 0;
+  fileSystem().remove(part_);
+  const int r = fileSystem().createNew(part_, 0644, &file_);
+  if (r != 0) part_.clear();
+  return r;
+}
+
+int PartFile::write(std::uint64_t offset, const void* buf, std::size_t n) {
+  if (!file_) return EBADF;
+  const int r = file_->write(offset, buf, n);
+  if (r == 0 && offset + n > size_) size_ = offset + n;
+  return r;
+}
+
+int PartFile::commit(std::time_t time) {
+  if (!file_) return EBADF;
+  int r = file_->sync();
+  file_.reset();
+  if (r == 0 && time >= 0) r = setFileTime(part_, time);
+  if (r == 0) r = fileSystem().rename(part_, target_);
+  if (r != 0) {
+    abandon();
+    return r;
+  }
+  part_.clear();
+  return fileSystem().syncFolder(folderOf(target_));
+}
+
+void PartFile::abandon() {
+  file_.reset();
+  if (!part_.empty()) fileSystem().remove(part_);
+  part_.clear();
+}
+
+// ---------------------------------------------------------------- copying
+
+CopyResult copyFile(const std::string& from, const std::string& to) {
+  CopyResult result;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    result.error = errno;
+    return result;
+  }
+  struct stat st;
+  if (::fstat(in, &st) != 0) {
+    result.error = errno;
+    ::close(in);
+    return result;
+  }
+  result.sourceSize = static_cast<std::uint64_t>(st.st_size);
+  PartFile out;
+  result.error = out.open(to);
+  std::vector<char> buffer(1 << 20);
+  while (result.error == 0) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      result.error = errno;
+    } else if (got == 0) {
+      break;
+    } else {
+      result.error = out.write(result.written, buffer.data(), static_cast<std::size_t>(got));
+      if (result.error == 0) result.written += static_cast<std::uint64_t>(got);
+    }
+  }
+  ::close(in);
+  if (result.error == 0 && result.written != result.sourceSize) result.error = kSizeMismatch;
+  if (result.error == 0) result.error = out.commit(st.st_mtime);
+  return result;
+}
+
+std::string errorText(int error) {
+  if (error == kSizeMismatch) return "the copy's size differs from the original's";
+  return std::strerror(error);
+}
+
+}  // namespace qv::files

@@ -1,0 +1,98 @@
+// Safe writes of whole files: a new file is written beside its target under a
+// part name, synced, given its times and only then renamed over the target, so
+// a full disk, a pulled drive or a killed process leaves the target as it was
+// (at worst a stray part-file, which the next write of that target replaces).
+//
+// Every write goes through one replaceable file-system seam, so tests can fail
+// any chosen write or sync. Reads of source files are plain POSIX reads.
+//
+//   qv::files::CopyResult r = qv::files::copyFile("/data/012-20240131.QVB",
+//                                                 "/media/u/STICK/QVSQ Backup Files/012/012-20240131.QVB");
+//   if (!r.ok()) ... r.error (errno or kSizeMismatch), r.sourceSize, r.written
+//
+// Error numbers are errno values; the layer's own are negative.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qv::files {
+
+constexpr int kSizeMismatch = -1;  // the copy's byte count is not the source's size
+
+// ---------------------------------------------------------------- the seam
+class File {
+ public:
+  virtual ~File() = default;
+  virtual int write(std::uint64_t offset, const void* buf, std::size_t n) = 0;  // all of it, or an errno
+  virtual int sync() = 0;
+};
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Creates a new file for writing: never an existing name, never through a
+  // symbolic link (O_CREAT | O_EXCL | O_NOFOLLOW).
+  virtual int createNew(const std::string& path, mode_t mode, std::unique_ptr<File>* out) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual int remove(const std::string& path) = 0;
+  virtual int syncFolder(const std::string& folder) = 0;
+};
+FileSystem& fileSystem();                   // the one in use (POSIX unless a test set another)
+FileSystem* setFileSystem(FileSystem* fs);  // nullptr: back to POSIX; answers the old one
+
+// ---------------------------------------------------------------- times
+// A file's modification time, to the second. `valid` false when it cannot be read.
+struct FileTime {
+  std::time_t seconds = 0;
+  bool valid = false;
+};
+FileTime fileTime(const std::string& path);
+// Sets the modification (and access) time of a file, not following a link.
+int setFileTime(const std::string& path, std::time_t seconds);
+
+// ---------------------------------------------------------------- writing a new file
+// A file being written under "<target>.qvpart"; commit() syncs it, sets its
+// time, renames it over the target and syncs the folder. Destroyed without a
+// commit it removes the part-file and leaves the target alone.
+class PartFile {
+ public:
+  PartFile() = default;
+  ~PartFile();
+  PartFile(PartFile&&) noexcept;
+  PartFile& operator=(PartFile&&) noexcept;
+
+  // Starts the part-file (a stale one of an earlier run is removed first).
+  int open(const std::string& target);
+  int write(std::uint64_t offset, const void* buf, std::size_t n);
+  std::uint64_t size() const { return size_; }
+  // time < 0 keeps the time of writing.
+  int commit(std::time_t time = -1);
+  void abandon();
+  const std::string& partPath() const { return part_; }
+
+ private:
+  std::unique_ptr<File> file_;
+  std::string target_, part_;
+  std::uint64_t size_ = 0;
+};
+
+// ---------------------------------------------------------------- copying
+struct CopyResult {
+  int error = 0;
+  std::uint64_t sourceSize = 0, written = 0;
+  bool ok() const { return error == 0; }
+};
+// Copies a file byte for byte through a part-file beside the target, keeping the
+// source's modification time; the target is replaced only by a complete,
+// synced copy of the source's size.
+CopyResult copyFile(const std::string& from, const std::string& to);
+
+// errno's text ("No space left on device").
+std::string errorText(int error);
+
+}  // namespace qv::files

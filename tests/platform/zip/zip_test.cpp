@@ -1,0 +1,274 @@
+// The ZIP layer: archives outside tools accept, writes that never touch an
+// archive already there until the new one is whole, and one extraction that
+// writes nothing outside its scratch folder whatever the archive holds.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "platform/zip/zip.h"
+#include "tests/platform/zip/zip_fixture.h"
+
+namespace qv {
+namespace {
+
+using ziptest::FailingFileSystem;
+using ziptest::RawEntry;
+using ziptest::makeRawArchive;
+namespace fs = std::filesystem;
+
+class Zip : public ziptest::Folder {
+ protected:
+  // Three small files with their own times, and an archive of them.
+  std::vector<std::string> makeFiles() {
+    const std::vector<std::string> names = {"HOUSEINF.012", "TRANFILE.012", "PRODFILE.012"};
+    std::time_t time = 1700000000;
+    for (const auto& name : names) {
+      put(at(name), "contents of " + name + std::string(2000, 'x'));
+      files::setFileTime(at(name), time += 3600);
+    }
+    return names;
+  }
+  int archive(const std::string& path, const std::vector<std::string>& names) {
+    zip::Writer w;
+    if (int r = w.create(path); r != 0) return r;
+    for (const auto& name : names)
+      if (int r = w.add(at(name), name); r != 0) return r;
+    return w.close();
+  }
+  zip::Allow takeAll() const {
+    return [](const std::string& name) -> zip::Decision { return zip::Take{name}; };
+  }
+};
+
+TEST_F(Zip, AnArchiveListsItsFilesInOrderAndPassesUnzipTest) {
+  const auto names = makeFiles();
+  ASSERT_EQ(archive(at("a.QVB"), names), 0);
+  std::string out;
+  EXPECT_EQ(run("unzip -t " + quoted(at("a.QVB")), &out), 0) << out;
+  ASSERT_EQ(run("zipinfo -1 " + quoted(at("a.QVB")), &out), 0) << out;
+  EXPECT_EQ(out, "HOUSEINF.012\nTRANFILE.012\nPRODFILE.012\n");
+  EXPECT_EQ(zip::test(at("a.QVB")), 0);
+  const auto listing = zip::list(at("a.QVB"));
+  ASSERT_EQ(listing.error, 0);
+  ASSERT_EQ(listing.entries.size(), 3u);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // Archive times are kept to two seconds.
+    EXPECT_LE(std::abs(listing.entries[i].mtime - files::fileTime(at(names[i])).seconds), 2) << names[i];
+  }
+  EXPECT_FALSE(fs::exists(at("a.QVB.qvpart")));
+}
+
+TEST_F(Zip, ANameAddedTwiceIsKeptOnce) {
+  const auto names = makeFiles();
+  ASSERT_EQ(archive(at("a.QVB"), {names[0], names[1], names[0]}), 0);
+  std::string out;
+  ASSERT_EQ(run("zipinfo -1 " + quoted(at("a.QVB")), &out), 0);
+  EXPECT_EQ(out, "HOUSEINF.012\nTRANFILE.012\n");
+}
+
+TEST_F(Zip, AnArchiveWithoutFilesIsAnEmptyArchive) {
+  ASSERT_EQ(archive(at("e.QVB"), {}), 0);
+  EXPECT_EQ(zip::list(at("e.QVB")).error, 0);
+  EXPECT_TRUE(zip::list(at("e.QVB")).entries.empty());
+}
+
+TEST_F(Zip, AWriterNotClosedLeavesTheOldArchiveAsItWas) {
+  const auto names = makeFiles();
+  ASSERT_EQ(archive(at("a.QVB"), names), 0);
+  const std::string before = read(at("a.QVB"));
+  {
+    zip::Writer w;
+    ASSERT_EQ(w.create(at("a.QVB")), 0);
+    ASSERT_EQ(w.add(at(names[0]), names[0]), 0);
+  }
+  EXPECT_EQ(read(at("a.QVB")), before);
+}
+
+// A full disk at each write (and a failed sync at each sync) of the archive:
+// the earlier archive of that name is untouched and no part-file is left.
+TEST_F(Zip, AFullDiskAtAnyWriteLeavesTheEarlierArchiveWhole) {
+  const auto names = makeFiles();
+  ASSERT_EQ(archive(at("a.QVB"), {names[0]}), 0);
+  const std::string before = read(at("a.QVB"));
+  for (const bool failSync : {false, true}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE((failSync ? "sync " : "write ") + std::to_string(n));
+      FailingFileSystem failing(n, failSync);
+      files::setFileSystem(&failing);
+      zip::Writer w;
+      ASSERT_EQ(w.create(at("a.QVB")), 0);
+      for (const auto& name : names) ASSERT_EQ(w.add(at(name), name), 0);
+      const int r = w.close();
+      files::setFileSystem(nullptr);
+      if ((failSync ? failing.syncs() : failing.writes()) < n) {
+        EXPECT_EQ(r, 0);  // past the last write: the new archive is in
+        EXPECT_EQ(zip::test(at("a.QVB")), 0);
+        ASSERT_EQ(archive(at("a.QVB"), {names[0]}), 0);
+        break;
+      }
+      EXPECT_NE(r, 0);
+      EXPECT_NE(w.errorText(), "");
+      EXPECT_EQ(read(at("a.QVB")), before);
+      EXPECT_FALSE(fs::exists(at("a.QVB.qvpart")));
+      ASSERT_LT(n, 200);
+    }
+  }
+}
+
+TEST_F(Zip, ADamagedArchiveFailsItsTest) {
+  const auto names = makeFiles();
+  ASSERT_EQ(archive(at("a.QVB"), names), 0);
+  const std::string good = read(at("a.QVB"));
+  struct Damage {
+    const char* what;
+    std::string bytes;
+  };
+  std::string flipped = good;
+  flipped[60] ^= 0x20;  // inside the first entry's compressed data
+  const Damage cases[] = {{"cut short", good.substr(0, good.size() / 2)},
+                          {"a flipped byte", flipped},
+                          {"not an archive", "HOUSEINF.012 is not here"},
+                          {"empty", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(at("bad.QVB"), c.bytes);
+    EXPECT_NE(zip::test(at("bad.QVB")), 0);
+    const auto got = zip::extract(at("bad.QVB"), at("scratch"), takeAll());
+    EXPECT_FALSE(got.ok());
+    EXPECT_FALSE(fs::exists(at("scratch")));
+  }
+  EXPECT_NE(zip::test(at("missing.QVB")), 0);
+}
+
+TEST_F(Zip, ExtractionWritesTheAllowedFilesWithTheirTimes) {
+  const auto names = makeFiles();
+  ASSERT_EQ(archive(at("a.QVB"), names), 0);
+  const auto allow = [](const std::string& name) -> zip::Decision {
+    if (zip::matches(name, "prodfile.012")) return zip::Skip{};
+    return zip::Take{"X" + name};
+  };
+  const auto got = zip::extract(at("a.QVB"), at("scratch"), allow);
+  ASSERT_TRUE(got.ok()) << got.errorText();
+  EXPECT_EQ(got.files, (std::vector<std::string>{"XHOUSEINF.012", "XTRANFILE.012"}));
+  EXPECT_EQ(read(at("scratch/XTRANFILE.012")), read(at("TRANFILE.012")));
+  EXPECT_FALSE(fs::exists(at("scratch/XPRODFILE.012")));
+  EXPECT_LE(std::abs(files::fileTime(at("scratch/XHOUSEINF.012")).seconds - files::fileTime(at("HOUSEINF.012")).seconds), 2);
+  EXPECT_EQ(fs::status(at("scratch")).permissions() & fs::perms::all, fs::perms::owner_all);
+  // The scratch folder must be fresh.
+  EXPECT_EQ(zip::extract(at("a.QVB"), at("scratch"), allow).error, zip::kScratchExists);
+}
+
+// Hostile archives: whatever they hold, nothing is written outside the
+// scratch folder, and a refused archive leaves no scratch folder either.
+TEST_F(Zip, AHostileArchiveWritesNothingOutsideScratch) {
+  struct Case {
+    const char* what;
+    std::vector<RawEntry> entries;
+    int error;
+  };
+  const Case cases[] = {
+      {"parent folder", {{"../x", "evil"}}, zip::kBadName},
+      {"absolute", {{"/x", "evil"}}, zip::kBadName},
+      {"backslashes", {{"a\\..\\x", "evil"}}, zip::kBadName},
+      {"a sub-folder", {{"sub/HOUSEINF.012", "evil"}}, zip::kBadName},
+      {"a drive", {{"C:x", "evil"}}, zip::kBadName},
+      {"a control character", {{"HOUSE\nINF.012", "evil"}}, zip::kBadName},
+      {"a folder entry", {{"sub/", "", false, true}}, zip::kRefused},
+      {"a link", {{"HOUSEINF.012", "/etc/passwd", true}}, zip::kRefused},
+      {"a name twice, in two cases", {{"HOUSEINF.012", "a"}, {"houseinf.012", "b"}}, zip::kDuplicate},
+      {"a good file before a bad one", {{"HOUSEINF.012", "good"}, {"../x", "evil"}}, zip::kBadName},
+  };
+  const auto allow = [](const std::string& name) -> zip::Decision {
+    std::string upper = name;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return zip::Take{upper};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeRawArchive(at("h.zip"), c.entries);
+    const auto before = everything();
+    const auto got = zip::extract(at("h.zip"), at("scratch"), allow);
+    EXPECT_EQ(got.error, c.error) << got.errorText();
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(fs::exists(root_.parent_path() / "x"));
+  }
+}
+
+TEST_F(Zip, TheCallersRefusalRefusesTheWholeArchive) {
+  makeRawArchive(at("h.zip"), {{"HOUSEINF.012", "a"}, {"HOUSEINF.013", "b"}});
+  const auto allow = [](const std::string& name) -> zip::Decision {
+    if (zip::matches(name, "HOUSEINF.012")) return zip::Take{"HOUSEINF.012"};
+    return zip::Refuse{};
+  };
+  const auto got = zip::extract(at("h.zip"), at("scratch"), allow);
+  EXPECT_EQ(got.error, zip::kRefused);
+  EXPECT_EQ(got.entry, "HOUSEINF.013");
+  EXPECT_FALSE(fs::exists(at("scratch")));
+}
+
+TEST_F(Zip, AZipBombIsRefusedBeforeAnythingIsWritten) {
+  makeRawArchive(at("bomb.zip"), {{"TRANFILE.012", std::string(64 << 20, '\0')}});
+  const auto got = zip::extract(at("bomb.zip"), at("scratch"), takeAll());
+  EXPECT_EQ(got.error, zip::kTooLarge);
+  EXPECT_FALSE(fs::exists(at("scratch")));
+  // Caps on the entry count and the bytes as well.
+  makeRawArchive(at("many.zip"), {{"A", "1"}, {"B", "2"}, {"C", "3"}});
+  EXPECT_EQ(zip::extract(at("many.zip"), at("scratch"), takeAll(), zip::Caps{2}).error, zip::kTooLarge);
+  EXPECT_EQ(zip::extract(at("many.zip"), at("scratch"), takeAll(), zip::Caps{10, 2}).error, zip::kTooLarge);
+  EXPECT_FALSE(fs::exists(at("scratch")));
+}
+
+TEST_F(Zip, AFullDiskDuringExtractionLeavesNoScratch) {
+  const auto names = makeFiles();
+  ASSERT_EQ(archive(at("a.QVB"), names), 0);
+  for (int n = 1; n <= 3; ++n) {
+    FailingFileSystem failing(n);
+    files::setFileSystem(&failing);
+    const auto got = zip::extract(at("a.QVB"), at("scratch"), takeAll());
+    files::setFileSystem(nullptr);
+    EXPECT_EQ(got.error, zip::kSystem) << n;
+    EXPECT_EQ(got.systemError, ENOSPC);
+    EXPECT_FALSE(fs::exists(at("scratch")));
+  }
+}
+
+TEST_F(Zip, AnArchiveOfTheZipToolIsRead) {
+  const auto names = makeFiles();
+  std::string out;
+  ASSERT_EQ(run("cd " + quoted(root_.string()) + " && zip -q -j tool.zip HOUSEINF.012 TRANFILE.012", &out), 0) << out;
+  const auto got = zip::extract(at("tool.zip"), at("scratch"), takeAll());
+  ASSERT_TRUE(got.ok()) << got.errorText();
+  EXPECT_EQ(read(at("scratch/TRANFILE.012")), read(at("TRANFILE.012")));
+}
+
+TEST(ZipNames, PlainNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"HOUSEINF.012", true}, {"012-20240131.QVB", true}, {"a b.txt", true}, {"", false}, {".", false},
+      {"..", false},          {"../x", false},           {"a..b", false},  {"/x", false}, {"a/b", false},
+      {"a\\b", false},        {"C:x", false},            {"a\tb", false},  {"a\x7f", false}};
+  for (const auto& [name, plain] : cases) EXPECT_EQ(zip::plainName(name), plain) << name;
+}
+
+TEST(ZipNames, PatternsMatchWithoutCase) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {
+      {"TRANFILE.012", "????FILE.012", true}, {"tranfile.012", "????FILE.012", true},
+      {"TRANINDX.012", "????FILE.012", false}, {"TRFILE.012", "????FILE.012", false},
+      {"012-20240131.QVB", "012-????????.QVB", true}, {"012-2024013.QVB", "012-????????.QVB", false},
+      {"PRODFILE.ABC", "*.abc", true}, {"PRODFILE.ABCD", "*.ABC", false}, {"", "*", true}, {"x", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zip::matches(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+}
+
+}  // namespace
+}  // namespace qv
