@@ -46,7 +46,9 @@ std::string coloursFile() { return SETTINGS() + "SCREEN.COL"; }
 bool openColourTable() {
   const std::string path = coloursFile();
   std::string reason;
-  const TableState state = OPENSETTINGSTABLE(path, "SCRE", &reason);
+  const std::string structure = TEMPLATES() + "SCREMSTR.DBF";
+  const TableState state =
+      OPENSETTINGSTABLE(path, "SCRE", &reason, structure, StructureCheck::TypesAndNames);
   if (state == TableState::Opened) return true;
   if (state == TableState::InUse) return false;
   const std::string shipped = SHIPPEDSETTINGSFILE("SCREEN.COL");
@@ -68,7 +70,8 @@ bool openColourTable() {
                                            "\r\nThe damaged copy is kept as SCREEN.COL.BAD."
                                      : std::string("was missing.")) +
                                 "\r\nIt has been put back from the program's copy.");
-  return OPENSETTINGSTABLE(path, "SCRE") == TableState::Opened;
+  return OPENSETTINGSTABLE(path, "SCRE", nullptr, structure, StructureCheck::TypesAndNames) ==
+         TableState::Opened;
 }
 
 // The first record of SCREEN.COL named `name` (blanks around either ignored).

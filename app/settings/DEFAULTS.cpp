@@ -45,7 +45,7 @@ bool openDefaults() {
   tb::SELECT(0);
   std::string reason;
   const std::string structure = TEMPLATES() + "DEFAMSTR.DBF";
-  switch (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", &reason)) {
+  switch (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", &reason, structure)) {
     case TableState::Opened:
       if (HASTEMPLATEFIELDS(structure)) break;
       tb::CLOSE();  // fields missing: the upgrade puts them back
@@ -54,7 +54,8 @@ bool openDefaults() {
     case TableState::Damaged:
       if (!DEFAULTUPDATE()) return false;
       tb::SELECT(0);
-      if (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS") != TableState::Opened) return false;
+      if (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", nullptr, structure) != TableState::Opened)
+        return false;
       if (!HASTEMPLATEFIELDS(structure)) {
         tb::CLOSE();
         SETTINGSNOTICE("Quorvel", DEFAULTSFILE() + " lacks fields of its template " + structure +

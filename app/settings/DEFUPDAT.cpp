@@ -115,15 +115,25 @@ OldDefaults noteOldDefaults() {
 // missing and replacing it when it is damaged. Fills `old`; false when no table.
 bool openOrCreateDefaults(OldDefaults& old) {
   const std::string path = DEFAULTSFILE();
+  const std::string structure = templatePath("DEFAMSTR.DBF");
   std::string reason;
-  switch (OPENSETTINGSTABLE(path, "DEFAULTS", &reason)) {
+  switch (OPENSETTINGSTABLE(path, "DEFAULTS", &reason, structure)) {
     case TableState::Opened:
       old = noteOldDefaults();
       return OPENSETTINGSTABLE(path, "DEFAULTS") == TableState::Opened;
     case TableState::InUse:
       return false;
     case TableState::Damaged:
-      return REPLACEDAMAGED(path, templatePath("DEFAMSTR.DBF"), "DEFAULTS", reason);
+      if (!REPLACEDAMAGED(path, structure, "DEFAULTS", reason)) return false;
+      if (tb::LASTREC() > 0) {
+        // The settings taken back are kept as they are: the table now has the
+        // current structure, so no change of an earlier version applies (a
+        // version that could not be taken back reads as the current one).
+        old = noteOldDefaults();
+        if (old.version == 0) old.version = FILEVER();
+        return OPENSETTINGSTABLE(path, "DEFAULTS") == TableState::Opened;
+      }
+      return true;
     case TableState::Missing:
       break;
   }
@@ -186,7 +196,7 @@ void upgradeCategories(const char* name, bool tenthsForAll) {
   std::string reason;
   bool tenthsMissing = false;
   bool fill = false;
-  switch (OPENSETTINGSTABLE(path, "GROUMAST", &reason)) {
+  switch (OPENSETTINGSTABLE(path, "GROUMAST", &reason, groupTemplate)) {
     case TableState::InUse:
       return;
     case TableState::Missing: {
@@ -236,8 +246,9 @@ void replaceDamagedTables() {
     tb::AreaGuard keep;
     tb::SELECT(0);
     const std::string path = settingsPath("INVOICE.DAT");
-    const TableState state = OPENSETTINGSTABLE(path, "INVD", &reason);
-    if (state == TableState::Damaged) REPLACEDAMAGED(path, templatePath("INVDMSTR.DBF"), "INVD", reason);
+    const std::string structure = templatePath("INVDMSTR.DBF");
+    const TableState state = OPENSETTINGSTABLE(path, "INVD", &reason, structure);
+    if (state == TableState::Damaged) REPLACEDAMAGED(path, structure, "INVD", reason);
     tb::CLOSE();
   }
   {
@@ -254,7 +265,10 @@ void replaceDamagedTables() {
 void fixColourSchemes() {
   tb::AreaGuard keep;
   tb::SELECT(0);
-  if (OPENSETTINGSTABLE(settingsPath("SCREEN.COL"), "SCRE") != TableState::Opened) return;
+  // A damaged table is left for the colour loader, which puts it right.
+  if (OPENSETTINGSTABLE(settingsPath("SCREEN.COL"), "SCRE", nullptr, templatePath("SCREMSTR.DBF"),
+                        StructureCheck::TypesAndNames) != TableState::Opened)
+    return;
   tb::DBEVAL([] { tb::REPLACE("COLOURCL12", tb::FIELDC("COLOURCL1")); });
   tb::COMMIT();
   tb::CLOSE();

@@ -16,6 +16,32 @@ namespace tb = qv::tables;
 
 std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
 
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The fields a structure table lists (FIELD_NAME, FIELD_TYPE, FIELD_LEN, one
+// record per field); empty when it cannot be read.
+tb::Structure templateFields(const std::string& templatePath) {
+  tb::Structure fields;
+  QuietTableErrors quiet;
+  tb::AreaGuard keep;
+  tb::SELECT(0);
+  if (!tb::USE(templatePath, "STRUCTURE")) return fields;
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    tb::FieldDef field;
+    field.name = trimmed(tb::FIELDC("FIELD_NAME"));
+    const std::string type = tb::FIELDC("FIELD_TYPE");
+    field.type = static_cast<tb::FieldType>(type.empty() ? 'C' : type[0]);
+    field.width = static_cast<int>(tb::FIELDN("FIELD_LEN"));
+    fields.push_back(field);
+  }
+  tb::CLOSE();
+  if (quiet.raised()) fields.clear();
+  return fields;
+}
+
 }  // namespace
 
 QuietTableErrors::QuietTableErrors()
@@ -27,29 +53,43 @@ QuietTableErrors::QuietTableErrors()
 
 QuietTableErrors::~QuietTableErrors() { setErrorHandler(std::move(previous_)); }
 
-TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias, std::string* reason) {
+std::string STRUCTUREFAULT(const std::string& templatePath, StructureCheck check) {
+  for (const tb::FieldDef& wanted : templateFields(templatePath)) {
+    const int pos = tb::FIELDPOS(wanted.name);
+    if (pos == 0) {
+      if (check == StructureCheck::TypesAndNames) return "the field " + wanted.name + " is missing";
+      continue;
+    }
+    const tb::FieldType found = tb::FIELDTYPE(pos);
+    if (found != wanted.type)
+      return "the field " + wanted.name + " is of type " + static_cast<char>(found) + ", not " +
+             static_cast<char>(wanted.type);
+  }
+  return {};
+}
+
+TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias, std::string* reason,
+                             const std::string& templatePath, StructureCheck check) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return TableState::Missing;
   QuietTableErrors quiet;
-  if (tb::USE(path, alias)) return TableState::Opened;
+  if (tb::USE(path, alias)) {
+    if (templatePath.empty()) return TableState::Opened;
+    const std::string fault = STRUCTUREFAULT(templatePath, check);
+    if (fault.empty()) return TableState::Opened;
+    tb::CLOSE();
+    if (reason) *reason = fault;
+    return TableState::Damaged;
+  }
   if (quiet.raised() && quiet.last().osCode == 32) return TableState::InUse;
   if (reason) *reason = quiet.raised() ? describe(quiet.last()) : std::string("it cannot be opened");
   return TableState::Damaged;
 }
 
 bool HASTEMPLATEFIELDS(const std::string& templatePath) {
-  std::vector<std::string> names;
-  {
-    QuietTableErrors quiet;
-    tb::AreaGuard keep;
-    tb::SELECT(0);
-    if (!tb::USE(templatePath, "STRUCTURE")) return true;
-    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) names.push_back(tb::FIELDC("FIELD_NAME"));
-    tb::CLOSE();
-  }
-  for (std::string& name : names) {
-    name.erase(name.find_last_not_of(' ') + 1);
-    if (!tb::FIELDEXISTS(name)) return false;
+  for (const tb::FieldDef& wanted : templateFields(templatePath)) {
+    const int pos = tb::FIELDPOS(wanted.name);
+    if (pos == 0 || tb::FIELDLEN(pos) < wanted.width) return false;
   }
   return true;
 }
@@ -81,20 +121,34 @@ bool REBUILDFROMTEMPLATE(const std::string& path, const std::string& templatePat
 }
 
 bool REPLACEDAMAGED(const std::string& path, const std::string& templatePath,
-                    const std::string& alias, const std::string& reason) {
+                    const std::string& alias, const std::string& reason, const std::string& kind) {
   const std::string kept = path + ".BAD";
   std::error_code ec;
   fs::rename(path, kept, ec);
   QuietTableErrors quiet;
   if (ec || !tb::CREATEFROM(path, templatePath, alias)) {
-    SETTINGSNOTICE("Quorvel", "The settings table " + fileName(path) + " cannot be read:\r\n" +
+    SETTINGSNOTICE("Quorvel", "The " + kind + " " + fileName(path) + " cannot be read:\r\n" +
                                   reason + "\r\nand could not be rebuilt from " +
                                   fileName(templatePath) + ".");
     return false;
   }
-  SETTINGSNOTICE("Quorvel", "The settings table " + fileName(path) + " could not be read:\r\n" +
-                                reason + "\r\nIt has been rebuilt from its template; the damaged " +
-                                "copy is kept as " + fileName(kept) + ".");
+  // A copy whose structure alone is wrong still gives its records back (a number
+  // too wide for its new field stays empty); one that cannot be read gives none,
+  // and one read only in part gives none either.
+  quiet.clear();
+  const bool appended = tb::APPENDFROM(kept);
+  const bool readFaults = quiet.raised() && quiet.last().genCode != gencode::DataWidth;
+  const bool takenBack = appended && !readFaults && tb::COMMIT();
+  if (!takenBack) {
+    tb::ZAP();
+    tb::COMMIT();
+  }
+  const bool anyBack = takenBack && tb::LASTREC() > 0;
+  tb::GOTOP();
+  SETTINGSNOTICE("Quorvel", "The " + kind + " " + fileName(path) + " could not be used:\r\n" +
+                                reason + "\r\nIt has been rebuilt from its template" +
+                                (anyBack ? " with the records that could be read" : "") +
+                                "; the damaged copy is kept as " + fileName(kept) + ".");
   return true;
 }
 

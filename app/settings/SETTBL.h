@@ -31,16 +31,31 @@ class QuietTableErrors {
 
 enum class TableState { Opened, Missing, InUse, Damaged };
 
+// How a table is measured against its template structure table.
+enum class StructureCheck {
+  Types,          // a field the template names must have the template's type when present
+  TypesAndNames,  // ... and every field the template names must be present
+};
+
+// What makes the table open in the current area unusable as the structure table
+// `templatePath` describes it: "the field PDFDELETE is of type C, not N" or "the
+// field COLOURNAME is missing"; "" when nothing (also when the template cannot be
+// read: there is nothing to judge by).
+std::string STRUCTUREFAULT(const std::string& templatePath, StructureCheck check);
+
 // Opens `path` in the current area under `alias`. InUse: another process holds
-// it (nothing is to be rebuilt). Damaged: it exists but cannot be read; `reason`
+// it (nothing is to be rebuilt). Damaged: it exists but cannot be read, or (with
+// a template) its structure fails STRUCTUREFAULT, and it is left closed; `reason`
 // then says why.
 TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias,
-                             std::string* reason = nullptr);
+                             std::string* reason = nullptr, const std::string& templatePath = {},
+                             StructureCheck check = StructureCheck::Types);
 
 // Whether the table open in the current area has every field that the structure
-// table `templatePath` lists (a table of the right version may still have been
-// cut short by another program). True when the template cannot be read: there is
-// nothing to judge by, and a table that opens is better used than rebuilt.
+// table `templatePath` lists, each as wide as the template makes it (a table of
+// the right version may still have been cut short by another program). True when
+// the template cannot be read: there is nothing to judge by, and a table that
+// opens is better used than rebuilt.
 bool HASTEMPLATEFIELDS(const std::string& templatePath);
 
 // Re-creates `path` from the structure table `templatePath` keeping its records:
@@ -50,10 +65,14 @@ bool HASTEMPLATEFIELDS(const std::string& templatePath);
 bool REBUILDFROMTEMPLATE(const std::string& path, const std::string& templatePath,
                          const std::string& scratch, const std::string& alias);
 
-// A settings table that cannot be read: the damaged file is kept beside it as
-// <name>.BAD (DEFAULTS.DAT.BAD), a fresh empty table is created from `templatePath` and left open,
-// and a notice tells the user. False when even that failed (also noticed).
+// A settings table that cannot be used: the damaged file is kept beside it as
+// <name>.BAD (DEFAULTS.DAT.BAD), a fresh table is created from `templatePath` and
+// left open, the records of the damaged copy are taken back by field name when it
+// can still be read (fields of another type stay empty), and a notice tells the
+// user. `kind` names the table in the notice ("settings table"). False when even
+// that failed (also noticed).
 bool REPLACEDAMAGED(const std::string& path, const std::string& templatePath,
-                    const std::string& alias, const std::string& reason);
+                    const std::string& alias, const std::string& reason,
+                    const std::string& kind = "settings table");
 
 }  // namespace qv

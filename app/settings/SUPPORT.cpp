@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
@@ -31,6 +32,26 @@ std::string upper(std::string s) {
   return s;
 }
 
+// One notice for all the lines that name no support setting, however many: a
+// file of junk must not give a box per line at every start. The lines themselves
+// are not repeated: one may hold a secret typed in the wrong place.
+void reportIgnored(const std::string& path, const std::vector<int>& lines) {
+  constexpr std::size_t kListed = 5;
+  if (lines.empty()) return;
+  if (lines.size() == 1) {
+    SETTINGSNOTICE("Quorvel", path + ", line " + std::to_string(lines[0]) +
+                                  ":\r\nnot a support setting; the line is ignored.");
+    return;
+  }
+  std::string listed;
+  for (std::size_t i = 0; i < lines.size() && i < kListed; ++i)
+    listed += (i ? ", " : "") + std::to_string(lines[i]);
+  if (lines.size() > kListed) listed += ", ...";
+  SETTINGSNOTICE("Quorvel", path + ":\r\n" + std::to_string(lines.size()) +
+                                " lines are not support settings and are ignored (lines " + listed +
+                                ").");
+}
+
 }  // namespace
 
 bool LOADSUPPORT() {
@@ -43,6 +64,7 @@ bool LOADSUPPORT() {
     return false;
   }
   int lineNo = 0;
+  std::vector<int> ignored;
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -52,13 +74,12 @@ bool LOADSUPPORT() {
     const std::string name = eq == std::string::npos ? text : upper(trim(text.substr(0, eq)));
     const auto setter = supportSetters().find(name);
     if (eq == std::string::npos || setter == supportSetters().end()) {
-      // The line itself is not repeated: it may hold a secret typed in the wrong place.
-      SETTINGSNOTICE("Quorvel", path + ", line " + std::to_string(lineNo) +
-                                    ":\r\nnot a support setting; the line is ignored.");
+      ignored.push_back(lineNo);
       continue;
     }
     setter->second(trim(text.substr(eq + 1)));
   }
+  reportIgnored(path, ignored);
   return true;
 }
 

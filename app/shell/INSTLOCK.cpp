@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/settings/SETGET.h"
@@ -30,13 +31,40 @@ bool writeAll(int fd, const char* text, size_t size) {
   return true;
 }
 
+// What a file of this mode is, in the words of the message.
+std::string kindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "a special file";
+}
+
 }  // namespace
 
 std::string LOCKFILE() { return SETTINGS() + "active.txt"; }
 
+// Anything but a plain file under the lock's name is left as it is: a named pipe
+// would block the start, a link may point anywhere, a folder cannot be locked.
+bool InstanceLock::refuseOddFile(int fd) {
+  struct stat st {};
+  const int got = fd >= 0 ? ::fstat(fd, &st) : -1;
+  if (got != 0 || S_ISREG(st.st_mode)) return false;
+  kind_ = kindOf(st.st_mode);
+  state_ = State::NotAFile;
+  return true;
+}
+
 InstanceLock::InstanceLock(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    kind_ = kindOf(st.st_mode);
+    state_ = State::NotAFile;
+    return;
+  }
   if (::access(path.c_str(), F_OK) != 0) {
-    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (made < 0 && errno != EEXIST) {
       osError_ = errno;
       fileError_ = kFileAccessError;
@@ -55,11 +83,21 @@ InstanceLock::InstanceLock(const std::string& path) {
       }
     }
   }
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
     osError_ = errno;
     fileError_ = kFileAccessError;
-    state_ = State::Busy;
+    if (errno == ELOOP) {  // made a link since the look above
+      kind_ = kindOf(S_IFLNK);
+      state_ = State::NotAFile;
+    } else {
+      state_ = State::Busy;
+    }
+    return;
+  }
+  if (refuseOddFile(fd_)) {
+    ::close(fd_);
+    fd_ = -1;
     return;
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -79,6 +117,13 @@ InstanceLock::~InstanceLock() {
 
 std::string InstanceLock::reference() const {
   return "Ref: " + std::to_string(fileError_) + "-" + std::to_string(osError_);
+}
+
+std::string ODDLOCKFILETEXT(const std::string& path, const InstanceLock& lock) {
+  return "Quorvel cannot use its lock file\r\n" + path + "\r\nbecause it is " + lock.kind() +
+         ", not an ordinary file.\r\n\r\nClose Quorvel, delete or rename " + path +
+         "\r\nand start Quorvel again. Until then nothing keeps a second copy\r\nof Quorvel "
+         "from using the same files.";
 }
 
 }  // namespace qv

@@ -14,9 +14,12 @@ class InstanceLock {
     Held,          // this copy holds the lock
     Busy,          // another copy holds it
     CreateFailed,  // the file could not be made: the program runs on without a lock
+    NotAFile,      // something other than a plain file has the name (a named pipe, a
+                   // link, a folder): it is left alone and the program runs on without a lock
   };
 
-  // Creates the file when missing, then takes the lock.
+  // Creates the file when missing, then takes the lock. Links are not followed
+  // and nothing blocks: a named pipe of that name is never waited on.
   explicit InstanceLock(const std::string& path);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
@@ -25,13 +28,21 @@ class InstanceLock {
   State state() const { return state_; }
   // "Ref: <file error>-<operating-system error>" of a failure.
   std::string reference() const;
+  // What has the name, for NotAFile: "a named pipe", "a symbolic link", "a folder"...
+  const std::string& kind() const { return kind_; }
 
  private:
+  bool refuseOddFile(int fd);
   State state_ = State::CreateFailed;
   int fd_ = -1;
   int fileError_ = 0;
   int osError_ = 0;
+  std::string kind_;
 };
+
+// The message box text for a lock file that is not a plain file: the path, what
+// is there instead, and what to do.
+std::string ODDLOCKFILETEXT(const std::string& path, const InstanceLock& lock);
 
 // SETTINGS() + "active.txt".
 std::string LOCKFILE();

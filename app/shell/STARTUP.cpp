@@ -43,6 +43,7 @@ namespace {
 namespace key = screen::key;
 
 constexpr int kGroupsArea = 31;
+constexpr int kNoHomeStatus = 2;
 
 bool exists(const std::string& path) {
   std::error_code ec;
@@ -112,6 +113,9 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   if (lock->state() == InstanceLock::State::CreateFailed)
     windows::messageBox("Error creating active system file.\r\n\r\n" + lock->reference(),
                         "Quorvel", windows::Buttons::Ok, windows::Icon::Exclamation);
+  if (lock->state() == InstanceLock::State::NotAFile)
+    windows::messageBox(ODDLOCKFILETEXT(LOCKFILE(), *lock), "Quorvel", windows::Buttons::Ok,
+                        windows::Icon::Exclamation);
   for (const auto& notice : TAKESETTINGSNOTICES()) showNotice(notice);
   SETNOTICESHOWER(showNotice);
   QV_TRACE_LINE();
@@ -258,6 +262,16 @@ void SHUTDOWN() {
 }
 
 int MAIN(screen::Options options, const std::vector<std::string>& arguments) {
+  // Every folder of the program lies under the home folder: without one the
+  // paths would be relative (or under "/"), so nothing is written at all.
+  if (windows::homeFolder().empty()) {
+    SETCOLOURSLOTS(BUILTINSCHEME(BuiltinScheme::DefaultColour));
+    const screen::Session session(options);
+    windows::messageBox("Quorvel cannot find your home folder:\r\n" + windows::homeProblem() +
+                            "\r\n\r\nSet HOME to your home folder and start Quorvel again.",
+                        "Quorvel", windows::Buttons::Ok, windows::Icon::Stop);
+    return kNoHomeStatus;
+  }
   // The folders first: the screen size comes from marker files in the settings
   // folder, and everything after it may need the window for its messages.
   CLEARHOUSEVARS();

@@ -21,8 +21,9 @@ namespace qv {
 
 // Runs the program on the screen device of `options` (its size is start-up's
 // own choice) with the command-line arguments left after the screen options, and
-// answers the exit status: 0 normally, 1 after the error screen, 3 when a
-// headless key script ran out (ended inside the screen layer).
+// answers the exit status: 0 normally, 1 after the error screen, 2 when the user
+// has no home folder (said in a box; nothing is written), 3 when a headless key
+// script ran out (ended inside the screen layer).
 int MAIN(screen::Options options, const std::vector<std::string>& arguments);
 
 // The exit question (Esc at the Opening Menu): true when the program may end.

@@ -25,6 +25,9 @@ int PSINIT() {
     if (!screen::showDocument(path)) windows::shellOpen(path);
   });
   k().setPrintDialog(PRINTERDIALOG);
+  // Preview and printer PDFs go to the user's cache folder (only an absolute one).
+  if (const std::string cache = windows::cacheHome(); !cache.empty() && cache[0] == '/')
+    k().setWorkFolder(cache + "/Quorvel/Print");
   return k().init();
 }
 

@@ -38,9 +38,9 @@ namespace {
 // Positions and sizes are kept to four decimals, truncated, as callers expect.
 double fixed(double v) { return std::trunc(v * 10000) / 10000; }
 
-std::string envOr(const char* name, const std::string& fallback) {
+std::string absoluteEnv(const char* name) {
   const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : fallback;
+  return v && *v == '/' ? std::string(v) : std::string();
 }
 
 // A title as a file name: no folder separators or control bytes.
@@ -165,7 +165,13 @@ struct Kit::Impl {
   }
   std::string folder() const {
     if (!workFolder.empty()) return workFolder;
-    const std::string cache = envOr("XDG_CACHE_HOME", envOr("HOME", "/tmp") + "/.cache");
+    // Relative variables are ignored, as the XDG rules say; the program sets its
+    // own folder (setWorkFolder), this is only the kit's fallback.
+    std::string cache = absoluteEnv("XDG_CACHE_HOME");
+    if (cache.empty()) {
+      const std::string home = absoluteEnv("HOME");
+      cache = home.empty() ? fs::temp_directory_path().string() : home + "/.cache";
+    }
     return cache + "/Quorvel/Print";
   }
 

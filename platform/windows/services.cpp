@@ -4,6 +4,7 @@
 #include "platform/windows/windows.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -98,21 +100,57 @@ bool shellOpen(std::string_view target) {
 }
 
 // ---------------------------------------------------------------- environment and folders
+namespace {
+
+// An environment variable holding an absolute path; "" when unset, empty or
+// relative (the XDG rules say a relative path is to be ignored).
+std::string absoluteVariable(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v == '/' ? std::string(v) : std::string();
+}
+
+// The home folder of the user from the password database; "" when it has none.
+std::string passwordHome() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || found->pw_dir[0] != '/')
+    return {};
+  return found->pw_dir;
+}
+
+}  // namespace
+
 std::string homeFolder() {
+  std::string home = absoluteVariable("HOME");
+  if (home.empty()) home = passwordHome();
+  return home.empty() ? std::string() : slash(home);
+}
+
+std::string homeProblem() {
+  if (!absoluteVariable("HOME").empty()) return {};
   const char* h = std::getenv("HOME");
-  return slash(h && *h ? h : "/");
+  const std::string variable = h && *h ? "HOME (" + std::string(h) + ") is not a full path"
+                                       : std::string("HOME is not set");
+  if (!passwordHome().empty()) return variable + "; the home folder is taken from the user database.";
+  return variable + " and the user database gives this user no home folder.";
 }
 
 std::string dataHome() {
-  const char* x = std::getenv("XDG_DATA_HOME");
-  if (x && *x == '/') return x;
-  return homeFolder() + ".local/share";
+  const std::string x = absoluteVariable("XDG_DATA_HOME");
+  return x.empty() ? homeFolder() + ".local/share" : x;
 }
 
 std::string configHome() {
-  const char* x = std::getenv("XDG_CONFIG_HOME");
-  if (x && *x == '/') return x;
-  return homeFolder() + ".config";
+  const std::string x = absoluteVariable("XDG_CONFIG_HOME");
+  return x.empty() ? homeFolder() + ".config" : x;
+}
+
+std::string cacheHome() {
+  const std::string x = absoluteVariable("XDG_CACHE_HOME");
+  return x.empty() ? homeFolder() + ".cache" : x;
 }
 
 std::string appDataFolder() { return dataHome() + "/Quorvel/"; }
@@ -121,7 +159,7 @@ std::string environment(std::string_view name) {
   std::string n(name);
   if (const char* v = std::getenv(n.c_str())) return v;
   std::string home = homeFolder();
-  home.pop_back();
+  if (!home.empty()) home.pop_back();
   if (iequal(name, "USERPROFILE") || iequal(name, "HOMEPATH")) return home;
   if (iequal(name, "APPDATA") || iequal(name, "LOCALAPPDATA")) return dataHome();
   if (iequal(name, "ProgramFiles")) {
@@ -156,8 +194,7 @@ std::string userFolder(UserFolder which) {
   static constexpr const char* kDefaults[] = {"Desktop", "Documents", "Downloads"};
   const int i = static_cast<int>(which);
   const std::string var = std::string("XDG_") + kKeys[i] + "_DIR";
-  std::string found;
-  if (const char* v = std::getenv(var.c_str()); v && *v) found = v;
+  std::string found = absoluteVariable(var.c_str());
   if (!isFolder(found)) found = detail::userDirsValue(readFile(configHome() + "/user-dirs.dirs"), var, homeFolder());
   if (!isFolder(found)) found = homeFolder() + kDefaults[i];
   return slash(found);

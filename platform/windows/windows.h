@@ -61,13 +61,21 @@ std::string environment(std::string_view name);
 // an unclosed % is kept).
 std::string expandEnvironment(std::string_view text);
 
-std::string homeFolder();      // $HOME + "/"
-std::string dataHome();        // $XDG_DATA_HOME, else $HOME/.local/share (no trailing "/")
+// Only absolute paths count: an XDG variable or HOME that is empty or relative
+// is ignored, as the XDG rules say.
+// $HOME + "/", else the user's home folder from the password database; "" when
+// neither gives one (nothing may then be written: the paths would be relative).
+std::string homeFolder();
+// Why the home folder is not simply $HOME ("HOME is not set; the home folder is
+// taken from the user database."), "" when it is.
+std::string homeProblem();
+std::string dataHome();        // $XDG_DATA_HOME, else homeFolder() + ".local/share" (no trailing "/")
 std::string appDataFolder();   // dataHome() + "/Quorvel/"
-std::string configHome();      // $XDG_CONFIG_HOME, else $HOME/.config (no trailing "/")
+std::string configHome();      // $XDG_CONFIG_HOME, else homeFolder() + ".config" (no trailing "/")
+std::string cacheHome();       // $XDG_CACHE_HOME, else homeFolder() + ".cache" (no trailing "/")
 
 enum class UserFolder { Desktop, Documents, Downloads };
-// The XDG user folder: $XDG_<NAME>_DIR, else its line in user-dirs.dirs under
+// The XDG user folder: $XDG_<NAME>_DIR (when absolute), else its line in user-dirs.dirs under
 // configHome(), when that names an existing folder; else $HOME/Desktop/,
 // $HOME/Documents/ or $HOME/Downloads/ (existing or not).
 std::string userFolder(UserFolder which);

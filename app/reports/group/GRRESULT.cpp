@@ -5,6 +5,7 @@
 
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
+#include "app/settings/SETTBL.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -26,37 +27,59 @@ bool structureCurrent() {
   return tb::FCOUNT() >= kMinFields && barrel != 0 && tb::FIELDLEN(barrel) >= kMinBarrelWidth;
 }
 
-// Re-creates the table from its template and takes its records back by field
-// name, through a scratch copy that is removed only once the new table holds them.
-bool rebuild() {
-  const std::string scratch = DATAPATH("TEMP.FIL");
-  tb::CLOSE();
+std::string indexPath() { return DATAPATH(INDEXFILENAME("GRRE", kFile)); }
+
+void dropIndex() {
   std::error_code ec;
-  std::filesystem::copy_file(DATAPATH(kFile), scratch,
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) return false;
-  if (!CREATEFROMTEMPLATE(kFile, kTemplate, kAlias) || !tb::APPENDFROM(scratch) || !tb::COMMIT())
-    return false;
+  std::filesystem::remove(indexPath(), ec);
+}
+
+// Makes the table fit for use, leaving it closed: created when missing; a
+// damaged one (unreadable, or a field of the wrong type) kept as GRRESULT.DAT.BAD
+// and made again from its template with the records that can still be read
+// (each house's record is written again at its next calculation anyway); an old
+// one rebuilt, records kept. False when it cannot be had (in use, or noticed).
+bool putRight() {
+  const std::string path = DATAPATH(kFile);
+  const std::string structure = TEMPLATEPATH(kTemplate);
+  std::string reason;
+  switch (OPENSETTINGSTABLE(path, kAlias, &reason, structure)) {
+    case TableState::InUse:
+      return false;
+    case TableState::Missing:
+      if (!CREATEFROMTEMPLATE(kFile, kTemplate, kAlias)) return false;
+      break;
+    case TableState::Damaged:
+      if (!REPLACEDAMAGED(path, structure, kAlias, reason, "group result table")) return false;
+      dropIndex();  // it indexed the damaged copy
+      break;
+    case TableState::Opened:
+      if (structureCurrent()) break;
+      if (!REBUILDFROMTEMPLATE(path, structure, DATAPATH("TEMP.FIL"), kAlias)) return false;
+      dropIndex();  // the records may have moved (deleted ones are not taken back)
+      break;
+  }
   tb::CLOSE();
-  // The records may have moved (deleted ones are not taken back): index afresh.
-  std::filesystem::remove(DATAPATH(INDEXFILENAME("GRRE", kFile)), ec);
-  std::filesystem::remove(scratch, ec);
   return true;
+}
+
+// Opens the table with its index; an index that cannot be read is built again.
+bool openIndexed() {
+  {
+    const QuietTableErrors quiet;
+    if (!FILEUSE(groupResultSpec(), kAlias)) return false;
+    if (tb::INDEXCOUNT() == 1) return true;
+  }
+  return tb::INDEXON("HSE", indexPath());
 }
 
 }  // namespace
 
 bool GRREOPENFILE() {
   tb::SELECT(kGroupResultArea);
-  if (!DATAEXISTS(kFile)) {
-    if (!CREATEFROMTEMPLATE(kFile, kTemplate, kAlias)) return false;
-    tb::CLOSE();
-  }
-  if (!FILEUSE(groupResultSpec(), kAlias)) return false;
-  if (structureCurrent()) return true;
-  if (!rebuild()) return false;
-  tb::SELECT(kGroupResultArea);
-  return FILEUSE(groupResultSpec(), kAlias);
+  if (putRight() && openIndexed()) return true;
+  tb::CLOSE();
+  return false;
 }
 
 }  // namespace qv

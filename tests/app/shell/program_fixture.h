@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,10 @@ class ProgramRun : public ::testing::Test {
   std::string settingsFolder() const { return home() + "/.local/share/Quorvel/Settings/"; }
   std::filesystem::path snaps(const std::string& run) const { return dir / ("snaps-" + run); }
 
+  // Environment variables a test sets (a value) or removes (nullopt) for its runs,
+  // over the home the fixture gives; the runs start in the test's folder.
+  std::map<std::string, std::optional<std::string>> environment;
+
   // The shell command that runs the program on the script; `run` names its snap
   // folder and files.
   std::string command(const std::string& run, const std::vector<std::string>& script) const {
@@ -43,8 +49,17 @@ class ProgramRun : public ::testing::Test {
     const auto keys = dir / ("keys-" + run + ".txt");
     std::ofstream out(keys);
     for (const auto& item : script) out << item << "\n";
-    return "HOME='" + home() + "' XDG_CONFIG_HOME='" + home() + "/.config' XDG_DATA_HOME='" +
-           home() + "/.local/share' CUPS_SERVER=/nonexistent/qv-test.sock '" + QV_PROGRAM +
+    std::map<std::string, std::optional<std::string>> variables = {
+        {"HOME", home()},
+        {"XDG_CONFIG_HOME", home() + "/.config"},
+        {"XDG_DATA_HOME", home() + "/.local/share"},
+        {"CUPS_SERVER", "/nonexistent/qv-test.sock"}};
+    for (const auto& [name, value] : environment) variables[name] = value;
+    std::string env = "env";
+    for (const auto& [name, value] : variables)
+      env += value ? " " + name + "='" + *value + "'" : " -u " + name;
+    // A run that hangs is ended (status 124) instead of holding up the whole suite.
+    return "cd '" + dir.string() + "' && " + env + " timeout 300 '" + QV_PROGRAM +
            "' --screen headless --keys '" + keys.string() + "' --snap-dir '" +
            snaps(run).string() + "' >'" + (dir / ("out-" + run + ".txt")).string() + "' 2>&1";
   }
