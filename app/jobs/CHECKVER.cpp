@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "app/jobs/AREPFILE.h"
@@ -15,6 +16,7 @@
 #include "app/jobs/MAKEFILE.h"
 #include "app/settings/DEFUPDAT.h"
 #include "app/settings/SETGET.h"
+#include "app/settings/SETTBL.h"
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/error/error.h"
@@ -1001,6 +1003,48 @@ bool REBUILDTABLE(std::string_view house, const std::string& file, std::string_v
   return ok;
 }
 
+namespace {
+
+// What makes the house record unusable ("the field NAME is missing", "the field
+// HTYPE is of type C, not N"), "" when nothing does: a record that cannot be
+// read, one without a field every version has had (or with it of another type),
+// or, once it is of the current version (no upgrade rebuilds it then), one that
+// lacks a field of the template or holds one of another type. Older records may
+// differ from the template in other fields: the upgrade converts them. A record
+// held by another process is left to the upgrade, which says so.
+std::string houseRecordFault(const std::string& house) {
+  static const std::pair<const char*, tb::FieldType> kAlwaysThere[] = {
+      {"NAME", tb::FieldType::Character},
+      {"VERSION", tb::FieldType::Numeric},
+      {"STYPE", tb::FieldType::Numeric},
+      {"HTYPE", tb::FieldType::Numeric}};
+  tb::AreaGuard keep;
+  tb::SELECT(0);
+  std::string fault;
+  const TableState state = OPENSETTINGSTABLE(DATAPATH("HOUSEINF." + house), "HOUSCHECK", &fault);
+  if (state == TableState::Damaged) return fault;
+  if (state != TableState::Opened) return {};
+  for (const auto& [field, type] : kAlwaysThere) {
+    const int pos = tb::FIELDPOS(field);
+    if (pos == 0) {
+      fault = std::string("the field ") + field + " is missing";
+    } else if (tb::FIELDTYPE(pos) != type) {
+      fault = std::string("the field ") + field + " is of type " + static_cast<char>(tb::FIELDTYPE(pos)) +
+              ", not " + static_cast<char>(type);
+    }
+    if (!fault.empty()) break;
+  }
+  if (fault.empty()) {
+    tb::GOTOP();
+    if (hundredths(tb::FIELDN("VERSION")) == hundredths(FILEVER()))
+      fault = STRUCTUREFAULT(TEMPLATEPATH("HOUSMSTR"), StructureCheck::TypesAndNames);
+  }
+  tb::CLOSE();
+  return fault;
+}
+
+}  // namespace
+
 bool CHECKVER() {
   const std::string house = HOUSE();
   tb::CLOSEALL();
@@ -1021,6 +1065,12 @@ bool CHECKVER() {
 
   const bool forced = DATAEXISTS("PUSUFILE." + house) || !DATAEXISTS("XTAKFILE." + house) ||
                       !DATAEXISTS("ALLOFILE." + house);
+  if (const std::string fault = houseRecordFault(house); !fault.empty()) {
+    jobui::ERRORBOX("The house record HOUSEINF." + house + " of House " + house +
+                    " cannot be used:\r\n" + fault +
+                    ".\r\nThe house has not been opened; its files are left as they are.");
+    return false;
+  }
   Upgrade probe(house);
   try {
     if (!probe.readHouse(forced)) return false;

@@ -4,6 +4,7 @@
 #include "app/jobs/CHECKVER.h"
 #include "app/jobs/HOUSEREC.h"
 #include "tests/app/jobs/jobs_fixture.h"
+#include "tests/app/restructure.h"
 
 namespace qv {
 namespace {
@@ -273,6 +274,43 @@ TEST_F(CheckVer, CategoriesAreMatchedByNumberAndMadeTwenty) {
   EXPECT_EQ(column("GROUFILE.123", "DOZENS")[0], "T");
   EXPECT_EQ(column("GROUFILE.123", "TENTHS")[19], "T");
 }
+
+// A house record that opens but cannot be worked with once ended every opening
+// on the error screen: it is refused, naming the table and the field, and left as
+// it is, whether or not it is of the current version.
+struct UnusableRecord {
+  const char* field;
+  bool dropped;  // else made a text field
+  double version;  // 0: the current one
+  const char* says;
+};
+
+void PrintTo(const UnusableRecord& c, std::ostream* out) { *out << c.field << " of " << c.version; }
+
+class UnusableHouseRecord : public CheckVer, public ::testing::WithParamInterface<UnusableRecord> {};
+
+TEST_P(UnusableHouseRecord, IsRefusedWithTheTableAndTheField) {
+  const UnusableRecord& c = GetParam();
+  makeStockedHouse("123");
+  setVersion("123", c.version == 0 ? FILEVER() : c.version);
+  testing::restructure(data() + "HOUSEINF.123", c.dropped ? testing::drop(c.field) : testing::retype(c.field));
+  const auto before = snapshot();
+  HOUSE("123");
+  jobui::TAKESHOWN();
+  EXPECT_FALSE(CHECKVER());
+  EXPECT_EQ(snapshot(), before);
+  const auto shown = jobui::TAKESHOWN();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("HOUSEINF.123"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(c.says), std::string::npos) << shown[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableHouseRecord,
+                         ::testing::Values(UnusableRecord{"NAME", true, 0, "the field NAME is missing"},
+                                           UnusableRecord{"NAME", true, 2.50, "the field NAME is missing"},
+                                           UnusableRecord{"HTYPE", false, 0, "the field HTYPE is of type C, not N"},
+                                           UnusableRecord{"HTYPE", false, 2.50, "the field HTYPE is of type C, not N"},
+                                           UnusableRecord{"PLUMESSAGE", true, 0, "the field PLUMESSAGE is missing"}));
 
 }  // namespace
 }  // namespace qv

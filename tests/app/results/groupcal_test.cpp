@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <utility>
 
 #include "app/reports/group/GRRESULT.h"
+#include "app/settings/SETFOLDR.h"
 #include "house_fixture.h"
+#include "tests/app/restructure.h"
 
 namespace qv::testing {
 namespace {
@@ -199,5 +203,75 @@ TEST_F(GroupSummary, AnOlderTableIsRebuiltWithItsRecords) {
   tb::CLOSE();
 }
 
+// A damaged group result table, shared by every house, once ended every result
+// calculation on the error screen and was never put right. It is kept as .BAD
+// and made again (the other houses' records taken back where they can be read),
+// and this house's record is written.
+struct DamagedGroupTable {
+  const char* name;
+  std::function<void(const std::string& data)> damage;
+  const char* says;       // in the notice; "" for none
+  int otherHousesKept;    // records of other houses in the table afterwards
+};
+
+void PrintTo(const DamagedGroupTable& c, std::ostream* out) { *out << c.name; }
+
+class GroupTableDamage : public GroupSummary, public ::testing::WithParamInterface<DamagedGroupTable> {};
+
+TEST_P(GroupTableDamage, IsPutAsideAndTheRecordWrittenAgain) {
+  const DamagedGroupTable& c = GetParam();
+  makeHouse(1, 1);
+  {  // another house's record, there before the damage
+    tb::AreaGuard keep;
+    ASSERT_TRUE(GRREOPENFILE());
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::REPLACE("HSE", "456");
+    tb::CLOSE();
+  }
+  c.damage(DATADISK());
+  if (HasFatalFailure()) return;
+  TAKESETTINGSNOTICES();
+  setBar("01", {{"TAKEINC", 100}});
+  GROUPCALCULATE();
+  EXPECT_EQ(tb::ALIAS(), "BARS");
+  const auto notices = TAKESETTINGSNOTICES();
+  if (*c.says) {
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].text.find("GRRESULT.DAT"), std::string::npos) << notices[0].text;
+    EXPECT_NE(notices[0].text.find(c.says), std::string::npos) << notices[0].text;
+    EXPECT_NE(notices[0].text.find("GRRESULT.DAT.BAD"), std::string::npos) << notices[0].text;
+    EXPECT_TRUE(std::filesystem::exists(DATADISK() + "GRRESULT.DAT.BAD"));
+  } else {
+    EXPECT_TRUE(notices.empty());
+  }
+  const Record r = summary({"TAKEINCL"});
+  ASSERT_TRUE(r.found);
+  EXPECT_DOUBLE_EQ(r.n.at("TAKEINCL"), 100);
+  EXPECT_EQ(r.records, 1 + c.otherHousesKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupTableDamage,
+    ::testing::Values(
+        DamagedGroupTable{"Garbage",
+                          [](const std::string& data) {
+                            std::ofstream(data + "GRRESULT.DAT", std::ios::binary) << "not a table";
+                          },
+                          "could not be used", 0},
+        DamagedGroupTable{"TextTakingsField",
+                          [](const std::string& data) {
+                            testing::restructure(data + "GRRESULT.DAT", [](tb::Structure& fields) {
+                              for (auto& f : fields)
+                                if (f.name == "TAKEINCL") f.type = tb::FieldType::Character;
+                            });
+                          },
+                          "the field TAKEINCL is of type C, not N", 1},
+        DamagedGroupTable{"GarbageIndex",
+                          [](const std::string& data) {
+                            std::ofstream(data + "GRREINDX.DAT", std::ios::binary) << "not an index";
+                          },
+                          "", 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
-}  // namespace qv::testing
+}  // namespace qv

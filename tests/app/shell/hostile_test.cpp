@@ -12,14 +12,13 @@
 #include <set>
 #include <sstream>
 
-#include "platform/tables/tables.h"
+#include "tests/app/restructure.h"
 #include "tests/app/shell/program_fixture.h"
 
 namespace qv::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace tb = qv::tables;
 
 // Every entry under `root`: a file by its content, anything else by its kind.
 std::map<std::string, std::string> fingerprints(const fs::path& root) {
@@ -40,34 +39,6 @@ std::map<std::string, std::string> fingerprints(const fs::path& root) {
     }
   }
   return prints;
-}
-
-// Writes the table at `path` again with a changed structure, keeping the
-// records by field name.
-void restructure(const std::string& path, const std::function<void(tb::Structure&)>& change) {
-  const std::string original = path + ".orig";
-  fs::rename(path, original);
-  ASSERT_TRUE(tb::USE(original, "ORIG"));
-  tb::Structure fields = tb::DBSTRUCT();
-  tb::CLOSE();
-  change(fields);
-  ASSERT_TRUE(tb::CREATE(path, fields));
-  ASSERT_TRUE(tb::USE(path, "CHANGED"));
-  ASSERT_TRUE(tb::APPENDFROM(original));
-  tb::CLOSE();
-  fs::remove(original);
-}
-
-std::function<void(tb::Structure&)> retype(const std::string& field) {
-  return [field](tb::Structure& fields) {
-    for (auto& f : fields)
-      if (f.name == field) f = {f.name, tb::FieldType::Character, 10, 0};
-  };
-}
-std::function<void(tb::Structure&)> drop(const std::string& field) {
-  return [field](tb::Structure& fields) {
-    std::erase_if(fields, [&](const tb::FieldDef& f) { return f.name == field; });
-  };
 }
 
 struct HostileCase {
