@@ -510,7 +510,8 @@ void Form::edit(char letter) {
       readOne(3, 77, forms::bind(digit), "9",
               "Enter Name of Master Description File or leave blank if using own descriptions",
               [](forms::Field& f) {
-                const auto v = std::get<std::string>(f.value());
+                const forms::Value value = f.value();
+                const std::string& v = std::get<std::string>(value);
                 return v == " " || v.empty() || (v[0] >= '1' && v[0] <= '9');
               });
       if (trim(digit).empty() || DATAEXISTS("DESCFILE.MA" + digit) ||

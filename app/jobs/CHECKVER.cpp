@@ -32,6 +32,38 @@ constexpr const char* kLiquorReportCodes = "TI1TA0CE0SY1TK0VC0VL0EX1HI0PL0SH0SC0
 constexpr const char* kGpReportCodes = "TI1TA0CE0SY1TK0VC0VL1EX0HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0";
 constexpr const char* kPluMessage = "Differences shown may not take into account stock allowances or till overrings";
 
+// For its lifetime, a table error raised by the check or the upgrade is thrown
+// (a division by zero still gives 0): the upgrade catches it, leaves the house's
+// files as they were and says so, rather than the program's error screen ending
+// the run half-way through a house.
+class UpgradeErrors {
+ public:
+  UpgradeErrors()
+      : previous_(setErrorHandler([](ErrorInfo& info) -> ErrorAction {
+          if (info.genCode == gencode::ZeroDiv) return ErrorAction::Default;
+          throw Error(info);
+        })) {}
+  ~UpgradeErrors() { setErrorHandler(std::move(previous_)); }
+  UpgradeErrors(const UpgradeErrors&) = delete;
+  UpgradeErrors& operator=(const UpgradeErrors&) = delete;
+
+ private:
+  ErrorHandler previous_;
+};
+
+// Closes every table (each is committed on the way) and answers whether all of
+// them were written; a failure is answered quietly, the caller reports it.
+bool closeAllWritten() {
+  bool written = true;
+  const ErrorHandler previous = setErrorHandler([&written](ErrorInfo&) {
+    written = false;
+    return ErrorAction::Fail;
+  });
+  tb::CLOSEALL();
+  setErrorHandler(previous);
+  return written;
+}
+
 // ----------------------------------------------------------------- small helpers
 
 std::string upper(std::string s) {
@@ -1062,6 +1094,7 @@ bool CHECKVER() {
     return false;
   }
   tb::DeletedGuard showDeleted(false);
+  const UpgradeErrors upgradeErrors;
 
   const bool forced = DATAEXISTS("PUSUFILE." + house) || !DATAEXISTS("XTAKFILE." + house) ||
                       !DATAEXISTS("ALLOFILE." + house);
@@ -1076,7 +1109,7 @@ bool CHECKVER() {
     if (!probe.readHouse(forced)) return false;
   } catch (const Error& e) {
     jobui::ERRORBOX("The house record of House " + house + " cannot be read\r\n" + e.what());
-    tb::CLOSEALL();
+    closeAllWritten();
     return false;
   }
 
@@ -1098,7 +1131,7 @@ bool CHECKVER() {
     } catch (const Error&) {
       ok = false;
     }
-    tb::CLOSEALL();
+    ok = closeAllWritten() && ok;
     if (!ok) jobui::ERRORBOX("The files of House " + house + " could not be checked");
     return ok;
   }
@@ -1121,7 +1154,7 @@ bool CHECKVER() {
     } catch (const Error&) {
       ok = false;
     }
-    tb::CLOSEALL();
+    ok = closeAllWritten() && ok;
   }
   ok = ok && swapIn(data, staged, aside, originals);
   fs::remove_all(staged, ec);

@@ -81,7 +81,7 @@ std::vector<JobEntry> SCANJOBS(bool linked, int stockType, const std::set<std::s
   std::vector<JobEntry> entries;
   tb::AreaGuard keep;
   for (std::size_t i = 0; i < houses.size(); ++i) {
-    char left[8];
+    char left[24];
     std::snprintf(left, sizeof left, "%3zu", houses.size() - i);
     screen::say(4, 1, left);
     tb::SELECT(1);

@@ -244,11 +244,30 @@ bool QV_CLOSEDOWN() {
   return true;
 }
 
-void SHUTDOWN() {
-  const QuietTableErrors quiet;  // nothing may stop the exit now
+std::vector<std::string> COMMITATEXIT() {
+  const QuietTableErrors quiet;
+  const tables::AreaGuard keep;
+  std::vector<std::string> failed;
+  for (const int area : tables::OPENAREAS()) {
+    tables::SELECT(area);
+    if (!tables::COMMIT()) failed.push_back(fs::path(tables::DBF()).filename().string());
+  }
+  return failed;
+}
+
+int SHUTDOWN() {
   screen::setColour("W/N,N/W,N,N,W/N");
   forms::clearPending();
-  tables::COMMITALL();
+  // A write lost here would go unseen: the files say so, and so does the status.
+  const std::vector<std::string> unwritten = COMMITATEXIT();
+  if (!unwritten.empty()) {
+    std::string names;
+    for (const auto& name : unwritten) names += "\r\n" + name;
+    windows::messageBox("The last changes to these files could not be written to disk:" + names +
+                            "\r\n\r\nCheck that the disk has room before working on again.",
+                        "Error", windows::Buttons::Ok, windows::Icon::Stop);
+  }
+  const QuietTableErrors quiet;  // nothing may stop the exit now
   tables::CLOSEALL();
   if (!ALREADYRUNNING()) {
     const PixelSize window = WINDOWSIZE();
@@ -259,6 +278,7 @@ void SHUTDOWN() {
   tables::SELECT(1);
   screen::clearScreen();
   screen::setPos(0, 0);
+  return unwritten.empty() ? 0 : 1;
 }
 
 int MAIN(screen::Options options, const std::vector<std::string>& arguments) {
@@ -284,8 +304,10 @@ int MAIN(screen::Options options, const std::vector<std::string>& arguments) {
   const screen::Session session(options);
   std::optional<InstanceLock> lock;  // held until the process has saved its settings
   const int status = guarded([&] { startAndRun(size, lock, arguments); });
-  const int shutdown = guarded([] { SHUTDOWN(); });
-  return status != 0 ? status : shutdown;
+  int exitStatus = 0;
+  const int shutdown = guarded([&exitStatus] { exitStatus = SHUTDOWN(); });
+  if (status != 0) return status;
+  return shutdown != 0 ? shutdown : exitStatus;
 }
 
 }  // namespace qv

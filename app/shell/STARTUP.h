@@ -21,17 +21,24 @@ namespace qv {
 
 // Runs the program on the screen device of `options` (its size is start-up's
 // own choice) with the command-line arguments left after the screen options, and
-// answers the exit status: 0 normally, 1 after the error screen, 2 when the user
-// has no home folder (said in a box; nothing is written), 3 when a headless key
-// script ran out (ended inside the screen layer).
+// answers the exit status: 0 normally, 1 after the error screen or when a table
+// could not be written at exit, 2 when the user has no home folder (said in a
+// box; nothing is written), 3 when a headless key script ran out (ended inside
+// the screen layer).
 int MAIN(screen::Options options, const std::vector<std::string>& arguments);
 
 // The exit question (Esc at the Opening Menu): true when the program may end.
 bool QV_CLOSEDOWN();
 
 // The exit procedure: run once whenever the program ends normally or by a quit.
-// Saves nothing while ALREADYRUNNING().
-void SHUTDOWN();
+// Saves nothing while ALREADYRUNNING(). Answers the exit status it asks for: 0,
+// or 1 when a table could not be written (after a message naming it).
+int SHUTDOWN();
+
+// Commits every open table and answers the file names of those whose last
+// changes could not be written (a full disk, a failed sync), in area order.
+// Errors are answered quietly: the caller reports them.
+std::vector<std::string> COMMITATEXIT();
 
 // The screen size the marker files of the settings folder ask for: 38 x 100,
 // 30 x 80 with 80cols.txt, 36 x 96 with 96cols.txt (which wins when both are

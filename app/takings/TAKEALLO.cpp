@@ -52,7 +52,8 @@ void markNotCalculated(const std::string& bar) {
 
 // V, S or P only.
 bool PERCVALUE(forms::Field& field) {
-  const std::string letter = std::get<std::string>(field.value());
+  const forms::Value value = field.value();
+  const std::string& letter = std::get<std::string>(value);
   if (letter == "P" || letter == "V" || letter == "S") return true;
   windows::messageBox(
       "Please enter [P] for %age calculation, [V] for manual value\r\nor [S] for manual value with %age shown",

@@ -108,7 +108,7 @@ bool allDigits(const std::string& s) {
 }
 
 std::string twoDigits(int n) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
 }

@@ -109,6 +109,7 @@ int AREAOF(std::string_view alias);   // area number of alias, 0 if not open
 bool USED();                       // a table is open in the current area
 std::string ALIAS();               // alias of the current area ("" when none)
 std::string DBF();                 // path of the table open in the current area
+std::vector<int> OPENAREAS();      // the areas that hold an open table, in number order
 
 // Opens `path` for exclusive use in the current area, closing what was open there.
 // The alias defaults to the file name up to its first dot (upper case).

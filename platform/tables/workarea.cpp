@@ -592,6 +592,13 @@ int SELECT(int area) {
   return area;
 }
 
+std::vector<int> OPENAREAS() {
+  std::vector<int> open;
+  for (const auto& [n, a] : engine().areas)
+    if (a.dbf) open.push_back(n);
+  return open;
+}
+
 bool SELECT(std::string_view alias) {
   int n = areaOfAlias(alias);
   if (n == 0) {

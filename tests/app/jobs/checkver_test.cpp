@@ -1,8 +1,10 @@
 // Bringing a house's files to the current data-file version.
+#include <fstream>
 #include <map>
 
 #include "app/jobs/CHECKVER.h"
 #include "app/jobs/HOUSEREC.h"
+#include "platform/error/error.h"
 #include "tests/app/jobs/jobs_fixture.h"
 #include "tests/app/restructure.h"
 
@@ -172,6 +174,33 @@ TEST_F(CheckVer, AnUpgradeThatFailsPartWayLeavesTheOldFiles) {
   ASSERT_FALSE(shown.empty());
   EXPECT_NE(shown.back().find("left as they were"), std::string::npos) << shown.back();
   EXPECT_EQ(DATADISK(), data());
+}
+
+// A damaged table met by the upgrade once went to the program's error screen,
+// which ended the run: the upgrade's own answer now holds in the program too.
+TEST_F(CheckVer, ADamagedTableNeverReachesTheProgramsErrorHandler) {
+  makeStockedHouse("123");
+  setVersion("123", 2.50);
+  {
+    std::fstream damage(data() + "TRANFILE.123", std::ios::in | std::ios::out | std::ios::binary);
+    damage.seekp(8);
+    damage.write("\xff\xff\xff\xff", 4);  // a header length past the end of the file
+  }
+  const auto before = snapshot();
+  int reached = 0;
+  ErrorHandler program = setErrorHandler([&reached](ErrorInfo&) {
+    ++reached;
+    return ErrorAction::Fail;
+  });
+  HOUSE("123");
+  const bool opened = CHECKVER();
+  setErrorHandler(std::move(program));
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(reached, 0);
+  EXPECT_EQ(snapshot(), before);
+  const auto shown = jobui::TAKESHOWN();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("left as they were"), std::string::npos) << shown.back();
 }
 
 TEST_F(CheckVer, ASwapCutShortIsUndoneBeforeTheHouseIsChecked) {
