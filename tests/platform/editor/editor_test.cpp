@@ -168,7 +168,9 @@ TEST(TextRules, SplitAndJoinLines) {
     EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
     const bool bareLineFeed = std::string(c.text).find("\r\n") == std::string::npos &&
                               std::string(c.text).find('\n') != std::string::npos;
-    if (!bareLineFeed) EXPECT_EQ(joinLines(c.lines), c.text);
+    if (!bareLineFeed) {
+      EXPECT_EQ(joinLines(c.lines), c.text);
+    }
   }
 }
 
