@@ -315,6 +315,8 @@ double GPPERCENT(double sales, double cost, bool loss) {
   return (loss && gp < 0) ? -1 : gp;
 }
 
+std::string PROFITORLOSS(double grossProfit) { return grossProfit < 0 ? "LOSS" : "PROFIT"; }
+
 std::string GPPERCENTTEXT(double percent) {
   return percent < 0 ? " LOSS" : forms::transform(percent, "999.9");
 }

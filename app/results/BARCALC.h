@@ -28,6 +28,10 @@ void CONTACCOUNT(const std::string& bar);
 // less, else -99999 (-1 with `loss`); with `loss` any negative result is -1.
 double GPPERCENT(double sales, double cost, bool loss = false);
 
+// "PROFIT" or "LOSS" for a gross profit in money. Its sign is the one rule on
+// every screen and report: a percentage of negative receipts would say otherwise.
+std::string PROFITORLOSS(double grossProfit);
+
 // Writes GPPERCENTTEXT at a position: " LOSS" in colour slot 10, a percentage in
 // slot 9.
 void SAYGPPERCENT(double percent, int row, int col);

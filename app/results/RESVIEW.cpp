@@ -148,7 +148,7 @@ void showQuickView(const std::string& bar, const QuickView& v) {
   label(9, 12, "ESTIMATED GROSS");
   LEFTDISP(9, E - v.consumption);
   if (E != 0) screen::say(9, 3, percentText(GPPERCENT(E, v.consumption)), CCOLOUR(9));
-  screen::say(9, 28, E - v.consumption < 0 ? "LOSS" : "PROFIT", CCOLOUR(9));
+  screen::say(9, 28, PROFITORLOSS(E - v.consumption), CCOLOUR(9));
 
   label(12, 12, "ACTUAL RECEIPTS");
   LEFTDISP(12, v.takeExcl);
@@ -160,7 +160,7 @@ void showQuickView(const std::string& bar, const QuickView& v) {
   label(16, 12, "ACTUAL GROSS");
   LEFTDISP(16, v.takeExcl - v.consumption);
   if (v.takeExcl != 0) screen::say(16, 3, percentText(GPPERCENT(v.takeExcl, v.consumption)), CCOLOUR(9));
-  screen::say(16, 25, v.takeExcl - v.consumption < 0 ? "LOSS" : "PROFIT", CCOLOUR(9));
+  screen::say(16, 25, PROFITORLOSS(v.takeExcl - v.consumption), CCOLOUR(9));
 
   label(19, 12, "ACTUAL RECEIPTS");
   LEFTDISP(19, v.takeIncl);

@@ -28,8 +28,8 @@ namespace {
 constexpr int kNoteLines = 9;
 constexpr std::size_t kBoxEntries = 7;        // the first page's analysis box
 constexpr std::size_t kListEntries = 52;      // the second page's list; the last one "Other"
-constexpr int kAdjustmentRows = 2;            // rows 32 and 33, above the total at row 34
-constexpr int kAllowanceRows = 7;             // rows 38 to 44, above the total at row 45
+constexpr std::size_t kAdjustmentLines = 2;   // rows 32 and 33, above the total at row 34
+constexpr std::size_t kAllowanceLines = 7;    // rows 38 to 44, above the total at row 45
 
 struct Entry {
   std::string name;
@@ -365,10 +365,26 @@ void starred(double row, double value) {
   LABEL(row, 86, "*");
 }
 
-void allowanceLines(const Figures& f, const std::vector<AllowanceRow>& rows, int firstRow, int room) {
-  for (int i = 0; i < room && i < static_cast<int>(rows.size()); ++i) {
-    const AllowanceRow& a = rows[static_cast<std::size_t>(i)];
-    const int row = firstRow + i;
+// The lines printed above a total: the rows with a value, in table order. When
+// there are more than `room`, the last line is `otherName` with the sum of the
+// rest, so that the lines printed always add up to the total printed below them.
+std::vector<AllowanceRow> fitLines(const std::vector<AllowanceRow>& rows, std::size_t room,
+                                   const std::string& otherName) {
+  std::vector<AllowanceRow> lines;
+  for (const AllowanceRow& a : rows)
+    if (a.value != 0) lines.push_back(a);
+  if (lines.size() <= room || room == 0) return lines;
+  AllowanceRow other{otherName, "V", "", 0, 0};
+  for (std::size_t i = room - 1; i < lines.size(); ++i) other.value += lines[i].value;
+  lines.resize(room - 1);
+  lines.push_back(other);
+  return lines;
+}
+
+void allowanceLines(const Figures& f, const std::vector<AllowanceRow>& rows, int firstRow) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const AllowanceRow& a = rows[i];
+    const int row = firstRow + static_cast<int>(i);
     LABEL(row, 34, a.name);
     if (a.kind == "P" || a.kind == "S") {
       const int category = CATEGORYNO(a.group);
@@ -392,12 +408,12 @@ void shareOfTakings(double row, const Figures& f, double value, const std::strin
 void receiptsBuildUp(const Figures& f) {
   LABEL(31, 34, "ADJUSTMENTS", 0, 4);
   shareOfTakings(31, f, f.adjustments, "% OF TAKINGS");
-  allowanceLines(f, f.adjustmentRows, 32, kAdjustmentRows);
+  allowanceLines(f, fitLines(f.adjustmentRows, kAdjustmentLines, "OTHER ADJUSTMENTS"), 32);
   starred(34, f.adjustments);
   starred(36, f.receiptsInc[kTotalSlot] + f.adjustments);
   LABEL(37, 34, "ALLOWANCES", 0, 4);
   shareOfTakings(37, f, f.allowances, "% OF TAKINGS ");
-  allowanceLines(f, f.allowanceRows, 38, kAllowanceRows);
+  allowanceLines(f, fitLines(f.allowanceRows, kAllowanceLines, "OTHER ALLOWANCES"), 38);
   starred(45, f.allowances);
   starred(47, f.receiptsAfter());
 }
@@ -420,10 +436,14 @@ void analysisBox(const Figures& f) {
   FIGURE(35 + m, 131, f.creditsTotal, "999999999.99");
 }
 
+// The word after a percentage at the left of a result line: a column clear of
+// the "%", so that "79.5% PROFIT" reads as two words.
+constexpr int kPercentWordCol = 19;
+
 // A percentage of gross profit or of sales at the left of a result line.
 void resultPercent(double row, double percent, const std::string& word, int style) {
   if (percent >= -9999.9) FIGURETHEN(row, 15, std::abs(percent), "9999.9", "%", style);
-  LABEL(row, 18, word, 0, style);
+  LABEL(row, kPercentWordCol, word, 0, style);
 }
 
 void resultLine(double row, const std::string& label, const std::string& taxWords, double value,
@@ -445,19 +465,18 @@ Results results(const Figures& f) {
   resultLine(50, "ESTIMATED RECEIPTS", excl, ee);
   resultLine(52, "CONSUMPTION AT COST", excl, c);
   RULEACROSS(53, 71, 87);
-  const double estimated = GPPERCENT(ee, c);
-  const char* estWord = estimated < 0 ? "LOSS" : "PROFIT";
-  resultPercent(54, estimated, estWord, 0);
-  resultLine(54, std::string("ESTIMATED GROSS ") + (estimated < 0 ? "LOSS  " : "PROFIT"), excl, ee - c);
+  const std::string estWord = PROFITORLOSS(ee - c);
+  resultPercent(54, GPPERCENT(ee, c), estWord, 0);
+  resultLine(54, "ESTIMATED GROSS " + padRight(estWord, 6), excl, ee - c);
   RULEACROSS(55, 71, 87);
 
   const double te = f.takeExc;
   resultLine(57, "ACTUAL RECEIPTS", excl, te);
   resultLine(59, "CONSUMPTION AT COST", excl, c);
   RULEACROSS(60, 71, 87);
-  const double actual = GPPERCENT(te, c);
-  resultPercent(61, actual, actual < 0 ? "LOSS" : "PROFIT", 1);
-  resultLine(61, std::string("ACTUAL GROSS ") + (actual < 0 ? "LOSS  " : "PROFIT"), excl, te - c, 1);
+  const std::string actWord = PROFITORLOSS(te - c);
+  resultPercent(61, GPPERCENT(te, c), actWord, 1);
+  resultLine(61, "ACTUAL GROSS " + padRight(actWord, 6), excl, te - c, 1);
   RULEACROSS(62, 71, 87);
 
   const double ti = f.takeInc, ei = f.receiptsAfter();
@@ -466,7 +485,7 @@ Results results(const Figures& f) {
   RULEACROSS(67, 71, 87);
   const double r = ti - ei;
   if (ti != 0) FIGURETHEN(68, 15, std::abs(r * 100 / ti), "9999.9", "%", 1);
-  LABEL(68, 18, "OF SALES", 0, 1);
+  LABEL(68, kPercentWordCol, "OF SALES", 0, 1);
   resultLine(68, std::string("RESULT ") + (r < 0 ? "SHORTAGE" : "SURPLUS"), incl, std::abs(r), 1);
   RULEACROSS(69, 71, 87);
   return {te - c, r};
@@ -525,7 +544,7 @@ void yearToDate(const Figures& f, const Results& r) {
   FIGURE(64, 124, yi, "999999999.99");
   LABEL(65, 98, "TAKINGS Excl " + tax);
   FIGURE(65, 124, ye, "999999999.99");
-  LABEL(67, 98, std::string("GROSS ") + (gp < 0 ? "LOSS" : "PROFIT"));
+  LABEL(67, 98, "GROSS " + PROFITORLOSS(gp));
   FIGURE(67, 124, std::abs(gp), "999999999.99");
   if (ye != 0) percentAt(67, 131, std::abs(gp * 100 / ye));
   LABEL(68, 98, std::string("RESULT ") + (result < 0 ? "SHORTAGE" : "SURPLUS"));

@@ -100,6 +100,25 @@ TEST_F(ReportPdf, SummarySheetWithAnAnalysisPage) {
                           });
 }
 
+TEST_F(ReportPdf, SummarySheetLinesAddUpAndPercentagesStandApart) {
+  for (int n = 1; n <= 3; ++n) allowance("01", false, "V", "ADJUSTMENT " + std::to_string(n), "00", 0, 10.0 * n);
+  for (int n = 1; n <= 8; ++n) allowance("01", true, "V", "ALLOWANCE " + std::to_string(n), "00", 0, n);
+  PRINTSUM(true, "01");
+  const std::string file = "240331-001-Crown & Anchor-Summary01.pdf";
+  ASSERT_TRUE(std::filesystem::exists(reports() / file));
+  const std::string page = text(file);
+  expectLines(page, {
+                        {"ADJUSTMENT 1", "10.00"},
+                        {"OTHER ADJUSTMENTS", "50.00"},
+                        {"ALLOWANCE 6", "6.00"},
+                        {"OTHER ALLOWANCES", "15.00"},
+                        {"% PROFIT", "ESTIMATED GROSS PROFIT"},
+                        {"% OF SALES", "RESULT"},
+                    });
+  EXPECT_EQ(page.find("ADJUSTMENT 3"), std::string::npos);
+  EXPECT_EQ(page.find("ALLOWANCE 8"), std::string::npos);
+}
+
 TEST_F(ReportPdf, AnUnreadableLogoPrintsTheReportWithoutIt) {
   std::filesystem::create_directories(root_ / "images");
   std::ofstream(root_ / "images" / "SAB - Ledger & Cask.jpg") << "not a picture";

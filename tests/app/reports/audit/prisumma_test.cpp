@@ -49,11 +49,11 @@ TEST_F(SummarySheet, ConsolidatedReceiptsResultsYieldAndYearToDate) {
       {1, 37, 70, "0.6% OF TAKINGS"}, {1, 38, 34, ""},  // totals only on the consolidated sheet
       {1, 45, 83, "12.00"}, {1, 47, 83, "1968.00"},
       {1, 50, 33, "ESTIMATED RECEIPTS"}, {1, 50, 69, "EXCL. VAT"}, {1, 50, 83, "1640.00"},
-      {1, 52, 83, "800.00"}, {1, 54, 15, "51.2%"}, {1, 54, 18, "PROFIT"},
+      {1, 52, 83, "800.00"}, {1, 54, 15, "51.2%"}, {1, 54, 19, "PROFIT"},
       {1, 54, 33, "ESTIMATED GROSS PROFIT"}, {1, 54, 83, "840.00"},
       {1, 57, 83, "1616.67"}, {1, 61, 15, "50.5%"}, {1, 61, 33, "ACTUAL GROSS PROFIT"},
       {1, 61, 83, "816.67"}, {1, 64, 83, "1940.00"}, {1, 66, 83, "1968.00"},
-      {1, 68, 15, "1.4%"}, {1, 68, 18, "OF SALES"}, {1, 68, 33, "RESULT SHORTAGE"}, {1, 68, 69, "INCL. VAT"},
+      {1, 68, 15, "1.4%"}, {1, 68, 19, "OF SALES"}, {1, 68, 33, "RESULT SHORTAGE"}, {1, 68, 69, "INCL. VAT"},
       {1, 68, 83, "28.00"},
       {1, 59, 108, "98.0%"}, {1, 59, 131, "98.8%"},
       {1, 62, 115, "YEAR TO DATE FROM 07/01/24"}, {1, 64, 124, "11940.00"}, {1, 65, 124, "9616.67"},
@@ -83,6 +83,44 @@ TEST_F(SummarySheet, BarOfAMainstockHouseShowsTransfersAndItsOwnRows) {
   EXPECT_EQ(op(1, 45, 97)->font.name, "Verdana");
   EXPECT_EQ(op(1, 45, 97)->font.size, 6.5);
   EXPECT_EQ(at(1, 32, 113), "");  // no analysis for a bar of a mainstock house
+}
+
+// A bar holds 3 adjustment and 8 allowance rows while the sheet has lines for 2
+// and 7: the rows past the room were once dropped while the totals counted them.
+TEST_F(SummarySheet, RowsPastTheRoomAreSummedIntoAnOtherLine) {
+  for (int n = 1; n <= 3; ++n) allowance("01", false, "V", "ADJUSTMENT " + std::to_string(n), "00", 0, 10.0 * n);
+  for (int n = 1; n <= 8; ++n) allowance("01", true, "V", "ALLOWANCE " + std::to_string(n), "00", 0, n);
+  PRINTSUM(true, "01");
+  expectCells({
+      {1, 32, 34, "ADJUSTMENT 1"}, {1, 32, 67, "10.00"},
+      {1, 33, 34, "OTHER ADJUSTMENTS"}, {1, 33, 67, "50.00"}, {1, 33, 70, "*"},
+      {1, 34, 83, "60.00"},
+      {1, 38, 34, "ALLOWANCE 1"}, {1, 38, 67, "1.00"}, {1, 43, 34, "ALLOWANCE 6"}, {1, 43, 67, "6.00"},
+      {1, 44, 34, "OTHER ALLOWANCES"}, {1, 44, 67, "15.00"},
+      {1, 45, 83, "36.00"},
+  });
+}
+
+TEST_F(SummarySheet, RowsWithoutAValueLeaveTheirLineToTheNext) {
+  allowance("01", false, "V", "BREAKAGES", "00", 0, 0);
+  allowance("01", false, "V", "PROMOTION", "00", 0, 4);
+  allowance("01", false, "P", "STAFF 5%", "01", 5, 6);
+  PRINTSUM(true, "01");
+  expectCells({
+      {1, 32, 34, "PROMOTION"}, {1, 32, 67, "4.00"},
+      {1, 33, 34, "STAFF 5%"}, {1, 33, 60, "5.0%B"}, {1, 33, 67, "6.00"},
+      {1, 34, 83, "10.00"},
+  });
+}
+
+TEST_F(SummarySheet, TheWordOfTheGrossProfitFollowsItsSign) {
+  // Receipts below nothing with a cost: the percentage comes out positive, the
+  // gross profit is a loss, and the sheet says so as the quick view does.
+  barFields("01", {{"TAKEINC", "0"}, {"TAKEEXC", "0"}});
+  barFields("02", {{"TAKEINC", "0"}, {"TAKEEXC", "0"}});
+  allowance("01", true, "V", "WASTE", "00", 0, 3000);
+  PRINTSUM(true, "00");
+  expectCells({{1, 54, 19, "LOSS"}, {1, 54, 33, "ESTIMATED GROSS LOSS"}});
 }
 
 TEST_F(SummarySheet, TheMenuEntryAsksBarAfterBarUntilEsc) {
