@@ -16,34 +16,36 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
+constexpr int at(Area area) { return static_cast<int>(area); }
+
 const std::vector<JobFileRow> kJobFiles = {
-    {1, "TRANFILE", "TRAN", {{"TRAN", "BARCODE"}, {"TRNW", "BAR+NEWITEM+ITEMCODE"}, {"TRCO", "ITEMCODE"}}},
-    {2, "PRODFILE", "PROD", {{"PROD", "ITEMCODE"}}},
-    {3, "BARSFILE", "BARS", {{"BARS", "BAR"}}},
-    {4, "GROUFILE", "GROU", {{"GROU", "GROUP"}}},
-    {5, "LEDGFILE", "LEDG", {{"LEDG", "BARCODE"}, {"LENW", "LEFT(BARCODE,2)+NEWITEM+ITEMCODE"}}},
-    {6, "HISTFILE", "HIST", {{"HIST", "DTOS(OPENDATE)"}}},
-    {7, "HOUSEINF", "HOUS", {}},
-    {8, "CTRNFILE", "CTRN", {{"CTRN", "BARCODE"}}},
-    {9, "CREDFILE", "CRED", {{"CRED", "CREDTYPE"}}},
-    {10, "PLUSFILE", "PLUS", {{"PLUS", "BARCODE"}}},
-    {11, "ALLOFILE", "ALLO", {{"ALLO", "BAR"}}},
-    {12, "PURCFILE", "PURC",
+    {at(Area::Tran), "TRANFILE", "TRAN", {{"TRAN", "BARCODE"}, {"TRNW", "BAR+NEWITEM+ITEMCODE"}, {"TRCO", "ITEMCODE"}}},
+    {at(Area::Prod), "PRODFILE", "PROD", {{"PROD", "ITEMCODE"}}},
+    {at(Area::Bars), "BARSFILE", "BARS", {{"BARS", "BAR"}}},
+    {at(Area::Grou), "GROUFILE", "GROU", {{"GROU", "GROUP"}}},
+    {at(Area::Ledg), "LEDGFILE", "LEDG", {{"LEDG", "BARCODE"}, {"LENW", "LEFT(BARCODE,2)+NEWITEM+ITEMCODE"}}},
+    {at(Area::Hist), "HISTFILE", "HIST", {{"HIST", "DTOS(OPENDATE)"}}},
+    {at(Area::Hous), "HOUSEINF", "HOUS", {}},
+    {at(Area::Ctrn), "CTRNFILE", "CTRN", {{"CTRN", "BARCODE"}}},
+    {at(Area::Cred), "CREDFILE", "CRED", {{"CRED", "CREDTYPE"}}},
+    {at(Area::Plus), "PLUSFILE", "PLUS", {{"PLUS", "BARCODE"}}},
+    {at(Area::Allo), "ALLOFILE", "ALLO", {{"ALLO", "BAR"}}},
+    {at(Area::Purc), "PURCFILE", "PURC",
      {{"PUCO", "BARCODE"}, {"PUSU", "LEFT(BARCODE,2)+SUPPLIER+DELNOTE+DTOS(DATE)"}, {"PUCD", "RIGHT(BARCODE,6)"}}},
-    {13, "SUPPFILE", "SUPP", {{"SUPP", "SUPPLIER"}}},
-    {14, "CASHFILE", "CASH", {}},
-    {15, "INVOFILE", "INVO", {}},
-    {16, "TAKEFILE", "TAKE", {{"TAKE", "BAR"}}},
-    {17, "XTAKFILE", "XTAK", {{"XTAK", "BAR"}}},
-    {18, "HIDAFILE", "HIDA", {}},
-    {19, "HISAFILE", "HISA", {}},
-    {20, "HIPUFILE", "HIPU", {}},
-    {21, "NPURFILE", "NPUR",
+    {at(Area::Supp), "SUPPFILE", "SUPP", {{"SUPP", "SUPPLIER"}}},
+    {at(Area::Cash), "CASHFILE", "CASH", {}},
+    {at(Area::Invo), "INVOFILE", "INVO", {}},
+    {at(Area::Take), "TAKEFILE", "TAKE", {{"TAKE", "BAR"}}},
+    {at(Area::Xtak), "XTAKFILE", "XTAK", {{"XTAK", "BAR"}}},
+    {at(Area::Hida), "HIDAFILE", "HIDA", {}},
+    {at(Area::Hisa), "HISAFILE", "HISA", {}},
+    {at(Area::Hipu), "HIPUFILE", "HIPU", {}},
+    {at(Area::Npur), "NPURFILE", "NPUR",
      {{"NPCO", "BARCODE"}, {"NPSU", "LEFT(BARCODE,2)+SUPPLIER+DELNOTE+DTOS(DATE)"}, {"NPCD", "RIGHT(BARCODE,6)"}}},
     // A linked master product file uses the master's own index PRODINDX.<master>:
     // a second index of its own would go stale whenever the master is edited alone.
-    {27, "PRODFILE", "MAPR", {{"PROD", "ITEMCODE"}}},
-    {28, "DESCFILE", "DESC", {{"DESC", "ITEMCODE"}}},
+    {at(Area::Mapr), "PRODFILE", "MAPR", {{"PROD", "ITEMCODE"}}},
+    {at(Area::Desc), "DESCFILE", "DESC", {{"DESC", "ITEMCODE"}}},
 };
 
 // Index files of a row for a table file name.

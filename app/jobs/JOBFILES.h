@@ -18,6 +18,34 @@
 
 namespace qv {
 
+// The work areas of the job file table, by the alias their table opens under:
+// tables::SELECT(Area::Tran) selects area 1. Screens name areas this way.
+enum class Area : int {
+  Tran = 1,   // TRANFILE
+  Prod = 2,   // PRODFILE
+  Bars = 3,   // BARSFILE
+  Grou = 4,   // GROUFILE
+  Ledg = 5,   // LEDGFILE
+  Hist = 6,   // HISTFILE
+  Hous = 7,   // HOUSEINF
+  Ctrn = 8,   // CTRNFILE
+  Cred = 9,   // CREDFILE
+  Plus = 10,  // PLUSFILE
+  Allo = 11,  // ALLOFILE
+  Purc = 12,  // PURCFILE
+  Supp = 13,  // SUPPFILE
+  Cash = 14,  // CASHFILE
+  Invo = 15,  // INVOFILE
+  Take = 16,  // TAKEFILE
+  Xtak = 17,  // XTAKFILE
+  Hida = 18,  // HIDAFILE
+  Hisa = 19,  // HISAFILE
+  Hipu = 20,  // HIPUFILE
+  Npur = 21,  // NPURFILE
+  Mapr = 27,  // PRODFILE.<master>
+  Desc = 28,  // DESCFILE.MA<n>
+};
+
 struct IndexSpec {
   std::string tag;  // four letters: the index file is <tag>INDX.<extension>
   std::string key;  // key expression text, stored in the index file
@@ -69,6 +97,7 @@ bool FILEUSE(const TableSpec& spec, const std::string& alias = "");
 // for 27 (alias MAPR). Any other area is only selected. A code without the
 // pattern of its area opens nothing. Answers whether a table is open.
 bool FILEOPEN(std::string_view code, int area);
+inline bool FILEOPEN(std::string_view code, Area area) { return FILEOPEN(code, static_cast<int>(area)); }
 
 // Opens the standard set of the house HOUSE(): areas 1 to 13 and 18 to 21
 // (those whose tables exist), then the linked description master (area 28)

@@ -25,6 +25,31 @@
 //       total += qv::tables::FIELDN("SALE");
 //     qv::tables::COMMIT();
 //
+// Field handles
+//   Every template of templates/ has a generated header "fields/<TEMPLATE>.h"
+//   with one constant per field, carrying its type, width and decimals, in a
+//   namespace named after the template (TRANMSTR: qv::fields::tran), and each
+//   numbered family (OPENCOST01..OPENCOST20) as one indexed constant. App code
+//   reaches fields through them; the string forms are for the rare field whose
+//   name is only known at run time. A handle's type picks the overload, so a
+//   number read from a C field does not compile:
+//
+//     #include "fields/TRANMSTR.h"
+//     namespace tran = qv::fields::tran;
+//     qv::tables::SELECT(qv::Area::Tran);               // app/jobs/JOBFILES.h
+//     double open = qv::tables::FIELDN(tran::OPEN);     // N 10.2
+//     qv::tables::REPLACE(tran::BAR, "01");             // C 2
+//     for (int n = bars::OPENCOST.first(); n <= bars::OPENCOST.last(); ++n)
+//       total += qv::tables::FIELDN(bars::OPENCOST[n]);  // OPENCOST01..20, by number
+//     int width = tran::BAR.width();                    // constexpr: 2
+//
+//   Each open table keeps a view per layout that resolves the layout's field
+//   positions once, on the first handle of that layout after USE; a handle read
+//   is then an index, with no name lookup. In debug builds a handle whose layout
+//   the current table does not have (a field missing or of another type: the
+//   wrong area is current) raises WrongTable, naming the handle's template and
+//   the area's table; release builds fall back to the field of that name.
+//
 // Navigation follows the xBase rules: past the last record the area sits on the
 // phantom record (RECNO() = LASTREC() + 1, ISEOF() true, every field blank);
 // skipping back before the first record leaves the area on the first record with
@@ -48,6 +73,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/date/date.h"
@@ -69,6 +95,7 @@ constexpr int DataWidth = 1021;    // number too wide for its field
 constexpr int NoTable = 1030;      // no table open in the area
 constexpr int NoField = 1031;      // no field of that name or position
 constexpr int NoAlias = 1032;      // no open table under that alias
+constexpr int WrongTable = 1034;   // a field handle used on a table of another layout (debug builds)
 constexpr int NoOrder = 1033;      // seek without a controlling order
 constexpr int KeySyntax = 1040;    // key expression not understood
 constexpr int Limit = 1050;        // structure beyond what the format holds
@@ -102,6 +129,12 @@ Structure DBSTRUCT();
 // ---------------------------------------------------------------- work areas
 int SELECT();                      // the current area number
 int SELECT(int area);              // selects area (0: the lowest free one); answers it
+// An enumeration of areas (the job file's `Area`) selects by its number.
+template <class AreaEnum>
+  requires std::is_enum_v<AreaEnum>
+int SELECT(AreaEnum area) {
+  return SELECT(static_cast<int>(area));
+}
 // Selects the area open under alias. An alias not open is an error (NoAlias),
 // as in xBase; AREAOF() asks quietly.
 bool SELECT(std::string_view alias);
@@ -215,6 +248,90 @@ bool FIELDPUT(int pos, double value);
 bool FIELDPUT(int pos, int value);
 bool FIELDPUT(int pos, bool value);
 bool FIELDPUT(int pos, Date value);
+
+// ---------------------------------------------------------------- field handles
+// One field of a layout, as the generated headers describe it.
+struct LayoutField {
+  std::string_view name;
+  FieldType type;
+  int width;
+  int decimals;
+};
+// A table layout known at build time: a template's fields in order.
+struct Layout {
+  std::string_view name;  // the template: "TRANMSTR"
+  const LayoutField* fields;
+  int count;
+};
+
+// A field of a layout. Generated as constants; copied by value.
+class FieldRef {
+ public:
+  constexpr FieldRef(const Layout* layout, int index) : layout_(layout), index_(index) {}
+  constexpr const Layout& layout() const { return *layout_; }
+  constexpr int index() const { return index_; }  // 0-based within the layout; -1 none
+  constexpr bool valid() const { return index_ >= 0 && index_ < layout_->count; }
+  constexpr std::string_view name() const { return valid() ? layout_->fields[index_].name : std::string_view(); }
+  constexpr FieldType type() const { return valid() ? layout_->fields[index_].type : FieldType::Character; }
+  constexpr int width() const { return valid() ? layout_->fields[index_].width : 0; }
+  constexpr int decimals() const { return valid() ? layout_->fields[index_].decimals : 0; }
+
+ private:
+  const Layout* layout_;
+  int index_;
+};
+
+// A field handle whose C++ type carries the field type.
+template <FieldType T>
+class TypedField : public FieldRef {
+ public:
+  using FieldRef::FieldRef;
+};
+using CField = TypedField<FieldType::Character>;
+using NField = TypedField<FieldType::Numeric>;
+using LField = TypedField<FieldType::Logical>;
+using DField = TypedField<FieldType::Date>;
+
+// A numbered family of fields of one type, consecutive in the layout
+// (OPENCOST01 ... OPENCOST20): family[n] is the field numbered n, from first()
+// to last(), and total() the field of their total (OPENCOSTTL) where the
+// template has one. A number outside (or a total the family lacks) answers an
+// invalid handle, which reads as a missing field (NoField).
+template <FieldType T>
+class FieldFamily {
+ public:
+  constexpr FieldFamily(const Layout* layout, int index, int first, int count, int total = -1)
+      : layout_(layout), index_(index), first_(first), count_(count), total_(total) {}
+  constexpr TypedField<T> operator[](int n) const {
+    return TypedField<T>(layout_, n >= first_ && n < first_ + count_ ? index_ + (n - first_) : -1);
+  }
+  constexpr TypedField<T> total() const { return TypedField<T>(layout_, total_); }
+  constexpr int first() const { return first_; }
+  constexpr int last() const { return first_ + count_ - 1; }
+  constexpr int size() const { return count_; }
+
+ private:
+  const Layout* layout_;
+  int index_;  // layout index of the field numbered first()
+  int first_;
+  int count_;
+  int total_;  // layout index of the total field, -1 none
+};
+
+// Reads and replaces through handles, as the name forms above do.
+std::string FIELDC(CField field);
+double FIELDN(NField field);
+bool FIELDL(LField field);
+Date FIELDD(DField field);
+std::string FIELDRAW(FieldRef field);  // any type: the stored text
+bool REPLACE(CField field, std::string_view text);
+bool REPLACE(NField field, double value);
+bool REPLACE(LField field, bool value);
+bool REPLACE(DField field, Date value);
+// The 1-based position of the handle's field in the current table, 0 when the
+// table has no such field (a table of an older layout): asked quietly.
+int FIELDPOS(FieldRef field);
+bool FIELDEXISTS(FieldRef field);
 
 // ---------------------------------------------------------------- records
 bool APPENDBLANK();  // appends a blank record and makes it current

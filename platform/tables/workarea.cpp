@@ -23,6 +23,13 @@ struct Relation {
   std::function<std::string()> key;
 };
 
+// The field positions of one layout in an open table, resolved once.
+struct LayoutView {
+  const Layout* layout = nullptr;
+  std::vector<int> fields;  // 0-based table position per layout field, -1 when missing
+  bool matches = false;     // every field of the layout is there with its type
+};
+
 struct Area {
   int number = 0;
   std::unique_ptr<Dbf> dbf;
@@ -37,6 +44,7 @@ struct Area {
   std::vector<Relation> relations;
   KeyList::Pos pos;                      // of the current record in the controlling order
   std::uint64_t posVersion = UINT64_MAX;  // keys().version() when pos was taken
+  std::vector<LayoutView> views;          // field handles' layouts seen since USE
 
   Ntx* active() const {
     return order > 0 && order <= static_cast<int>(indexes.size()) ? indexes[static_cast<std::size_t>(order) - 1].get()
@@ -475,6 +483,7 @@ void closeArea(Area& a) {
   a.bof = a.eof = true;
   a.recno = 0;
   a.rec.clear();
+  a.views.clear();
   clearRelationsTo(a.number);
 }
 
@@ -738,6 +747,82 @@ bool FIELDPUT(int pos, double value) { return putValue(cur(), fieldByPos(cur(), 
 bool FIELDPUT(int pos, int value) { return FIELDPUT(pos, static_cast<double>(value)); }
 bool FIELDPUT(int pos, bool value) { return putValue(cur(), fieldByPos(cur(), pos, "REPLACE"), value); }
 bool FIELDPUT(int pos, Date value) { return putValue(cur(), fieldByPos(cur(), pos, "REPLACE"), value); }
+
+// ================================================================ field handles
+
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kCheckLayouts = false;
+#else
+constexpr bool kCheckLayouts = true;
+#endif
+
+const LayoutView& viewOf(Area& a, const Layout& layout) {
+  for (const auto& v : a.views)
+    if (v.layout == &layout) return v;
+  LayoutView v;
+  v.layout = &layout;
+  v.matches = true;
+  const auto& fields = a.dbf->fields();
+  for (int i = 0; i < layout.count; ++i) {
+    const int at = a.dbf->fieldIndex(layout.fields[i].name);
+    v.fields.push_back(at);
+    if (at < 0 || fields[static_cast<std::size_t>(at)].type != layout.fields[i].type) v.matches = false;
+  }
+  a.views.push_back(std::move(v));
+  return a.views.back();
+}
+
+// The table field of a handle in the current table; raises as fieldByName does,
+// and in debug builds when the table is not of the handle's layout.
+const Field* fieldOf(Area& a, FieldRef h, const char* op) {
+  if (!a.dbf) {
+    noTable(op);
+    return nullptr;
+  }
+  const LayoutView& v = viewOf(a, h.layout());
+  if (kCheckLayouts && !v.matches) {
+    fail(gencode::Arg, subcode::WrongTable,
+         "Field " + std::string(h.layout().name) + "." + std::string(h.name()) + " used while area " +
+             std::to_string(a.number) + " (" + a.alias + ") is current",
+         a.dbf->path(), op);
+    return nullptr;
+  }
+  const int at = h.valid() ? v.fields[static_cast<std::size_t>(h.index())] : -1;
+  if (at < 0) {
+    fail(gencode::Arg, subcode::NoField,
+         "Field does not exist: " + (h.valid() ? std::string(h.name()) : std::string(h.layout().name) + " family"),
+         a.dbf->path(), op);
+    return nullptr;
+  }
+  return &a.dbf->fields()[static_cast<std::size_t>(at)];
+}
+
+}  // namespace
+
+std::string FIELDC(CField field) {
+  const Field* f = fieldOf(cur(), field, "FIELDGET");
+  return f ? std::string(raw(cur(), *f)) : std::string();
+}
+double FIELDN(NField field) { return numberOf(cur(), fieldOf(cur(), field, "FIELDGET")); }
+bool FIELDL(LField field) { return logicalOf(cur(), fieldOf(cur(), field, "FIELDGET")); }
+Date FIELDD(DField field) { return dateOf(cur(), fieldOf(cur(), field, "FIELDGET")); }
+std::string FIELDRAW(FieldRef field) {
+  const Field* f = fieldOf(cur(), field, "FIELDGET");
+  return f ? std::string(raw(cur(), *f)) : std::string();
+}
+bool REPLACE(CField field, std::string_view text) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), text); }
+bool REPLACE(NField field, double value) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), value); }
+bool REPLACE(LField field, bool value) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), value); }
+bool REPLACE(DField field, Date value) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), value); }
+
+int FIELDPOS(FieldRef field) {
+  Area& a = cur();
+  if (!a.dbf || !field.valid()) return 0;
+  return viewOf(a, field.layout()).fields[static_cast<std::size_t>(field.index())] + 1;
+}
+bool FIELDEXISTS(FieldRef field) { return FIELDPOS(field) > 0; }
 
 // ================================================================ records
 
