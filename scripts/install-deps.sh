@@ -21,6 +21,7 @@ PACKAGES=(
   # tests and benchmarks: independent readers and peers
   python3 python3-dbf libsqlite3-dev
   poppler-utils unzip zip tmux xvfb xdotool python3-pyftpdlib
+  libreoffice-calc-nogui   # reads back the workbooks the program writes
 )
 
 missing=()

@@ -1,0 +1,315 @@
+#include "app/export/XMLBOOK.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "app/export/XMLTEXT.h"
+#include "app/toolkit/ARITH.h"
+#include "platform/printing/printing.h"
+#include "platform/windows/windows.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The next generated style and sheet numbers: for the whole run, not per workbook.
+int nextStyleNumber = 1;
+int nextSheetNumber = 1;
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A number in the C locale with `decimals` places, in full however large (the
+// digits of the double itself, correctly rounded).
+std::string fixed(double value, int decimals) {
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  return std::string(text, result.ptr);
+}
+
+std::string whole(double value) { return fixed(ROUND(value, 0) + 0.0, 0); }
+
+std::string attr(std::string_view name, int value) { return XMLATTR(name, std::to_string(value)); }
+
+// A file written through a sink: every piece is written in full, or the first
+// failure's errno is kept and nothing more is written.
+class PartFile {
+ public:
+  explicit PartFile(const std::string& path)
+      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), error_(fd_ < 0 ? errno : 0) {}
+  ~PartFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+
+  bool opened() const { return fd_ >= 0; }
+  int error() const { return error_; }
+
+  bool write(std::string_view text) {
+    while (!error_ && !text.empty()) {
+      const ssize_t n = ::write(fd_, text.data(), text.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = n < 0 ? errno : EIO;
+        break;
+      }
+      text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return !error_;
+  }
+  // Synced and closed; false (with the error kept) when either fails.
+  bool finish() {
+    if (!error_ && ::fsync(fd_) != 0) error_ = errno;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && !error_) error_ = errno;
+    return !error_;
+  }
+
+ private:
+  int fd_;
+  int error_;
+};
+
+}  // namespace
+
+void RESETWORKBOOKCOUNTERS() {
+  nextStyleNumber = 1;
+  nextSheetNumber = 1;
+}
+
+// ---------------------------------------------------------------- sheet
+
+XmlWorkbook_Sheet::XmlWorkbook_Sheet(std::string id) : id_(std::move(id)) {}
+
+void XmlWorkbook_Sheet::addError(std::string_view function, std::string_view message) {
+  formatErrors_["sheet"] = id_;
+  formatErrors_["function"] = function;
+  formatErrors_["message"] = message;
+}
+
+void XmlWorkbook_Sheet::writeFormula(std::string_view, int row, int col, std::string_view formula,
+                                     StyleRef style) {
+  writeData("String", row, col, "", style, formula);
+}
+
+void XmlWorkbook_Sheet::writeString(int row, int col, std::string_view text, StyleRef style) {
+  writeData("String", row, col, text, style);
+}
+
+void XmlWorkbook_Sheet::writeNumber(int row, int col, double value, StyleRef style) {
+  writeData("Number", row, col, fixed(value, 6), style);
+}
+
+void XmlWorkbook_Sheet::writeNumber(int row, int col, std::string_view text, StyleRef style) {
+  writeData("String", row, col, text, style);
+}
+
+void XmlWorkbook_Sheet::writeDateTime(int row, int col, Date date, StyleRef style) {
+  if (date.empty()) {
+    writeData("String", row, col, "", style);
+    return;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00.000", date.year(), date.month(), date.day());
+  writeData("DateTime", row, col, text, style);
+}
+
+void XmlWorkbook_Sheet::writeDateTime(int row, int col, std::string_view text, StyleRef style) {
+  writeData("String", row, col, text, style);
+}
+
+void XmlWorkbook_Sheet::writeData(std::string_view type, int row, int col, std::string_view data,
+                                  StyleRef style, std::string_view formula) {
+  cells_[row][col] = Cell{std::string(type), style.id(), std::string(data), std::string(formula)};
+}
+
+void XmlWorkbook_Sheet::columnWidth(int col, double width) { colWidth_[col] = width; }
+void XmlWorkbook_Sheet::cellWidth(int, int col, double width) { columnWidth(col, width); }
+void XmlWorkbook_Sheet::setRowHeight(int row, double height) { rowHeight_[row] = height; }
+void XmlWorkbook_Sheet::cellHeight(int row, int, double height) { setRowHeight(row, height); }
+
+void XmlWorkbook_Sheet::cellMerge(int row, int col, int across, int down) {
+  mergeCells_[row][col] = Merge{across, down};
+}
+
+void XmlWorkbook_Sheet::addComment(int row, int col, std::string_view comment, std::string_view author) {
+  comments_[row] = {{col, Comment{std::string(comment), std::string(author)}}};
+}
+
+// <Row ss:Index="7" ss:AutoFitHeight="0" ss:Height="12.50" > (or two blanks
+// before the ">" without a height), then three lines a cell:
+//          <Cell ss:StyleID="s" ss:Index="3"  ss:MergeAcross="1" ss:MergeDown="0" ss:Formula="=R1C1">
+//             <Data ss:Type="String">text</Data>
+//          </Cell>
+// where each absent attribute leaves its separating blanks.
+std::string XmlWorkbook_Sheet::rowXML(int row, const std::map<int, Cell>& cells) const {
+  std::string out = "      <Row " + attr("ss:Index", row) + " ";
+  if (const auto height = rowHeight_.find(row); height != rowHeight_.end())
+    out += attr("ss:AutoFitHeight", 0) + " " + XMLATTR("ss:Height", fixed(ROUND(height->second, 2), 2));
+  out += " >";
+  out += kLineEnd;
+  const auto merges = mergeCells_.find(row);
+  for (const auto& [col, cell] : cells) {
+    out += "         <Cell ";
+    if (!cell.style.empty()) out += XMLATTR("ss:StyleID", cell.style);
+    out += " " + attr("ss:Index", col) + "  ";
+    if (merges != mergeCells_.end()) {
+      if (const auto m = merges->second.find(col); m != merges->second.end())
+        out += attr("ss:MergeAcross", m->second.across) + " " + attr("ss:MergeDown", m->second.down);
+    }
+    out += " ";
+    if (!cell.formula.empty()) out += XMLATTR("ss:Formula", cell.formula);
+    out += ">";
+    out += kLineEnd;
+    out += "            <Data " + XMLATTR("ss:Type", cell.type) + ">" + XMLESCAPE(cell.data) + "</Data>";
+    out += kLineEnd;
+    out += "         </Cell>";
+    out += kLineEnd;
+  }
+  out += "      </Row>";
+  out += kLineEnd;
+  return out;
+}
+
+bool XmlWorkbook_Sheet::getSheetXML(const XmlSink& sink) const {
+  std::string head = "<Worksheet " + XMLATTR("ss:Name", id_) + " ";
+  if (rightToLeft_) head += XMLATTR("ss:RightToLeft", "1");
+  head += ">";
+  head += kLineEnd;
+  head += "   <Table>";
+  head += kLineEnd;
+  for (const auto& [col, width] : colWidth_) {
+    head += "      <Column " + attr("ss:Index", col) + " " + attr("ss:AutoFitWidth", 0) + " " +
+            XMLATTR("ss:Width", whole(width)) + "/>";
+    head += kLineEnd;
+  }
+  if (!sink(head)) return false;
+  for (const auto& [row, cells] : cells_)
+    if (!sink(rowXML(row, cells))) return false;
+  std::string tail = "   </Table>";
+  tail += kLineEnd;
+  tail += "</Worksheet>";
+  tail += kLineEnd;
+  return sink(tail);
+}
+
+// ---------------------------------------------------------------- workbook
+
+XmlWorkbook::XmlWorkbook(std::string_view fileName) : docFileName_(fileName.empty() ? "file.xml" : fileName) {
+  XmlWorkbook_Style& normal = styles_.emplace_back("Default");
+  normal.setName("Normal");
+  normal.alignVertical("Bottom");
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H:%M:%SZ", &utc);
+  docCreated_ = stamp;
+}
+
+void XmlWorkbook::addError(std::string_view function, std::string_view message) {
+  formatErrors_["function"] = function;
+  formatErrors_["message"] = message;
+}
+
+bool XmlWorkbook::checkStyleID(std::string_view id) const {
+  for (const auto& style : styles_)
+    if (style.getID() == id) return false;
+  return true;
+}
+
+bool XmlWorkbook::checkSheetID(std::string_view id) const {
+  for (const auto& sheet : sheets_)
+    if (sheet.getID() == id) return false;
+  return true;
+}
+
+XmlWorkbook_Style& XmlWorkbook::addStyle(std::string_view id) {
+  std::string name(id);
+  while (name.find_first_not_of(' ') == std::string::npos || !checkStyleID(name))
+    name = "CustomStyle" + std::to_string(nextStyleNumber++);
+  return styles_.emplace_back(std::move(name));
+}
+
+XmlWorkbook_Sheet& XmlWorkbook::addSheet(std::optional<std::string_view> id) {
+  std::string name(id.value_or(""));
+  while (!id || !checkSheetID(name)) {
+    name = "Sheet" + std::to_string(nextSheetNumber++);
+    id = name;
+  }
+  return sheets_.emplace_back(std::move(name));
+}
+
+bool XmlWorkbook::writeTo(const XmlSink& sink) {
+  std::string head;
+  const auto line = [&head](std::string_view text) {
+    head += text;
+    head += kLineEnd;
+  };
+  line("<?xml version=\"1.0\"?>");
+  line("<?mso-application progid=\"Excel.Sheet\"?>");
+  line("<Workbook");
+  line("xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"");
+  line("xmlns:o=\"urn:schemas-microsoft-com:office:office\"");
+  line("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"");
+  line("xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"");
+  line("xmlns:html=\"http://www.w3.org/TR/REC-html40\">");
+  line("<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">");
+  const std::pair<const char*, const std::string*> properties[] = {
+      {"Title", &docTitle_},     {"Subject", &docSubject_}, {"Author", &docAuthor_},
+      {"Created", &docCreated_}, {"Manager", &docManager_}, {"Company", &docCompany_}};
+  for (const auto& [element, text] : properties)
+    if (!text->empty())
+      line("   <" + std::string(element) + ">" + XMLESCAPE(*text) + "</" + element + ">");
+  line("   <Version>" + XMLESCAPE(docVersion_) + "</Version>");
+  line("</DocumentProperties>");
+  line("<ExcelWorkbook xmlns=\"urn:schemas-microsoft-com:office:excel\" />");
+  line("<Styles>");
+  for (const auto& style : styles_) head += style.getStyleXML();
+  line("</Styles>");
+  if (!sink(head)) return false;
+
+  if (sheets_.empty()) addSheet();
+  for (const auto& sheet : sheets_)
+    if (!sheet.getSheetXML(sink)) return false;
+  return sink("</Workbook>");
+}
+
+bool XmlWorkbook::refuse(const std::string& message) {
+  addError("writeData", message);
+  windows::messageBox(message, "Error", windows::Buttons::Ok, windows::Icon::Stop);
+  return false;
+}
+
+bool XmlWorkbook::writeData(const std::string& path) {
+  if (path.empty()) return refuse("No file name given for the XML file");
+  const fs::path target(printing::diskPath(path));
+  std::error_code ec;
+  if (!overwriteFile_ && fs::exists(fs::symlink_status(target, ec)))
+    return refuse(path + " exists and overwriteFile is set to false");
+
+  // Hidden beside the target, as the PDF files are written: a reader never sees
+  // a half-written workbook under the real name.
+  const fs::path part = target.parent_path() / ("." + target.filename().string() + ".part");
+  PartFile file(part.string());
+  if (!file.opened())
+    return refuse("Not able to open " + path + " for writing\r\n\r\n" + std::strerror(file.error()));
+  const bool written = writeTo([&file](std::string_view text) { return file.write(text); }) && file.finish();
+  if (written && ::rename(part.c_str(), target.c_str()) == 0) return true;
+  const int error = written ? errno : file.error();
+  ::unlink(part.c_str());
+  return refuse("Not able to write " + path + "\r\n\r\n" + std::strerror(error));
+}
+
+}  // namespace qv
