@@ -1,24 +1,19 @@
 #include "app/export/XMLBOOK.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 
 #include "app/export/XMLTEXT.h"
 #include "app/toolkit/ARITH.h"
+#include "platform/files/files.h"
 #include "platform/printing/printing.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,47 +34,6 @@ std::string fixed(double value, int decimals) {
 std::string whole(double value) { return fixed(ROUND(value, 0) + 0.0, 0); }
 
 std::string attr(std::string_view name, int value) { return XMLATTR(name, std::to_string(value)); }
-
-// A file written through a sink: every piece is written in full, or the first
-// failure's errno is kept and nothing more is written.
-class PartFile {
- public:
-  explicit PartFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), error_(fd_ < 0 ? errno : 0) {}
-  ~PartFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  PartFile(const PartFile&) = delete;
-  PartFile& operator=(const PartFile&) = delete;
-
-  bool opened() const { return fd_ >= 0; }
-  int error() const { return error_; }
-
-  bool write(std::string_view text) {
-    while (!error_ && !text.empty()) {
-      const ssize_t n = ::write(fd_, text.data(), text.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error_ = n < 0 ? errno : EIO;
-        break;
-      }
-      text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return !error_;
-  }
-  // Synced and closed; false (with the error kept) when either fails.
-  bool finish() {
-    if (!error_ && ::fsync(fd_) != 0) error_ = errno;
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && !error_) error_ = errno;
-    return !error_;
-  }
-
- private:
-  int fd_;
-  int error_;
-};
 
 }  // namespace
 
@@ -294,22 +248,25 @@ bool XmlWorkbook::refuse(const std::string& message) {
 
 bool XmlWorkbook::writeData(const std::string& path) {
   if (path.empty()) return refuse("No file name given for the XML file");
-  const fs::path target(printing::diskPath(path));
-  std::error_code ec;
-  if (!overwriteFile_ && fs::exists(fs::symlink_status(target, ec)))
+  const std::string target = printing::diskPath(path);
+  struct stat existing {};
+  if (!overwriteFile_ && ::lstat(target.c_str(), &existing) == 0)
     return refuse(path + " exists and overwriteFile is set to false");
 
-  // Hidden beside the target, as the PDF files are written: a reader never sees
-  // a half-written workbook under the real name.
-  const fs::path part = target.parent_path() / ("." + target.filename().string() + ".part");
-  PartFile file(part.string());
-  if (!file.opened())
-    return refuse("Not able to open " + path + " for writing\r\n\r\n" + std::strerror(file.error()));
-  const bool written = writeTo([&file](std::string_view text) { return file.write(text); }) && file.finish();
-  if (written && ::rename(part.c_str(), target.c_str()) == 0) return true;
-  const int error = written ? errno : file.error();
-  ::unlink(part.c_str());
-  return refuse("Not able to write " + path + "\r\n\r\n" + std::strerror(error));
+  // Through a part-file beside the target: a reader never sees a half-written
+  // workbook under the real name, and a failure leaves an older file alone.
+  files::PartFile file;
+  if (const int error = file.open(target))
+    return refuse("Not able to open " + path + " for writing\r\n\r\n" + files::errorText(error));
+  int error = 0;
+  const auto sink = [&file, &error](std::string_view text) {
+    error = file.write(file.size(), text.data(), text.size());
+    return error == 0;
+  };
+  if (writeTo(sink)) error = file.commit();
+  if (error == 0) return true;
+  file.abandon();
+  return refuse("Not able to write " + path + "\r\n\r\n" + files::errorText(error));
 }
 
 }  // namespace qv

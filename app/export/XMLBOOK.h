@@ -142,11 +142,12 @@ class XmlWorkbook {
   void docCompany(std::string_view text) { docCompany_ = text; }
   const std::string& docFileName() const { return docFileName_; }
 
-  // Writes the workbook to `path` (code page 1252, as the program names files):
-  // into a hidden part-file beside it, synced, then renamed over it, so that a
-  // failure leaves no half file. False, with a message box that names the file
-  // and the reason, when there is no path, when the file exists and overwriting
-  // is off, or when the file cannot be written; the part-file is then removed.
+  // Writes the workbook to `path` (code page 1252, as the program names files)
+  // through a part-file beside it (platform/files), synced, then renamed over
+  // it, so that a failure leaves no half file. False, with a message box that
+  // names the file and the reason, when there is no path, when the file exists
+  // and overwriting is off, or when the file cannot be written; the part-file is
+  // then removed.
   bool writeData(const std::string& path);
 
  private:

@@ -1,7 +1,9 @@
 // Writing a workbook file when things go wrong: no path, a file in the way, a
-// folder that cannot be written, a full disk (the Linux full device), and an
-// older file that cannot be erased. Each answers false with a box that says what
+// folder that cannot be written, a full disk (the part-file's writes sent to the
+// Linux full device through the file seam), and an older file that cannot be
+// erased. Each answers false with a box that says what
 // happened, leaves no file or part-file behind, and opens nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "app/export/XMLSAVE.h"
+#include "platform/files/files.h"
 #include "platform/screen/screen.h"
 #include "platform/windows/windows.h"
 #include "workbook_fixture.h"
@@ -20,6 +23,39 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readBytes;
+
+// The real file system, except that what is written into a new file goes to
+// /dev/full, as on a disk with no room left.
+class FullDisk : public files::FileSystem {
+ public:
+  explicit FullDisk(files::FileSystem& real) : real_(real) {}
+  int createNew(const std::string& path, mode_t mode, std::unique_ptr<files::File>* out) override {
+    std::unique_ptr<files::File> created;
+    if (const int r = real_.createNew(path, mode, &created)) return r;
+    *out = std::make_unique<FullFile>(std::move(created));
+    return 0;
+  }
+  int rename(const std::string& from, const std::string& to) override { return real_.rename(from, to); }
+  int remove(const std::string& path) override { return real_.remove(path); }
+  int syncFolder(const std::string& folder) override { return real_.syncFolder(folder); }
+
+ private:
+  class FullFile : public files::File {
+   public:
+    explicit FullFile(std::unique_ptr<files::File> created)
+        : created_(std::move(created)), fd_(::open("/dev/full", O_WRONLY | O_CLOEXEC)) {}
+    ~FullFile() override { ::close(fd_); }
+    int write(std::uint64_t, const void* buf, std::size_t n) override {
+      return ::write(fd_, buf, n) == static_cast<ssize_t>(n) ? 0 : errno;
+    }
+    int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+
+   private:
+    std::unique_ptr<files::File> created_;
+    int fd_;
+  };
+  files::FileSystem& real_;
+};
 
 class WorkbookSave : public testing::WorkbookFolder {
  protected:
@@ -139,13 +175,6 @@ TEST_F(WorkbookSave, AFileThatCannotBeWrittenLeavesNothingAndOpensNothing) {
          return dir / "notafolder" / "book.xml";
        },
        "Not a directory"},
-      {"a full disk",
-       [](const fs::path& dir) {
-         fs::create_directories(dir / "full");
-         fs::create_symlink("/dev/full", dir / "full" / ".book.xml.part");
-         return dir / "full" / "book.xml";
-       },
-       "No space left on device"},
       {"a folder of the workbook's name",
        [](const fs::path& dir) {
          fs::create_directories(dir / "taken" / "book.xml" / "inside");
@@ -161,13 +190,38 @@ TEST_F(WorkbookSave, AFileThatCannotBeWrittenLeavesNothingAndOpensNothing) {
     EXPECT_NE(box.find(file.string()), std::string::npos) << f.what << "\n" << box;
     EXPECT_NE(box.find(f.reason), std::string::npos) << f.what << "\n" << box;
     EXPECT_FALSE(fs::is_regular_file(file)) << f.what;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(file.parent_path() / ".book.xml.part"))) << f.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + ".qvpart"))) << f.what;
     EXPECT_EQ(book.getErrors().at("function"), "writeData") << f.what;
   }
   // The same through the callers' step: false, and nothing is opened.
   XmlWorkbook book = smallBook();
   const fs::path file = dir_ / "missing" / "again.xml";
   boxOf([&] { EXPECT_FALSE(SAVEWORKBOOK(book, file.string(), {"Unable to erase", "Error "})); });
+  const fs::path good = dir_ / "good.xml";
+  EXPECT_TRUE(SAVEWORKBOOK(book, good.string(), {"Unable to erase", "Error "}));
+  EXPECT_EQ(opened(1), std::vector<std::string>{good.string()});
+}
+
+TEST_F(WorkbookSave, AFullDiskLeavesTheOlderFileAndNoPartFile) {
+  const fs::path file = dir_ / "book.xml";
+  std::ofstream(file) << "older";
+  FullDisk full(files::fileSystem());
+  files::FileSystem* const previous = files::setFileSystem(&full);
+  XmlWorkbook book = smallBook();
+  book.setOverwriteFile(true);
+  const std::string box = boxOf([&] { EXPECT_FALSE(book.writeData(file.string())); });
+  files::setFileSystem(previous);
+  EXPECT_NE(box.find(file.string()), std::string::npos) << box;
+  EXPECT_NE(box.find("No space left on device"), std::string::npos) << box;
+  EXPECT_EQ(readBytes(file), "older");
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"book.xml", "opener"}));
+
+  // Through the callers' step the older file is erased first; then nothing is
+  // left and nothing opened.
+  files::setFileSystem(&full);
+  boxOf([&] { EXPECT_FALSE(SAVEWORKBOOK(book, file.string(), {"Unable to erase", "Error "})); });
+  files::setFileSystem(previous);
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"opener"});
   const fs::path good = dir_ / "good.xml";
   EXPECT_TRUE(SAVEWORKBOOK(book, good.string(), {"Unable to erase", "Error "}));
   EXPECT_EQ(opened(1), std::vector<std::string>{good.string()});
