@@ -158,7 +158,9 @@ void ERRORSCREEN(const ErrorInfo& info, const std::vector<TraceFrame>& trace) {
                       windows::Icon::Stop);
   const std::string title = ERRORTITLE(info, text);
   drawErrorScreen(info, title, trace);
-  if (printing::kit().documentOpen()) printing::kit().endDoc();
+  // A document cut short by the error is given up, not ended: ending it would put
+  // a half-drawn report under the report's name, over an older complete one.
+  printing::kit().discardDoc();
   struct Leaving {  // the program ends from here; its exit procedure runs quietly
     ~Leaving() { onErrorScreen() = false; }
   } leaving;

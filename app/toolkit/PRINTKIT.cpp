@@ -1,6 +1,9 @@
 // The thin layer between the program's kit calls and platform/printing.
 #include "app/toolkit/PRINTKIT.h"
 
+#include <set>
+#include <string>
+
 #include "app/toolkit/PRINTDLG.h"
 #include "platform/screen/screen.h"
 #include "platform/windows/windows.h"
@@ -124,6 +127,15 @@ void PSFRAME(double top, double left, double bottom, double right, double thickn
 }
 void PSBITMAP(double top, double left, double bottom, double right, const std::string& file, int,
               bool keepAspect) {
+  // A picture too large to print is left out with a word to the user, once a run
+  // for each file (a logo on every page of a report set is one message).
+  static std::set<std::string> told;
+  if (const std::string fault = printing::pictureFault(file); !fault.empty()) {
+    if (told.insert(file).second)
+      windows::messageBox("The picture " + file + "\r\nis not printed: " + fault + ".", "Quorvel",
+                          windows::Buttons::Ok, windows::Icon::Exclamation);
+    return;
+  }
   k().bitmap(top, left, bottom, right, file, keepAspect);
 }
 std::string PSGETVERSION() { return k().version(); }

@@ -346,6 +346,10 @@ bool Kit::endDoc() {
   return true;
 }
 
+void Kit::discardDoc() {
+  if (impl_->open) impl_->discard();
+}
+
 void Kit::newPage() {
   Impl& d = *impl_;
   if (!d.open) return;
@@ -445,6 +449,7 @@ void Kit::bitmap(double top, double left, double bottom, double right, const std
                  bool keepAspect) {
   std::error_code ec;
   if (!fs::is_regular_file(detail::toUtf8(file), ec)) return;
+  if (!detail::pictureFault(detail::toUtf8(file)).empty()) return;
   Operation op = areaOp(Operation::Kind::Bitmap, top, left, bottom, right);
   op.text = detail::toUtf8(file);
   op.keepAspect = keepAspect;
@@ -465,6 +470,8 @@ void Kit::setPrintDialog(std::function<bool(DialogChoice&)> dialog) { impl_->dia
 void Kit::setWorkFolder(const std::string& folder) { impl_->workFolder = folder; }
 
 std::string diskPath(const std::string& cp1252) { return detail::toUtf8(cp1252); }
+
+std::string pictureFault(const std::string& file) { return detail::pictureFault(detail::toUtf8(file)); }
 std::string fromDiskPath(const std::string& utf8) { return detail::fromUtf8(utf8); }
 
 Kit& kit() {

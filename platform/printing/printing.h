@@ -203,6 +203,10 @@ class Kit {
   // Ends the document: writes the PDF, submits it to the printer or opens the
   // preview; false (after raising the error) when that failed.
   bool endDoc();
+  // Gives up the document being drawn: its part-file is removed, so a PDF of
+  // that name written before stays as it was (or there is none). Nothing is
+  // printed or shown. Does nothing when no document is open.
+  void discardDoc();
   void newPage();
   bool documentOpen() const;
   int pageNumber() const;                  // from 1 while a document is open
@@ -264,6 +268,12 @@ class Kit {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Why the picture file is too large to be drawn, read from its header alone
+// before anything is decoded: "it claims 16384 x 16384 pixels, more than ...";
+// "" when it is not (a missing or unreadable file is not too large: bitmap()
+// simply leaves it out). bitmap() draws nothing for such a file.
+std::string pictureFault(const std::string& file);
 
 // A code page 1252 file name as the disk holds it (UTF-8), as the kit opens it,
 // and a name read from the disk back in code page 1252 ("?" where it has none).

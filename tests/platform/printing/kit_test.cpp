@@ -206,6 +206,78 @@ TEST_F(PrintingKit, PicturesFromJpegAndBmpAndAMissingFileIsLeftOut) {
   EXPECT_NE(run("pdftotext '" + path("pictures.pdf") + "' -").find("after the pictures"), std::string::npos);
 }
 
+// A 70-byte BMP claiming 16384 x 16384 pixels once took a print from 28 MB to
+// 2.1 GB: pictures whose header claims too much are refused before decoding.
+TEST_F(PrintingKit, APictureClaimingTooManyPixelsIsRefusedFromItsHeader) {
+  auto bmp = [](int width, int height) {
+    std::array<unsigned char, 70> b{};
+    auto put = [&b](std::size_t at, std::uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, 70, 4);    // file size
+    put(10, 54, 4);   // pixels start
+    put(14, 40, 4);   // info header size
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);    // planes
+    put(28, 24, 2);   // bits a pixel
+    return b;
+  };
+  struct Case {
+    int width, height;
+    bool refused;
+  };
+  for (const Case& c : {Case{16384, 16384, true}, Case{8001, 10, true}, Case{5000, 4000, true},
+                        Case{4000, 4000, false}, Case{2, 2, false}}) {
+    const std::string file = path("claim.bmp");
+    const auto bytes = bmp(c.width, c.height);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string fault = pictureFault(file);
+    EXPECT_EQ(!fault.empty(), c.refused) << c.width << " x " << c.height << ": " << fault;
+    if (c.refused) {
+      EXPECT_NE(fault.find(std::to_string(c.width) + " x " + std::to_string(c.height)), std::string::npos);
+    }
+  }
+  EXPECT_EQ(pictureFault(path("missing.bmp")), "");
+
+  const auto huge = bmp(16384, 16384);
+  std::ofstream(path("huge.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(huge.data()), huge.size());
+  Kit k;
+  k.setDevice(Device::Recording);
+  ASSERT_TRUE(k.beginDoc());
+  k.bitmap(1, 1, 0, 20, path("huge.bmp"));
+  ASSERT_TRUE(k.endDoc());
+  EXPECT_TRUE(k.recording().pages.at(0).empty());  // nothing drawn
+}
+
+// An error while a report was drawn once ended its document, which put the
+// half-drawn report under the report's name over the complete one before.
+TEST_F(PrintingKit, ADiscardedDocumentLeavesTheEarlierPdfOfItsName) {
+  Kit k;
+  k.setDevice(Device::Pdf);
+  k.setFileName(path("report.pdf"));
+  ASSERT_TRUE(k.beginDoc());
+  k.text(1, 1, "the complete report");
+  ASSERT_TRUE(k.endDoc());
+  const auto before = fs::file_size(path("report.pdf"));
+
+  ASSERT_TRUE(k.beginDoc());
+  k.text(1, 1, "cut short");
+  k.discardDoc();
+  EXPECT_FALSE(k.documentOpen());
+  EXPECT_EQ(fs::file_size(path("report.pdf")), before);
+  EXPECT_NE(run("pdftotext '" + path("report.pdf") + "' -").find("the complete report"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(path("")))
+    EXPECT_EQ(entry.path().extension(), ".pdf") << entry.path();  // no part-file left
+
+  fs::remove(path("report.pdf"));
+  ASSERT_TRUE(k.beginDoc());
+  k.discardDoc();
+  EXPECT_FALSE(fs::exists(path("report.pdf")));
+}
+
 TEST_F(PrintingKit, RecordingKeepsOperationsWithTheirGrid) {
   Kit k;
   k.text(1, 1, "before the document");   // nothing is open: nothing happens
