@@ -6,6 +6,7 @@
 #include "app/entry/LINEVALS.h"
 #include "app/entry/TRANINDI.h"
 #include "app/entry/TRANMASS.h"
+#include "app/entry/TRANPURC.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/shell/TASKS.h"
 #include "app/settings/SETGET.h"
@@ -77,7 +78,7 @@ std::vector<MenuAction> transactionItems() {
   const bool notes = DIRECTPURC();
   std::vector<MenuAction> items;
   if (notes) {
-    items.push_back({"Enter Delivery and Uplift Notes", "Delivery/Uplift Notes"});
+    items.push_back({"Enter Delivery and Uplift Notes", "Delivery/Uplift Notes", [] { TRANPURC(); }});
     items.push_back({"Delivery Reports", "Delivery Reports"});
   }
   if (full && !notes) {
