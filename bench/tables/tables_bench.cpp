@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -213,17 +214,40 @@ std::string ratio(double a, const std::map<std::string, double>& m, const std::s
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: bench_tables [--sizes N,N,...] [--python-max N]\n"
+    "Times the table engine against SQLite and python3-dbf on records shaped like\n"
+    "transaction lines, and prints each time with our ratio to each reference.\n"
+    "  --sizes N,N,...   record counts to run (default 100000,1000000)\n"
+    "  --python-max N    largest count python3-dbf is timed at (default 100000:\n"
+    "                    it takes many minutes at a million records)\n"
+    "  --help            this text\n"
+    "The default run takes a few minutes.\n";
+
 int main(int argc, char** argv) {
   std::vector<int> sizes = {100000, 1000000};
-  int pythonMax = 1000000;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--sizes") == 0) {
-      sizes.clear();
-      std::stringstream list(argv[i + 1]);
-      for (std::string s; std::getline(list, s, ',');) sizes.push_back(std::stoi(s));
-    } else if (std::strcmp(argv[i], "--python-max") == 0) {
-      pythonMax = std::stoi(argv[i + 1]);
+  int pythonMax = 100000;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
     }
+    try {
+      if (std::strcmp(argv[i], "--sizes") == 0 && hasValue) {
+        sizes.clear();
+        std::stringstream list(argv[++i]);
+        for (std::string s; std::getline(list, s, ',');) sizes.push_back(std::stoi(s));
+        continue;
+      }
+      if (std::strcmp(argv[i], "--python-max") == 0 && hasValue) {
+        pythonMax = std::stoi(argv[++i]);
+        continue;
+      }
+    } catch (const std::exception&) {
+    }
+    std::fprintf(stderr, "bench_tables: cannot use the argument \"%s\"\n%s", argv[i], kUsage);
+    return 2;
   }
   std::printf("%-9s %-26s %10s %12s %10s %10s %10s\n", "records", "operation", "ours", "python3-dbf",
               "sqlite", "ours/py", "ours/sql");
