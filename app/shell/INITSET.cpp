@@ -1,6 +1,7 @@
 #include "app/shell/INITSET.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/settings/SETGET.h"
@@ -13,7 +14,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kKitReady = 0;
 constexpr int kKitNoPrinter = 1;
 constexpr int kPreviewWindowState = 4;
 
@@ -24,7 +24,7 @@ void makeFolder(const std::string& folder) {
 
 }  // namespace
 
-void INITIALSETTINGS() {
+bool INITIALSETTINGS() {
   screen::setColour("N/N,N/N,N,N,N/N");
   tables::SETDELETED(true);
   screen::setCursor(screen::Cursor::Hidden);
@@ -33,14 +33,17 @@ void INITIALSETTINGS() {
   makeFolder(HARDBACKDISK());
   makeFolder(DATADISK());
   const int kit = PSINIT();
-  if (kit == kKitReady || kit >= 3) {
-    PSSETPWSTATE(kPreviewWindowState);
-    return;
-  }
-  windows::messageBox(std::string(kit == kKitNoPrinter ? "No printer installed"
-                                                       : "Unable to load DLL for printing") +
-                          "\r\nQuorvel cannot print",
-                      "Please Note", windows::Buttons::Ok, windows::Icon::Stop);
+  PSSETPWSTATE(kPreviewWindowState);
+  return kit != kKitNoPrinter;
+}
+
+void PRINTERNOTE(bool printerFound) {
+  const std::string device = PRINTDEVICE();
+  if (printerFound || (device != "PRN" && device != "FAX")) return;
+  windows::messageBox("No printer installed\r\n"
+                      "Reports can go to a PDF file or to the preview instead:\r\n"
+                      "press F8 to change the output device",
+                      "Please Note", windows::Buttons::Ok, windows::Icon::Information);
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "app/shell/MENULOOP.h"
 #include "app/shell/TASKS.h"
 #include "app/toolkit/FRAME.h"
+#include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
@@ -61,8 +62,11 @@ void drawReportsMenu(const std::vector<MenuEntry>& entries, int current) {
   screen::box(3 + t, middle() - 18, (liquor() ? 24 : 23) + t, middle() + 18, screen::Frame::Single,
               screen::parseColour(CCOLOUR(15)));
   drawMenuEntries(entries, current);
-  PROMPTTHIS(liquor() ? "Press [1] to [9] or [A] to [Q], [Esc] to Exit"
-                      : "Press [1] to [8] or [A] to [P], [Esc] to Exit");
+  // The file a report has just written stays named until the next key.
+  const std::string written = TAKEWRITTENNOTE();
+  PROMPTTHIS(!written.empty() ? written
+             : liquor()       ? "Press [1] to [9] or [A] to [Q], [Esc] to Exit"
+                              : "Press [1] to [8] or [A] to [P], [Esc] to Exit");
 }
 
 }  // namespace

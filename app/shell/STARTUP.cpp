@@ -120,7 +120,7 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   SETNOTICESHOWER(showNotice);
   QV_TRACE_LINE();
   if (window.firstRun) standin::TAKEOVEROLDINSTALLATION();
-  INITIALSETTINGS();
+  const bool printerFound = INITIALSETTINGS();
   MASTERPROD = false;
   MASTERDESC = false;
   NEEDDIRSEARCH(1);
@@ -129,6 +129,7 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   standin::IMPORTATTACHMENTS(arguments, archives);
   tables::CLOSEALL();
   LOADDEFAULTS();
+  PRINTERNOTE(printerFound);
   DELETEOLDPDFS(PDFLOCATION(), PDFDELETE(), TODAYSDATE());
   tables::CLOSEALL();
   OBTAINCOLOUR();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -64,6 +65,14 @@ PdfState pdfState(const std::string& path) {
   return PdfState::Writable;
 }
 
+std::string& writtenNote() {
+  static std::string note;
+  return note;
+}
+
+// The device this session prints on.
+std::string sessionDevice() { return SESSIONDEVICE(PRINTDEVICE(), screen::device()); }
+
 bool readable(const std::string& path) {
   const int fd = ::open(printing::diskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -80,7 +89,7 @@ bool INITPRINT(const std::string& title, int printer, bool portrait) {
   PSSETPAGESIZE(CPAPER(n) == "LTR" ? 1 : 9);
   PSSETORIENTATION(portrait ? 1 : 2);
 
-  const std::string device = PRINTDEVICE();
+  const std::string device = sessionDevice();
   if (device == "PRN") {
     PSSETDEVICE(1);
   } else if (device == "FAX") {
@@ -106,7 +115,7 @@ bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool port
   const std::string name = (prefix ? DATEHOUSE(HNAME) : std::string()) + title;
   PRINTJOBTITLE(name);
 
-  const std::string device = PRINTDEVICE();
+  const std::string device = sessionDevice();
   if (device == "PDF") {
     const std::string path = PDFLOCATION() + name + ".pdf";
     PSSETFILENAME(path);
@@ -159,7 +168,7 @@ void QVSQSETLPICPI(int lpi, int cpi, bool portrait) {
 void ENDPRINT(bool end) {
   QVSQSETLPICPI(6, 17, false);
   if (!end) return;
-  const std::string device = PRINTDEVICE();
+  const std::string device = sessionDevice();
   const bool pdf = device == "PDF";
   if (device != "PRN" && device != "FAX" && !pdf) PROMPTTHIS("Close Print Preview Window to continue");
   // A document that was never begun or not written opens nothing: an older file of
@@ -168,10 +177,20 @@ void ENDPRINT(bool end) {
   if (!pdf || !written) return;
   // The kit has written the whole file when PSENDDOC returns, so there is
   // nothing to wait for: a file that cannot be read now will not become readable.
-  const std::string path = PDFLOCATION() + PRINTJOBTITLE() + ".pdf";
+  const std::string file = PRINTJOBTITLE() + ".pdf";
+  const std::string path = PDFLOCATION() + file;
   if (!readable(path)) return;
+  writtenNote() = (PRINTDEVICE() == "PDF" ? "PDF written: " : "Preview needs the desktop window - PDF written: ") + file;
+  PROMPTTHIS(writtenNote());
   windows::shellOpen(printing::diskPath(path));
 }
+
+std::string SESSIONDEVICE(const std::string& device, screen::Device screen) {
+  const bool preview = device != "PRN" && device != "FAX" && device != "PDF";
+  return preview && screen == screen::Device::Tty ? "PDF" : device;
+}
+
+std::string TAKEWRITTENNOTE() { return std::exchange(writtenNote(), std::string()); }
 
 std::string DATEHOUSE(const std::string& houseName) {
   std::string name = trim(houseName);

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "platform/screen/screen.h"
+
 namespace qv {
 
 // Prepares a session for printer 1 (reports) or 2 (stock sheets; any other value
@@ -34,9 +36,20 @@ PageGrid PAGEGRID(int linesPerInch, int charsPerInch, bool portrait = true);
 void QVSQSETLPICPI(int linesPerInch, int charsPerInch, bool portrait = true);
 
 // Ends the session: with `end` false only resets the grid (a report set's driver
-// ends the document); with it true ends the document and opens a written PDF in
-// the user's viewer.
+// ends the document); with it true ends the document, and a written PDF is named
+// on the prompt row (WRITTENNOTE) and opened in the user's viewer.
 void ENDPRINT(bool end);
+
+// The device a session prints on for the output device `device` on the screen
+// `screen`: the preview shows its pages in the desktop window, so in the
+// terminal a preview is written as a PDF instead ("PRE" becomes "PDF"); any
+// other pair keeps the device.
+std::string SESSIONDEVICE(const std::string& device, screen::Device screen);
+
+// The prompt naming the last PDF a session wrote ("" when none since the last
+// call), taken once: a menu that redraws its prompt after a report shows it in
+// place of its own hint, so the name stays until the next key.
+std::string TAKEWRITTENNOTE();
 
 // "yymmdd-<house>-<cleaned name>-" of the open house: the house name trimmed, runs
 // of blanks made one, quotes, punctuation, slashes and the characters file names

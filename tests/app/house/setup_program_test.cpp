@@ -26,7 +26,7 @@ const char* const kProducts[10][5] = {
 
 TEST_F(HouseSetupRun, CategoriesBarsAndProductsOfANewHouseAreThereWhenItIsOpenedAgain) {
   // A new house, its settings form left as it comes.
-  ASSERT_EQ(run("create", {"Enter", "3", "4", "type 123", "Enter", "type THE CROWN", "Enter",
+  ASSERT_EQ(run("create", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter",
                            "type MARKET SQUARE", "Enter", "Esc", "Down", "Down", "Down", "Enter", "Enter",
                            "Enter", "Esc", "Esc"}),
             0);
@@ -36,7 +36,7 @@ TEST_F(HouseSetupRun, CategoriesBarsAndProductsOfANewHouseAreThereWhenItIsOpened
   ASSERT_TRUE(tb::REPLACE("PURCDETAIL", false));  // credit types, no suppliers
   tb::CLOSE();
 
-  std::vector<std::string> keys = {"Enter", "1", "type 123", "Enter",  // the house
+  std::vector<std::string> keys = {"1", "type 123", "Enter",  // the house
                                     "3", "snap info",                  // Information
                                     "5", "1", "snap grid",             // Category Details
                                     "Ctrl+Y", "type BEERS", "Down", "Ctrl+Y", "type SPIRITS", "Down",

@@ -52,9 +52,9 @@ struct HostileCase {
   std::set<std::string> mayChange;  // under the settings folder; DEFAULTS.DAT is saved at every exit
 };
 
-const std::vector<std::string> kNoticeFirst = {"snap notice", "Enter", "Enter", "snap opening", "Esc"};
-const std::vector<std::string> kNoticeAfterPrinter = {"Enter", "snap notice", "Enter", "snap opening",
-                                                      "Esc"};
+// A first start with the preview as the output device meets no printer note:
+// the notice is the first box.
+const std::vector<std::string> kNoticeFirst = {"snap notice", "Enter", "snap opening", "Esc"};
 
 const HostileCase kCases[] = {
     {"DefaultsWithATextDeleteDays",
@@ -66,7 +66,7 @@ const HostileCase kCases[] = {
      {}, kNoticeFirst, {"DEFAULTS.DAT", "VERSION", "is of type C, not N"}, 0, {"DEFAULTS.DAT.BAD"}},
     {"ColoursWithoutTheirNames",
      [](const std::string& s) { restructure(s + "SCREEN.COL", drop("COLOURNAME")); },
-     {}, kNoticeAfterPrinter, {"SCREEN.COL", "COLOURNAME", "SCREEN.COL.BAD"}, 0,
+     {}, kNoticeFirst, {"SCREEN.COL", "COLOURNAME", "SCREEN.COL.BAD"}, 0,
      {"SCREEN.COL", "SCREEN.COL.BAD"}},
     {"CategoriesWithATextTarget",
      [](const std::string& s) { restructure(s + "GROUMAST.NO1", retype("TARGETGP")); },
@@ -95,12 +95,12 @@ const HostileCase kCases[] = {
        std::ofstream out(s + "SUPPORT.TXT");
        for (int i = 0; i < 300; ++i) out << "junk " << i << "\n";
      },
-     {}, kNoticeAfterPrinter, {"SUPPORT.TXT", "300 lines are not support settings"}, 0, {}},
+     {}, kNoticeFirst, {"SUPPORT.TXT", "300 lines are not support settings"}, 0, {}},
     // Relative XDG folders are ignored: the program keeps to the home's own.
     {"RelativeXdgFolders", [](const std::string&) {},
      {{"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
       {"XDG_DESKTOP_DIR", "."}},
-     {"Enter", "snap notice", "Esc"}, {"Opening Menu"}, 0, {}},
+     {"snap notice", "Esc"}, {"Opening Menu"}, 0, {}},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -109,7 +109,7 @@ class HostileFiles : public ProgramRun, public ::testing::WithParamInterface<Hos
 
 TEST_P(HostileFiles, ArePutRightOrRefusedWithAMessageAndNothingElseChanges) {
   const HostileCase& c = GetParam();
-  ASSERT_EQ(run("first", {"Enter", "Esc"}), 0);
+  ASSERT_EQ(run("first", {"Esc"}), 0);
   c.damage(settingsFolder());
   if (::testing::Test::HasFatalFailure()) return;
   const auto before = fingerprints(home());
@@ -119,7 +119,7 @@ TEST_P(HostileFiles, ArePutRightOrRefusedWithAMessageAndNothingElseChanges) {
   EXPECT_EQ(run("hostile", script), c.status);
   const auto notice = snap("hostile", "notice");
   for (const auto& text : c.message) EXPECT_TRUE(shows(notice, text)) << text;
-  if (c.script == kNoticeFirst || c.script == kNoticeAfterPrinter) {
+  if (c.script == kNoticeFirst) {
     EXPECT_TRUE(shows(snap("hostile", "opening"), "Opening Menu"));
   }
 

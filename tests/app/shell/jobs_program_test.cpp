@@ -10,8 +10,7 @@ namespace {
 using testing::ProgramRun;
 
 TEST_F(ProgramRun, AHouseMadeFromTheOpeningMenuIsChosenAgainInTheDirectory) {
-  ASSERT_EQ(run("run", {"Enter",                                             // no printer
-                        "3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
+  ASSERT_EQ(run("run", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
                         "snap settings", "Esc",                               // the house settings form
                         "Down", "Down", "Down", "Enter", "Enter",            // an empty product file
                         "Enter", "Esc",                                       // done; leave Disk Utilities

@@ -1,7 +1,8 @@
 // The built program run in a fresh temporary home on the headless screen, driven
 // by key scripts and read back from its snaps. No printer is reachable (the print
-// system is pointed at a socket that does not exist), so every start shows the
-// "No printer installed" box first.
+// system is pointed at a socket that does not exist): a start with the printer
+// as the output device shows the "No printer installed" note first, one with the
+// preview (the first start's device) shows none.
 #pragma once
 
 #include <gtest/gtest.h>

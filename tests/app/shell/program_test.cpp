@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 using ShellProgram = ProgramRun;
 
 TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
-  ASSERT_EQ(run("first", {"snap printer", "Enter", "snap opening", "4", "snap notyet", "Enter",
+  ASSERT_EQ(run("first", {"snap opening", "4", "snap notyet", "Enter",
                           "8", "snap setup", "3", "snap print", "Esc", "Esc", "F8",
                           "snap device", "Esc", "snap closing"}),
             0);
-  EXPECT_TRUE(shows(snap("first", "printer"), "No printer installed"));
-  EXPECT_TRUE(shows(snap("first", "printer"), "Quorvel cannot print"));
+  // The preview needs no printer: a first start shows no printer note.
+  EXPECT_FALSE(shows(snap("first", "opening"), "No printer installed"));
   const auto opening = snap("first", "opening");
   EXPECT_TRUE(shows(opening, "Opening Menu"));
   for (const char* item : {"1           Select House", "2         Directory of Jobs",
@@ -55,9 +55,16 @@ TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
   ASSERT_TRUE(tables::REPLACE("PROMPTEXIT", true));  // the second start asks before it ends
   tables::CLOSE();
 
-  ASSERT_EQ(run("second", {"Enter", "snap opening", "Esc", "snap question", "Enter",
+  // The printer is now the output device and there is none: the note says
+  // where reports can go instead.
+  ASSERT_EQ(run("second", {"snap printer", "Enter", "snap opening", "Esc", "snap question", "Enter",
                            "snap stayed", "Esc", "y", "snap closing"}),
             0);
+  const auto printer = snap("second", "printer");
+  EXPECT_TRUE(shows(printer, "No printer installed"));
+  EXPECT_TRUE(shows(printer, "PDF file or to the preview"));
+  EXPECT_TRUE(shows(printer, "press F8"));
+  EXPECT_FALSE(shows(printer, "cannot print"));
   EXPECT_TRUE(shows(snap("second", "opening"), "Device:F8 Printer"));
   EXPECT_TRUE(shows(snap("second", "question"), "Exit Quorvel?"));
   EXPECT_TRUE(shows(snap("second", "question"), "Exit Program"));
@@ -66,7 +73,7 @@ TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
 }
 
 TEST_F(ShellProgram, AHouseOpensOnItsMainMenuAndClosesWhenLeft) {
-  ASSERT_EQ(run("run", {"Enter", "3", "4", "type 123", "Enter", "type THE CROWN", "Enter",
+  ASSERT_EQ(run("run", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter",
                         "type MARKET SQUARE", "Enter", "Esc" /* the house settings form */,
                         "Down", "Down", "Down", "Enter", "Enter",
                         "Enter", "Esc", "1", "type 123", "Enter", "snap main", "1", "snap figures",
@@ -98,21 +105,21 @@ TEST_F(ShellProgram, AHouseOpensOnItsMainMenuAndClosesWhenLeft) {
 }
 
 TEST_F(ShellProgram, ScreenFontSwitchStoresTheOtherFontAndEnds) {
-  ASSERT_EQ(run("first", {"Enter", "8", "1", "snap question", "y", "snap closing"}), 0);
+  ASSERT_EQ(run("first", {"8", "1", "snap question", "y", "snap closing"}), 0);
   EXPECT_TRUE(shows(snap("first", "question"), "Screen font is currently Courier New"));
   EXPECT_TRUE(shows(snap("first", "closing"), "Thank you for using"));  // the exit procedure ran
   ASSERT_TRUE(tables::USE(settingsFolder() + "DEFAULTS.DAT", "DEFAULTS"));
   EXPECT_EQ(tables::FIELDC("FONT").substr(0, 14), "Lucida Console");
   tables::CLOSE();
   // The next start uses it.
-  ASSERT_EQ(run("second", {"Enter", "Ctrl+F10", "snap info", "Enter", "Esc"}), 0);
+  ASSERT_EQ(run("second", {"Ctrl+F10", "snap info", "Enter", "Esc"}), 0);
   EXPECT_TRUE(shows(snap("second", "info"), "Current Font: Lucida Console"));
 }
 
 TEST_F(ShellProgram, ADamagedDefaultsTableIsRebuiltWithAMessage) {
   fs::create_directories(settingsFolder());
   std::ofstream(settingsFolder() + "DEFAULTS.DAT", std::ios::binary) << "garbage, not a table";
-  ASSERT_EQ(run("run", {"snap notice", "Enter", "Enter", "snap opening", "Esc"}), 0);
+  ASSERT_EQ(run("run", {"snap notice", "Enter", "snap opening", "Esc"}), 0);
   EXPECT_TRUE(shows(snap("run", "notice"), "DEFAULTS.DAT"));
   EXPECT_TRUE(shows(snap("run", "opening"), "Opening Menu"));
   EXPECT_TRUE(fs::exists(settingsFolder() + "DEFAULTS.DAT.BAD"));  // the damaged file is kept
@@ -123,7 +130,7 @@ TEST_F(ShellProgram, ADamagedDefaultsTableIsRebuiltWithAMessage) {
 TEST_F(ShellProgram, TheMarkerFileSetsAnEightyColumnScreen) {
   fs::create_directories(settingsFolder());
   std::ofstream(settingsFolder() + "80cols.txt") << "";
-  ASSERT_EQ(run("run", {"Enter", "snap opening", "Esc"}), 0);
+  ASSERT_EQ(run("run", {"snap opening", "Esc"}), 0);
   const auto opening = snap("run", "opening");
   EXPECT_EQ(opening.size(), 30u);
   EXPECT_NE(row(opening, 29).find("Select an option number [1] to [8]"), std::string::npos);
@@ -156,7 +163,7 @@ TEST_F(ShellProgram, FoldersThatCannotBeMadeAreReportedAndTheProgramRunsOn) {
 // The first copy is stood in for by this test holding the lock on active.txt,
 // exactly as a running copy holds it.
 TEST_F(ShellProgram, ASecondCopyQuitsWhileTheFirstRuns) {
-  ASSERT_EQ(run("first", {"Enter", "Esc"}), 0);
+  ASSERT_EQ(run("first", {"Esc"}), 0);
   const auto defaults = settingsFolder() + "DEFAULTS.DAT";
   const auto saved = fs::last_write_time(defaults);
   {
@@ -173,7 +180,7 @@ TEST_F(ShellProgram, ASecondCopyQuitsWhileTheFirstRuns) {
   EXPECT_FALSE(fs::exists(snaps("second") / "after.txt"));
   EXPECT_EQ(fs::last_write_time(defaults), saved);
   // Once the lock is free the program starts as usual.
-  EXPECT_EQ(run("third", {"Enter", "snap opening", "Esc"}), 0);
+  EXPECT_EQ(run("third", {"snap opening", "Esc"}), 0);
   EXPECT_TRUE(shows(snap("third", "opening"), "Opening Menu"));
 }
 

@@ -50,8 +50,7 @@ void stockTheBar(const std::string& dataFolder) {
 
 TEST_F(ProgramRun, AWeekOfDailyTakingsAndAllowancesShowTheSurplusInTheQuickView) {
   const Date today = Date::today();
-  ASSERT_EQ(run("make", {"Enter",  // no printer
-                         "3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
+  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
                          "B", "type " + ddmmyy(today - 7), "Enter", "type " + ddmmyy(today), "Enter",
                          "G", "Down", "Down", "Down", "Enter", "Enter",  // 4 Daily Inc.VAT
                          "snap form", "Esc",                                             // the house settings
@@ -63,7 +62,7 @@ TEST_F(ProgramRun, AWeekOfDailyTakingsAndAllowancesShowTheSurplusInTheQuickView)
   stockTheBar(data);
 
   ASSERT_EQ(run("takings",
-                {"Enter", "1", "type 123", "Enter",  // Select House
+                {"1", "type 123", "Enter",  // Select House
                  "1", "4", "snap menu",              // Stocktaking Figures, Takings & Allowances
                  "2",                                // Enter Main Takings: seven days
                  "type 10", "Enter", "type 12.5", "Enter", "type 8", "Enter", "type 9", "Enter", "type 11", "Enter",

@@ -113,6 +113,23 @@ TEST_F(PrintTest, SessionNamesThePdfAndChoosesTheDevice) {
   EXPECT_EQ(promptRow(), "Close Print Preview Window to continue");
 }
 
+// The preview shows its pages in the desktop window; in the terminal it was
+// handed to a viewer that may not be there, so the report is written as a PDF.
+TEST_F(PrintTest, ThePreviewInTheTerminalIsWrittenAsAPdf) {
+  using screen::Device;
+  struct Case {
+    const char* device;
+    Device screen;
+    const char* used;
+  } cases[] = {
+      {"PRE", Device::Window, "PRE"}, {"PRE", Device::Tty, "PDF"},      {"PRE", Device::Headless, "PRE"},
+      {"XYZ", Device::Tty, "PDF"},    {"PDF", Device::Tty, "PDF"},      {"PRN", Device::Tty, "PRN"},
+      {"FAX", Device::Tty, "FAX"},    {"PRN", Device::Window, "PRN"},   {"PDF", Device::Window, "PDF"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SESSIONDEVICE(c.device, c.screen), c.used) << c.device << " " << static_cast<int>(c.screen);
+}
+
 TEST_F(PrintTest, CancelledPrinterDialogStopsTheReport) {
   PRINTDEVICE("PRN");
   PRINTDIALOG(1, true);
@@ -176,6 +193,10 @@ TEST_F(PrintTest, RealPdfThroughTheSession) {
 
   const std::string pdf = reports() + "240331-045-Crown & Anchor Ltd-Trading Account.pdf";
   EXPECT_EQ(opened(1), std::vector<std::string>{pdf});
+  // The prompt row names the file, and the menu the report returns to keeps it.
+  EXPECT_EQ(promptRow(), "PDF written: 240331-045-Crown & Anchor Ltd-Trading Account.pdf");
+  EXPECT_EQ(TAKEWRITTENNOTE(), "PDF written: 240331-045-Crown & Anchor Ltd-Trading Account.pdf");
+  EXPECT_EQ(TAKEWRITTENNOTE(), "");
   const std::string info = run("pdfinfo '" + pdf + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
   EXPECT_TRUE(std::regex_search(info, std::regex("\\(A4\\)"))) << info;

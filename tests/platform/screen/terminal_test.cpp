@@ -179,9 +179,7 @@ TEST(TmuxProgram, ATerminalShrunkAndGrownAgainIsRepaintedWhole) {
                           home + "/.local/share XDG_CACHE_HOME=" + home + "/.cache CUPS_SERVER=/nonexistent/qv.sock " +
                           QV_PROGRAM + " --screen tty; sleep 30";
   ASSERT_EQ(run("-f /dev/null new-session -d -x 110 -y 45 " + quote(cmd)), 0);
-  EXPECT_TRUE(waitFor("No printer installed")) << capture();
-  run("send-keys Enter");
-  EXPECT_TRUE(waitFor("Select House")) << capture();
+  EXPECT_TRUE(waitFor("Select House")) << capture();  // no printer note: the device is the preview
   run("resize-window -x 90 -y 30");
   EXPECT_TRUE(waitFor("Please make the window larger.")) << capture();
   run("resize-window -x 110 -y 45");

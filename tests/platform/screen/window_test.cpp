@@ -149,9 +149,9 @@ class WindowTest : public ::testing::Test {
 
 // The snaps a script takes on its way from the first start to the end.
 const std::vector<std::string> kWalk = {
-    "snap printer", "Enter", "snap opening", "8", "snap setup", "Esc", "6", "snap master", "Esc",
+    "snap opening", "8", "snap setup", "Esc", "6", "snap master", "Esc",
     "3", "snap disk", "Esc", "F8", "snap device", "Esc", "snap closing"};
-const char* const kWalkSnaps[] = {"printer", "opening", "setup", "master", "disk", "device", "closing"};
+const char* const kWalkSnaps[] = {"opening", "setup", "master", "disk", "device", "closing"};
 
 TEST_F(WindowTest, TheWindowDrawsWhatTheHeadlessScreenSnaps) {
   ASSERT_EQ(runToEnd("headless", "headless", kWalk), 0) << output("headless");
@@ -163,12 +163,12 @@ TEST_F(WindowTest, TheWindowDrawsWhatTheHeadlessScreenSnaps) {
     // The pixels of every cell are the drawing of the character the grid holds.
     EXPECT_EQ(shown("window", name), grid) << name;
   }
-  EXPECT_NE(snap("window", "printer").find("No printer installed"), std::string::npos);  // a box of lines
+  EXPECT_NE(snap("window", "setup").find("System Setup"), std::string::npos);  // a menu in a box of lines
 }
 
 TEST_F(WindowTest, TheCloseBoxIsRefusedInAHouseAndEndsTheProgramAtTheOpeningMenu) {
   start("run", "window",
-        {"Enter", "3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
+        {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
          "Esc" /* the house settings form */, "Down", "Down", "Down", "Enter", "Enter", "Enter", "Esc", "1",
          "type 123", "Enter", "snap house", "close", "snap refused", "Esc", "snap opening",
          "sleep 3000" /* the window is made larger meanwhile */, "snap resized", "close", "snap closing",

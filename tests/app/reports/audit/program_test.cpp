@@ -34,8 +34,7 @@ class ReportsProgram : public ProgramRun {
 };
 
 TEST_F(ReportsProgram, TradingAccountFromTheReportsMenuWritesItsPdf) {
-  ASSERT_EQ(run("make", {"Enter",                                               // no printer
-                         "3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
+  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
                          "Esc",                                                 // the house settings form
                          "Down", "Down", "Down", "Enter", "Enter",              // an empty product file
                          "Enter", "Esc", "Esc"}),
@@ -47,7 +46,7 @@ TEST_F(ReportsProgram, TradingAccountFromTheReportsMenuWritesItsPdf) {
     ASSERT_TRUE(tables::REPLACE("HTYPE", 2));
     tables::CLOSE();
   }
-  ASSERT_EQ(run("print", {"Enter", "F8", "F8", "snap device", "1", "type 123", "Enter", "2", "snap reports", "2",
+  ASSERT_EQ(run("print", {"F8", "F8", "snap device", "1", "type 123", "Enter", "2", "snap reports", "2",
                           "snap printed", "Esc", "Esc", "Esc"}),
             0);
   EXPECT_TRUE(shows(snap("print", "device"), "Device:F8 PDF Document"));
@@ -58,6 +57,8 @@ TEST_F(ReportsProgram, TradingAccountFromTheReportsMenuWritesItsPdf) {
   const auto pdf = std::filesystem::path(home()) / "Documents" / "QVSQ Stock Reports" /
                    (today + "-123-CROWN-T Acc.pdf");
   ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+  // Back at the Reports menu the prompt row still names the file written.
+  EXPECT_TRUE(shows(snap("print", "printed"), "PDF written: " + today + "-123-CROWN-T Acc.pdf"));
   std::ifstream opened(dir / "opened.txt");
   std::string first;
   std::getline(opened, first);
