@@ -12,15 +12,14 @@ namespace qv::tables::detail {
 int PageCache::load(std::uint64_t pageNo, Page** out) {
   auto it = pages_.find(pageNo);
   if (it == pages_.end()) {
-    if (int e = evictIfFull()) return e;
+    evictIfFull();
     Page page;
     page.data.assign(kPage, 0);
-    if (diskSize_ == UINT64_MAX) {
-      if (int e = file_->size(&diskSize_)) return e;
-    }
-    std::uint64_t start = pageNo * kPage;
-    if (start < diskSize_) {
-      std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kPage, diskSize_ - start));
+    // Bytes past the logical size read as zeros even where the file still holds
+    // what a truncate() cut away.
+    const std::uint64_t start = pageNo * kPage, held = std::min(diskSize_, size_);
+    if (start < held) {
+      std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kPage, held - start));
       std::size_t got = 0;
       if (int e = file_->read(start, page.data.data(), want, &got)) return e;
     }
@@ -31,18 +30,18 @@ int PageCache::load(std::uint64_t pageNo, Page** out) {
   return 0;
 }
 
-int PageCache::evictIfFull() {
-  if (pages_.size() < kMaxPages) return 0;
-  if (int e = flush()) return e;
+void PageCache::evictIfFull() {
+  if (pages_.size() < kMaxPages) return;
   std::vector<std::uint64_t> ticks;
   ticks.reserve(pages_.size());
-  for (const auto& [no, page] : pages_) ticks.push_back(page.used);
+  for (const auto& [no, page] : pages_)
+    if (!page.dirty) ticks.push_back(page.used);
+  if (ticks.empty()) return;
   auto middle = ticks.begin() + static_cast<std::ptrdiff_t>(ticks.size() / 2);
   std::nth_element(ticks.begin(), middle, ticks.end());
   const std::uint64_t oldest = *middle;
   for (auto it = pages_.begin(); it != pages_.end();)
-    it = it->second.used <= oldest ? pages_.erase(it) : std::next(it);
-  return 0;
+    it = !it->second.dirty && it->second.used <= oldest ? pages_.erase(it) : std::next(it);
 }
 
 template <class Use>
@@ -69,36 +68,40 @@ int PageCache::read(std::uint64_t offset, void* buf, std::size_t n) {
 
 int PageCache::write(std::uint64_t offset, const void* buf, std::size_t n) {
   const char* src = static_cast<const char*>(buf);
-  size_ = std::max(size_, offset + n);
-  return spans(offset, n, [&](Page& page, std::size_t in, std::size_t at, std::size_t len) {
+  int e = spans(offset, n, [&](Page& page, std::size_t in, std::size_t at, std::size_t len) {
     std::memcpy(page.data.data() + in, src + at, len);
     page.dirty = true;
   });
+  if (e == 0) size_ = std::max(size_, offset + n);
+  return e;
 }
 
-int PageCache::flush() {
-  for (auto& [pageNo, page] : pages_) {
-    if (!page.dirty) continue;
-    std::uint64_t start = pageNo * kPage;
-    if (start >= size_) {
-      page.dirty = false;
+void PageCache::truncate(std::uint64_t size) {
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    const std::uint64_t start = it->first * kPage;
+    if (start >= size) {
+      it = pages_.erase(it);
       continue;
     }
-    std::size_t len = static_cast<std::size_t>(std::min<std::uint64_t>(kPage, size_ - start));
-    if (int e = file_->write(start, page.data.data(), len)) return e;
-    page.dirty = false;
-    diskSize_ = std::max(diskSize_ == UINT64_MAX ? 0 : diskSize_, start + len);
+    if (start + kPage > size)
+      std::fill(it->second.data.begin() + static_cast<std::ptrdiff_t>(size - start), it->second.data.end(), 0);
+    ++it;
   }
-  return 0;
+  size_ = size;
 }
 
-int PageCache::truncate(std::uint64_t size) {
-  if (int e = flush()) return e;
-  if (int e = file_->truncate(size)) return e;
-  pages_.clear();
-  size_ = size;
-  diskSize_ = size;
-  return 0;
+void PageCache::dirty(std::vector<FileWrite>* out) const {
+  for (const auto& [pageNo, page] : pages_) {
+    const std::uint64_t start = pageNo * kPage;
+    if (!page.dirty || start >= size_) continue;
+    std::size_t len = static_cast<std::size_t>(std::min<std::uint64_t>(kPage, size_ - start));
+    out->push_back({start, std::string(page.data.data(), len)});
+  }
+}
+
+void PageCache::committed() {
+  for (auto& [pageNo, page] : pages_) page.dirty = false;
+  diskSize_ = size_;
 }
 
 }  // namespace qv::tables::detail

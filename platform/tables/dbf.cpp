@@ -2,13 +2,12 @@
 // records through the page cache, and the commit.
 //
 // A consistent table on disk (what a commit leaves and what the tests check):
-//   1. Records 1..count lie whole at header length + (n - 1) x record length.
-//   2. The byte after record `count` is the end-of-file mark 1Ah. Bytes past it
-//      (records of an interrupted commit) are ignored and overwritten later.
-//   3. The index files are written whole (ntx.cpp) after the records and before
-//      the header, so an index never lacks a committed record.
-//   4. The header's record count is written last and synced: a record is
-//      committed once the count that includes it is on disk.
+//   T1. Records 1..count lie whole at header length + (n - 1) x record length.
+//   T2. The byte after record `count` is the end-of-file mark 1Ah, and the file
+//       ends there. A file holding more whole records than its header counts is
+//       refused, never trusted or written over.
+//   T3. Table, end mark, header and every open index change together in one
+//       commit through the rollback journal (journal.cpp, J1-J6).
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -67,6 +66,18 @@ std::string checkField(const FieldDef& f) {
       return "field " + f.name + ": unknown type";
   }
   return "";
+}
+
+// A table replaced by a new one takes no journal of the old one with it:
+// removed under the old table's lock, so no commit of it is under way.
+int dropJournal(const std::string& path) {
+  const std::string journal = journalPath(path);
+  if (!fileSystem().exists(journal)) return 0;
+  std::unique_ptr<File> old;
+  if (fileSystem().exists(path))
+    if (int err = fileSystem().open(path, false, true, &old)) return err;
+  if (int err = fileSystem().remove(journal)) return err;
+  return fileSystem().syncDir(journal);
 }
 
 }  // namespace
@@ -192,7 +203,8 @@ bool Dbf::create(const std::string& path, const Structure& fields) {
 
   for (;;) {
     std::unique_ptr<File> file;
-    int err = fileSystem().open(path, true, true, &file);
+    int err = dropJournal(path);
+    if (err == 0) err = fileSystem().open(path, true, true, &file);
     if (err == 0) err = file->write(0, header.data(), header.size());
     if (err == 0) err = file->sync();
     if (err == 0) err = fileSystem().syncDir(path);
@@ -217,6 +229,8 @@ std::unique_ptr<Dbf> Dbf::open(const std::string& path) {
                         inUse ? 32 : err, true, true);
     if (answer != ErrorAction::Retry) return nullptr;
   }
+  // J4: an interrupted commit is undone before anything of the table is read.
+  if (!recoverJournal(path)) return nullptr;
   auto corrupt = [&](const std::string& what) {
     raise(gencode::Corruption, subcode::Corruption, "Corruption detected: " + what, path, op);
     return nullptr;
@@ -281,8 +295,10 @@ std::unique_ptr<Dbf> Dbf::open(const std::string& path) {
                    std::to_string(offset) + ")");
 
   std::uint64_t needed = static_cast<std::uint64_t>(headerLen) + static_cast<std::uint64_t>(count) * recLen;
+  const std::uint64_t held = (fileSize - headerLen) / static_cast<std::uint64_t>(recLen);
+  if (held > count)
+    return corrupt("header counts " + std::to_string(count) + " records, file holds " + std::to_string(held));
   if (needed > fileSize) {
-    std::uint64_t held = (fileSize - headerLen) / static_cast<std::uint64_t>(recLen);
     auto answer = raise(gencode::Corruption, subcode::Corruption,
                         "Corruption detected: header claims " + std::to_string(count) +
                             " records, file holds " + std::to_string(held),
@@ -295,7 +311,6 @@ std::unique_ptr<Dbf> Dbf::open(const std::string& path) {
   dbf->headerLen_ = headerLen;
   dbf->recLen_ = recLen;
   dbf->count_ = count;
-  dbf->committedCount_ = count;
   dbf->cache_ = std::make_unique<PageCache>(file.get(), fileSize);
   dbf->file_ = std::move(file);
   return dbf;
@@ -345,92 +360,66 @@ bool Dbf::append(const std::string& rec) {
   return true;
 }
 
-bool Dbf::flushRecords() {
+bool Dbf::collect(std::vector<FileChange>* changes) {
   if (!changed_) return true;
-  // The end mark after the last record (it may have been overwritten by a
-  // record of an earlier, interrupted run).
-  unsigned char mark = kEndOfFile;
-  std::uint64_t end = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(count_) * recLen_;
-  int err = cache_->write(end, &mark, 1);
-  if (err == 0) err = cache_->flush();
-  if (err == 0) err = file_->sync();
-  // On failure the pages stay dirty, so a later commit writes them again.
-  if (err) return writeFailed(err, "COMMIT");
-  return true;
-}
-
-bool Dbf::writeHeader() {
-  if (!changed_) return true;
-  // Through the cache, which holds the header's page too: a direct write would
-  // be undone when that page is flushed later.
+  // The header's count and date, and the end mark right after the last record
+  // (the file holds nothing past it: a zap or pack cuts the rest away).
   unsigned char head[8];
+  unsigned char mark = kEndOfFile;
+  const std::uint64_t end = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(count_) * recLen_;
   int err = cache_->read(0, head, sizeof head);
   stampDate(head);
   put32(head + 4, count_);
   if (err == 0) err = cache_->write(0, head, sizeof head);
-  if (err == 0) err = cache_->flush();
-  if (err == 0) err = file_->sync();
+  if (err == 0) err = cache_->write(end, &mark, 1);
   if (err) return writeFailed(err, "COMMIT");
-  committedCount_ = count_;
+  if (cache_->size() > end + 1) cache_->truncate(end + 1);
+  FileChange change;
+  change.path = path_;
+  change.file = file_.get();
+  change.oldSize = cache_->diskSize();
+  change.newSize = cache_->size();
+  cache_->dirty(&change.writes);
+  changes->push_back(std::move(change));
+  return true;
+}
+
+void Dbf::committed() {
+  if (!changed_) return;
+  cache_->committed();
   changed_ = false;
+}
+
+bool Dbf::commit() {
+  std::vector<FileChange> changes;
+  if (!collect(&changes) || !detail::commit(path_, changes)) return false;
+  committed();
   return true;
 }
 
 bool Dbf::zap() {
-  // The header says 0 records before the file is cut, so a crash between leaves
-  // a sound empty table.
   count_ = 0;
-  changed_ = true;
-  if (!flushRecords() || !writeHeader()) return false;
-  unsigned char mark = kEndOfFile;
-  int err = cache_->truncate(static_cast<std::uint64_t>(headerLen_));
-  if (err == 0) err = cache_->write(static_cast<std::uint64_t>(headerLen_), &mark, 1);
-  if (err) return writeFailed(err, "ZAP");
+  cache_->truncate(static_cast<std::uint64_t>(headerLen_));
   changed_ = true;
   return true;
 }
 
-// The packed table is written whole beside the old one and renamed over it, so
-// a crash leaves either the old table or the packed one, never a mixture (an
-// in-place pack interrupted halfway would hold some records twice).
+// Records move down over the deleted ones in the cache; the commit journals
+// every page that changes, so an interrupted pack leaves the old table.
 bool Dbf::pack(const std::vector<bool>& keep) {
-  const std::string temp = path_ + ".new";
-  std::unique_ptr<File> out;
-  int err = fileSystem().open(temp, true, true, &out);
-  if (err) return writeFailed(err, "PACK");
-  auto packed = std::make_unique<PageCache>(out.get(), 0);
-  std::string bytes(static_cast<std::size_t>(headerLen_), '\0');
-  err = cache_->read(0, bytes.data(), bytes.size());
   std::uint32_t to = 0;
   std::string rec;
-  for (std::uint32_t from = 1; err == 0 && from <= count_; ++from) {
+  for (std::uint32_t from = 1; from <= count_; ++from) {
     if (from - 1 >= keep.size() || !keep[from - 1]) continue;
-    if (!read(from, &rec)) {
-      fileSystem().remove(temp);
-      return false;
-    }
-    err = packed->write(static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(to) * recLen_, rec.data(),
-                        rec.size());
     ++to;
+    if (to == from) continue;
+    if (!read(from, &rec)) return false;
+    std::uint64_t at = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(to - 1) * recLen_;
+    if (int err = cache_->write(at, rec.data(), rec.size())) return writeFailed(err, "PACK");
   }
-  put32(reinterpret_cast<unsigned char*>(bytes.data()) + 4, to);
-  unsigned char mark = kEndOfFile;
-  std::uint64_t end = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(to) * recLen_;
-  if (err == 0) err = packed->write(0, bytes.data(), bytes.size());
-  if (err == 0) err = packed->write(end, &mark, 1);
-  if (err == 0) err = packed->flush();
-  if (err == 0) err = out->sync();
-  if (err == 0) err = fileSystem().rename(temp, path_);
-  if (err) {
-    fileSystem().remove(temp);
-    return writeFailed(err, "PACK");
-  }
-  fileSystem().syncDir(path_);
-  // The open file (and its lock) is now the packed one.
-  cache_ = std::move(packed);
-  file_ = std::move(out);
-  count_ = committedCount_ = to;
-  changed_ = false;
+  count_ = to;
+  cache_->truncate(static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(to) * recLen_);
+  changed_ = true;
   return true;
 }
 

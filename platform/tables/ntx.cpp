@@ -174,26 +174,31 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
     fail(gencode::Open, subcode::Open, "Open error", path, op, err);
     return nullptr;
   }
-  std::uint64_t size = 0;
-  std::vector<unsigned char> bytes;
-  int err = file->size(&size);
-  if (err == 0 && size > (std::uint64_t{1} << 32)) err = EFBIG;
-  if (err == 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    std::size_t got = 0;
-    err = file->read(0, bytes.data(), bytes.size(), &got);
-    bytes.resize(got);
-  }
-  if (err) {
-    fail(gencode::Read, subcode::Read, "Read error", path, op, err);
-    return nullptr;
-  }
   auto corrupt = [&](const std::string& what) {
     fail(gencode::Corruption, subcode::Corruption, "Corruption detected: " + what, path, op);
     return nullptr;
   };
-  if (bytes.size() < static_cast<std::size_t>(kPageSize)) return corrupt("file shorter than an index header");
-  const unsigned char* h = bytes.data();
+  // The size first: nothing is read that the file cannot hold, and no page
+  // offset past it is followed.
+  std::uint64_t size = 0;
+  int err = file->size(&size);
+  if (err) {
+    fail(gencode::Read, subcode::Read, "Read error", path, op, err);
+    return nullptr;
+  }
+  if (size < static_cast<std::uint64_t>(kPageSize)) return corrupt("file shorter than an index header");
+  if (size > (std::uint64_t{1} << 32)) return corrupt("file larger than an index can address");
+  auto readPage = [&](std::uint32_t offset, unsigned char* into) {
+    std::size_t got = 0;
+    int e = file->read(offset, into, kPageSize, &got);
+    if (e == 0 && got != static_cast<std::size_t>(kPageSize)) e = EIO;
+    return e;
+  };
+  unsigned char h[kPageSize];
+  if ((err = readPage(0, h))) {
+    fail(gencode::Read, subcode::Read, "Read error", path, op, err);
+    return nullptr;
+  }
   int signature = le16(h);
   std::uint32_t root = le32(h + 4);
   int itemSize = le16(h + 12);
@@ -204,6 +209,8 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
     return corrupt("key size " + std::to_string(keySize) + " out of range");
   if (maxItem < 2 || 2 + 2 * (maxItem + 1) + (maxItem + 1) * itemSize > kPageSize + itemSize - 4)
     return corrupt("items per page " + std::to_string(maxItem) + " out of range");
+  if (root == 0 || root % kPageSize != 0 || static_cast<std::uint64_t>(root) + kPageSize > size)
+    return corrupt("root page offset " + std::to_string(root) + " out of range");
   const char* exprStart = reinterpret_cast<const char*>(h + 22);
   std::size_t exprLen = strnlen(exprStart, 256);
   if (exprLen == 0 || exprLen == 256) return corrupt("key expression missing");
@@ -219,18 +226,20 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
   ntx->expr_ = std::move(expr);
   ntx->unique_ = h[278] != 0;
 
-  // In-order walk of the tree; every page is checked before use, each may be
-  // visited once (a cycle is damage), and the depth is bounded.
+  // In-order walk of the tree, reading only the pages it links; every page is
+  // checked before use, each may be visited once (a cycle is damage), and the
+  // depth is bounded.
   std::vector<std::pair<std::string, std::uint32_t>> entries;
   std::set<std::uint32_t> seen;
   std::string damage;
   const std::size_t itemsStart = 2 + 2 * static_cast<std::size_t>(maxItem + 1);
   std::function<bool(std::uint32_t, int)> walk = [&](std::uint32_t page, int depth) -> bool {
     if (depth > 40) return damage = "index tree too deep", false;
-    if (page % kPageSize != 0 || page == 0 || static_cast<std::uint64_t>(page) + kPageSize > bytes.size())
+    if (page % kPageSize != 0 || page == 0 || static_cast<std::uint64_t>(page) + kPageSize > size)
       return damage = "page offset " + std::to_string(page) + " out of range", false;
     if (!seen.insert(page).second) return damage = "page " + std::to_string(page) + " linked twice", false;
-    const unsigned char* p = bytes.data() + page;
+    unsigned char p[kPageSize];
+    if (int e = readPage(page, p)) return damage = "page " + std::to_string(page) + " unreadable (" + std::to_string(e) + ")", false;
     int count = le16(p);
     if (count > maxItem) return damage = "page " + std::to_string(page) + " holds too many keys", false;
     for (int i = 0; i <= count; ++i) {
@@ -254,6 +263,8 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
   // Equal keys follow in record-number order, whatever the writer did.
   std::stable_sort(entries.begin(), entries.end());
   for (const auto& [key, recno] : entries) ntx->keys_.pushBack(key, recno);
+  ntx->file_ = std::move(file);
+  ntx->diskSize_ = size;
   return ntx;
 }
 
@@ -280,7 +291,7 @@ std::unique_ptr<Ntx> Ntx::build(const std::string& path, std::string_view exprTe
 
 // ================================================================ writing
 
-bool Ntx::write() {
+std::vector<unsigned char> Ntx::image() const {
   const std::size_t keySize = keys_.keyLength();
   const int itemSize = static_cast<int>(keySize) + 8;
   const int maxItem = maxItems(static_cast<int>(keySize));
@@ -351,23 +362,60 @@ bool Ntx::write() {
   std::memcpy(h + 22, expr_->text().data(), std::min<std::size_t>(expr_->text().size(), 255));
   h[278] = unique_ ? 1 : 0;
 
+  return out;
+}
+
+bool Ntx::write() {
+  const std::vector<unsigned char> out = image();
   const std::string temp = path_ + ".new";
   for (;;) {
     std::unique_ptr<File> file;
     int err = fileSystem().open(temp, true, false, &file);
     if (err == 0) err = file->write(0, out.data(), out.size());
     if (err == 0) err = file->sync();
-    file.reset();
     if (err == 0) err = fileSystem().rename(temp, path_);
     if (err == 0) err = fileSystem().syncDir(path_);
     if (err == 0) {
+      file_ = std::move(file);  // the renamed file is the index now
+      diskSize_ = out.size();
       dirty_ = false;
       return true;
     }
+    file.reset();
     fileSystem().remove(temp);
     auto answer = raise(gencode::Write, subcode::Write, "Write error", path_, "INDEX", err, true, false);
     if (answer != ErrorAction::Retry) return false;
   }
+}
+
+bool Ntx::collect(std::vector<FileChange>* changes) {
+  if (!dirty_) return true;
+  const std::vector<unsigned char> out = image();
+  FileChange change;
+  change.path = path_;
+  change.file = file_.get();
+  change.oldSize = diskSize_;
+  change.newSize = out.size();
+  // Only the pages that differ from the file are written.
+  std::vector<unsigned char> old(kPageSize);
+  for (std::size_t at = 0; at < out.size(); at += kPageSize) {
+    std::size_t got = 0;
+    if (at + kPageSize <= diskSize_) {
+      if (int err = file_->read(at, old.data(), old.size(), &got))
+        return fail(gencode::Read, subcode::Read, "Read error", path_, "COMMIT", err);
+      if (got == old.size() && std::memcmp(old.data(), out.data() + at, kPageSize) == 0) continue;
+    }
+    change.writes.push_back({at, std::string(reinterpret_cast<const char*>(out.data()) + at, kPageSize)});
+  }
+  changes->push_back(std::move(change));
+  pendingSize_ = out.size();
+  return true;
+}
+
+void Ntx::committed() {
+  if (!dirty_) return;
+  diskSize_ = pendingSize_;
+  dirty_ = false;
 }
 
 }  // namespace qv::tables::detail

@@ -341,8 +341,11 @@ bool PACK();         // removes deleted records for good, rebuilds the open inde
 bool ZAP();          // removes every record, empties the open indexes
 bool COMMIT();       // writes the current area's table and indexes to disk (see below)
 bool COMMITALL();    // COMMIT in every area
-// A commit leaves the files consistent: records, end-of-file mark, index files,
-// then the header's record count, each synced. Between commits writes are buffered.
+// A commit takes the table and every open index from the last committed state
+// to the next in one step: a kill or a failed write at any moment leaves the
+// one or the other, never a mixture (a rollback journal beside the table, which
+// the next open undoes). Between commits writes are buffered and the files are
+// not touched.
 
 // ---------------------------------------------------------------- indexes
 // Creates (replacing) the index file `path` on `keyExpr` over every record of

@@ -3,6 +3,7 @@
 //   work areas (workarea.cpp: navigation, filters, relations, the public API)
 //   DBF record layer (dbf.cpp) and NTX layer (ntx.cpp), key expressions (keyexpr.cpp)
 //   buffer layer (buffer.cpp: page cache between commits)
+//   commit journal (journal.cpp: every commit goes through it, see its invariants)
 //   file-I/O seam (fileio.cpp: POSIX, replaceable so tests can fail the Nth write)
 #pragma once
 
@@ -75,22 +76,54 @@ FileSystem& posixFileSystem();
 FileSystem& fileSystem();                        // the one in use
 FileSystem* setFileSystem(FileSystem* fs);       // nullptr: back to POSIX; answers the old
 
+// ================================================================ commit journal
+// One file's part of a commit: the bytes to write (in any order, possibly past
+// the end) and the size the file has once the commit is done.
+struct FileWrite {
+  std::uint64_t offset;
+  std::string bytes;
+};
+struct FileChange {
+  std::string path;
+  File* file = nullptr;        // open read-write by its owner
+  std::uint64_t oldSize = 0;   // its committed size, what it holds now
+  std::uint64_t newSize = 0;
+  std::vector<FileWrite> writes;
+};
+
+std::string journalPath(const std::string& tablePath);
+// Makes every change, or none, through the table's rollback journal: 0 when
+// all are on disk, else an errno value with the files as they were (or a hot
+// journal left to put them back at the next open).
+int commitChanges(const std::string& tablePath, const std::vector<FileChange>& changes);
+// The same, raising a Write error (that may be retried) when it fails.
+bool commit(const std::string& tablePath, const std::vector<FileChange>& changes);
+// Rolls back a hot journal of the table, if there is one. Raises its own
+// errors and answers false when the journal is damaged or not the table's, or
+// the rollback could not be written; the files are then left as they are.
+bool recoverJournal(const std::string& tablePath);
+
 // ================================================================ buffer layer
-// Pages of a file held in memory; writes stay here until flush(). The logical
-// size grows with writes past the end.
+// Pages of a file held in memory; writes stay here until the commit takes
+// them (dirty(), then committed()). The logical size grows with writes past the
+// end and shrinks with truncate(); the file itself changes only in a commit.
 class PageCache {
  public:
   static constexpr std::size_t kPage = 8 * 1024;
-  // 64 MiB held at most; then dirty pages go out early and the least recently
-  // used half is dropped.
+  // 64 MiB of clean pages held at most; then the least recently used half of
+  // them is dropped. Dirty pages stay until their commit.
   static constexpr std::size_t kMaxPages = 8192;
 
-  PageCache(File* file, std::uint64_t size) : file_(file), size_(size) {}
+  PageCache(File* file, std::uint64_t size) : file_(file), size_(size), diskSize_(size) {}
   int read(std::uint64_t offset, void* buf, std::size_t n);   // past the end reads zeros
   int write(std::uint64_t offset, const void* buf, std::size_t n);
-  int flush();                 // writes every dirty page, in file order
-  int truncate(std::uint64_t size);
+  void truncate(std::uint64_t size);
   std::uint64_t size() const { return size_; }
+  std::uint64_t diskSize() const { return diskSize_; }
+  // The dirty pages, cut to the logical size, as writes of a commit.
+  void dirty(std::vector<FileWrite>* out) const;
+  // After the commit wrote them: every page clean, the file as large as the cache.
+  void committed();
 
  private:
   struct Page {
@@ -99,14 +132,14 @@ class PageCache {
     std::uint64_t used = 0;  // tick of the last use
   };
   int load(std::uint64_t pageNo, Page** out);
-  int evictIfFull();
+  void evictIfFull();
   // Calls use(page, offset in page, offset in buf, length) for each page span.
   template <class Use>
   int spans(std::uint64_t offset, std::size_t n, Use use);
 
   File* file_;
-  std::uint64_t size_;       // logical size, including unflushed writes
-  std::uint64_t diskSize_ = UINT64_MAX;  // what the file holds on disk (lazy)
+  std::uint64_t size_;       // logical size, including uncommitted writes
+  std::uint64_t diskSize_;   // what the file holds on disk
   std::uint64_t tick_ = 0;
   std::map<std::uint64_t, Page> pages_;
 };
@@ -156,9 +189,11 @@ class Dbf {
   bool read(std::uint32_t recno, std::string* rec);        // 1-based
   bool write(std::uint32_t recno, const std::string& rec);
   bool append(const std::string& rec);                     // becomes record count + 1
-  // A commit is flushRecords(), then the indexes, then writeHeader() (dbf.cpp).
-  bool flushRecords();
-  bool writeHeader();
+  // The table's part of a commit (header, records, end mark), when it changed.
+  bool collect(std::vector<FileChange>* changes);
+  void committed();  // after commitChanges() took what collect() gave
+  bool commit();     // the table alone (no index open on it)
+  // Zap and pack change the records in the cache; a commit puts them on disk.
   bool zap();
   // Keeps only the records for which keep[recno-1] is true, in order.
   bool pack(const std::vector<bool>& keep);
@@ -177,7 +212,6 @@ class Dbf {
   int headerLen_ = 0;
   int recLen_ = 0;
   std::uint32_t count_ = 0;
-  std::uint32_t committedCount_ = 0;
   bool changed_ = false;
 };
 
@@ -304,8 +338,11 @@ class Ntx {
   void touch() { dirty_ = true; }
   bool dirty() const { return dirty_; }
   // Writes the whole index to a new file beside it, syncs it and renames it over
-  // the old one, so the file on disk is always a whole index.
+  // the old one, so the file on disk is always a whole index (a new index).
   bool write();
+  // The index's part of a commit, when its keys changed; committed() after it.
+  bool collect(std::vector<FileChange>* changes);
+  void committed();
 
   static int maxItems(int keySize) {
     int m = (kPageSize - 2) / (keySize + 10) - 1;
@@ -314,7 +351,11 @@ class Ntx {
 
  private:
   Ntx(std::size_t keyLen) : keys_(keyLen) {}
+  std::vector<unsigned char> image() const;  // the whole file, packed
   std::string path_;
+  std::unique_ptr<File> file_;  // open from open() or write() on
+  std::uint64_t diskSize_ = 0;
+  std::uint64_t pendingSize_ = 0;
   std::unique_ptr<KeyExpr> expr_;
   KeyList keys_;
   bool unique_ = false;

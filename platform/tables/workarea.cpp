@@ -397,12 +397,17 @@ bool putValue(Area& a, const Field* f, Date v) {
 
 // ---------------------------------------------------------------- indexes
 
+// The table and all its open indexes go to disk in one journaled commit.
 bool commitArea(Area& a) {
   if (!a.dbf) return true;
-  bool ok = a.dbf->flushRecords();
+  std::vector<FileChange> changes;
+  if (!a.dbf->collect(&changes)) return false;
   for (auto& x : a.indexes)
-    if (ok && x->dirty()) ok = x->write();
-  return ok && a.dbf->writeHeader();
+    if (!x->collect(&changes)) return false;
+  if (!commit(a.dbf->path(), changes)) return false;
+  a.dbf->committed();
+  for (auto& x : a.indexes) x->committed();
+  return true;
 }
 
 // Fills an index with the keys of every record (deleted ones too).
@@ -455,8 +460,7 @@ bool openIndex(Area& a, const std::string& path) {
 }
 
 void closeIndexes(Area& a) {
-  for (auto& x : a.indexes)
-    if (x->dirty()) x->write();
+  commitArea(a);
   a.indexes.clear();
   a.order = 0;
   a.posVersion = UINT64_MAX;
@@ -577,7 +581,7 @@ bool COPYSTRUCTEXTENDED(const std::string& path) {
                       formatNumber(decimals, 3, 0, &fits);
     if (!out->append(rec)) return false;
   }
-  return out->flushRecords() && out->writeHeader();
+  return out->commit();
 }
 
 Structure DBSTRUCT() {
@@ -856,9 +860,10 @@ bool PACK() {
     if (!a.dbf->read(r, &rec)) return false;
     keep[r - 1] = rec[0] != '*';
   }
-  if (!a.dbf->pack(keep)) return false;
+  if (!commitArea(a) || !a.dbf->pack(keep)) return false;
   bool ok = true;
-  for (auto& x : a.indexes) ok = fillIndex(a, *x) && x->write() && ok;
+  for (auto& x : a.indexes) ok = fillIndex(a, *x) && ok;
+  ok = ok && commitArea(a);
   goTop(a);
   return ok;
 }
@@ -866,13 +871,12 @@ bool PACK() {
 bool ZAP() {
   Area& a = cur();
   if (!a.dbf) return noTable("ZAP");
-  if (!a.dbf->zap()) return false;
-  bool ok = true;
+  if (!commitArea(a) || !a.dbf->zap()) return false;
   for (auto& x : a.indexes) {
     x->keys().clear();
     x->touch();
-    ok = x->write() && ok;
   }
+  bool ok = commitArea(a);
   goTop(a);
   return ok;
 }
@@ -893,7 +897,9 @@ bool INDEXON(const std::string& keyExpr, const std::string& path, bool unique) {
   std::string error;
   auto x = Ntx::build(path, keyExpr, a.dbf->fields(), unique, &error);
   if (!x) return fail(gencode::Syntax, subcode::KeySyntax, "Key expression error: " + error, path, "INDEX ON");
-  if (!fillIndex(a, *x) || !x->write()) return false;
+  // Built over committed records only, so the new file never holds a key of
+  // a change that a kill could still undo.
+  if (!commitArea(a) || !fillIndex(a, *x) || !x->write()) return false;
   closeIndexes(a);
   a.indexes.push_back(std::move(x));
   a.order = 1;
@@ -939,7 +945,8 @@ bool REINDEX() {
   Area& a = cur();
   if (!a.dbf) return noTable("REINDEX");
   bool ok = true;
-  for (auto& x : a.indexes) ok = fillIndex(a, *x) && x->write() && ok;
+  for (auto& x : a.indexes) ok = fillIndex(a, *x) && ok;
+  ok = ok && commitArea(a);
   goTop(a);
   return ok;
 }
@@ -1096,7 +1103,7 @@ bool COPYTO(const std::string& path, Condition forCond) {
   for (goTop(a); !a.eof; skip(a, 1))
     if (!forCond || forCond())
       if (!out->append(a.rec)) return false;
-  return out->flushRecords() && out->writeHeader();
+  return out->commit();
 }
 
 bool APPENDFROM(const std::string& path, Condition forCond) {
