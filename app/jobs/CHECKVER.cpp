@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "app/jobs/AREPFILE.h"
@@ -19,6 +18,7 @@
 #include "app/settings/SETTBL.h"
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
 
@@ -1045,31 +1045,31 @@ namespace {
 // differ from the template in other fields: the upgrade converts them. A record
 // held by another process is left to the upgrade, which says so.
 std::string houseRecordFault(const std::string& house) {
-  static const std::pair<const char*, tb::FieldType> kAlwaysThere[] = {
-      {"NAME", tb::FieldType::Character},
-      {"VERSION", tb::FieldType::Numeric},
-      {"STYPE", tb::FieldType::Numeric},
-      {"HTYPE", tb::FieldType::Numeric}};
+  // Read by name: the record need not have the current layout (handles would
+  // take it for the wrong table).
+  const tb::FieldRef kAlwaysThere[] = {fields::hous::NAME, fields::hous::VERSION, fields::hous::STYPE,
+                                       fields::hous::HTYPE};
   tb::AreaGuard keep;
   tb::SELECT(0);
   std::string fault;
   const TableState state = OPENSETTINGSTABLE(DATAPATH("HOUSEINF." + house), "HOUSCHECK", &fault);
   if (state == TableState::Damaged) return fault;
   if (state != TableState::Opened) return {};
-  for (const auto& [field, type] : kAlwaysThere) {
-    const int pos = tb::FIELDPOS(field);
+  for (const tb::FieldRef& field : kAlwaysThere) {
+    const std::string name(field.name());
+    const int pos = tb::FIELDPOS(name);
     if (pos == 0) {
-      fault = std::string("the field ") + field + " is missing";
-    } else if (tb::FIELDTYPE(pos) != type) {
-      fault = std::string("the field ") + field + " is of type " + static_cast<char>(tb::FIELDTYPE(pos)) +
-              ", not " + static_cast<char>(type);
+      fault = "the field " + name + " is missing";
+    } else if (tb::FIELDTYPE(pos) != field.type()) {
+      fault = "the field " + name + " is of type " + static_cast<char>(tb::FIELDTYPE(pos)) + ", not " +
+              static_cast<char>(field.type());
     }
     if (!fault.empty()) break;
   }
   if (fault.empty()) {
     tb::GOTOP();
-    if (hundredths(tb::FIELDN("VERSION")) == hundredths(FILEVER()))
-      fault = STRUCTUREFAULT(TEMPLATEPATH("HOUSMSTR"), StructureCheck::TypesAndNames);
+    if (hundredths(tb::FIELDN(std::string(fields::hous::VERSION.name()))) == hundredths(FILEVER()))
+      fault = STRUCTUREFAULT(fields::hous::kLayout, StructureCheck::TypesAndNames);
   }
   tb::CLOSE();
   return fault;

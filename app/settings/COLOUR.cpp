@@ -9,6 +9,7 @@
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/SCREMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -46,7 +47,7 @@ std::string coloursFile() { return SETTINGS() + "SCREEN.COL"; }
 bool openColourTable() {
   const std::string path = coloursFile();
   std::string reason;
-  const std::string structure = TEMPLATES() + "SCREMSTR.DBF";
+  const tb::Layout* structure = &fields::scre::kLayout;
   const TableState state =
       OPENSETTINGSTABLE(path, "SCRE", &reason, structure, StructureCheck::TypesAndNames);
   if (state == TableState::Opened) return true;

@@ -9,6 +9,7 @@
 #include "app/settings/SETTBL.h"
 #include "app/settings/SUPPORT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/DEFAMSTR.h"
 #include "platform/printing/printing.h"
 #include "platform/tables/tables.h"
 
@@ -45,7 +46,7 @@ bool openDefaults() {
   tb::SELECT(0);
   std::string reason;
   const std::string structure = TEMPLATES() + "DEFAMSTR.DBF";
-  switch (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", &reason, structure)) {
+  switch (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", &reason, &fields::defa::kLayout)) {
     case TableState::Opened:
       if (HASTEMPLATEFIELDS(structure)) break;
       tb::CLOSE();  // fields missing: the upgrade puts them back
@@ -54,7 +55,8 @@ bool openDefaults() {
     case TableState::Damaged:
       if (!DEFAULTUPDATE()) return false;
       tb::SELECT(0);
-      if (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", nullptr, structure) != TableState::Opened)
+      if (OPENSETTINGSTABLE(DEFAULTSFILE(), "DEFAULTS", nullptr, &fields::defa::kLayout) !=
+          TableState::Opened)
         return false;
       if (!HASTEMPLATEFIELDS(structure)) {
         tb::CLOSE();

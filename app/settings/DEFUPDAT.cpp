@@ -9,6 +9,10 @@
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
+#include "fields/DEFAMSTR.h"
+#include "fields/GROUMSTR.h"
+#include "fields/INVDMSTR.h"
+#include "fields/SCREMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -117,7 +121,7 @@ bool openOrCreateDefaults(OldDefaults& old) {
   const std::string path = DEFAULTSFILE();
   const std::string structure = templatePath("DEFAMSTR.DBF");
   std::string reason;
-  switch (OPENSETTINGSTABLE(path, "DEFAULTS", &reason, structure)) {
+  switch (OPENSETTINGSTABLE(path, "DEFAULTS", &reason, &fields::defa::kLayout)) {
     case TableState::Opened:
       old = noteOldDefaults();
       return OPENSETTINGSTABLE(path, "DEFAULTS") == TableState::Opened;
@@ -196,7 +200,7 @@ void upgradeCategories(const char* name, bool tenthsForAll) {
   std::string reason;
   bool tenthsMissing = false;
   bool fill = false;
-  switch (OPENSETTINGSTABLE(path, "GROUMAST", &reason, groupTemplate)) {
+  switch (OPENSETTINGSTABLE(path, "GROUMAST", &reason, &fields::grou::kLayout)) {
     case TableState::InUse:
       return;
     case TableState::Missing: {
@@ -247,7 +251,7 @@ void replaceDamagedTables() {
     tb::SELECT(0);
     const std::string path = settingsPath("INVOICE.DAT");
     const std::string structure = templatePath("INVDMSTR.DBF");
-    const TableState state = OPENSETTINGSTABLE(path, "INVD", &reason, structure);
+    const TableState state = OPENSETTINGSTABLE(path, "INVD", &reason, &fields::invd::kLayout);
     if (state == TableState::Damaged) REPLACEDAMAGED(path, structure, "INVD", reason);
     tb::CLOSE();
   }
@@ -266,7 +270,7 @@ void fixColourSchemes() {
   tb::AreaGuard keep;
   tb::SELECT(0);
   // A damaged table is left for the colour loader, which puts it right.
-  if (OPENSETTINGSTABLE(settingsPath("SCREEN.COL"), "SCRE", nullptr, templatePath("SCREMSTR.DBF"),
+  if (OPENSETTINGSTABLE(settingsPath("SCREEN.COL"), "SCRE", nullptr, &fields::scre::kLayout,
                         StructureCheck::TypesAndNames) != TableState::Opened)
     return;
   tb::DBEVAL([] { tb::REPLACE("COLOURCL12", tb::FIELDC("COLOURCL1")); });

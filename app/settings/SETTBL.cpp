@@ -21,8 +21,8 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-// The fields a structure table lists (FIELD_NAME, FIELD_TYPE, FIELD_LEN, one
-// record per field); empty when it cannot be read.
+// The fields a structure table lists (FIELD_NAME and FIELD_LEN; one record per
+// field); empty when it cannot be read.
 tb::Structure templateFields(const std::string& templatePath) {
   tb::Structure fields;
   QuietTableErrors quiet;
@@ -32,8 +32,6 @@ tb::Structure templateFields(const std::string& templatePath) {
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     tb::FieldDef field;
     field.name = trimmed(tb::FIELDC("FIELD_NAME"));
-    const std::string type = tb::FIELDC("FIELD_TYPE");
-    field.type = static_cast<tb::FieldType>(type.empty() ? 'C' : type[0]);
     field.width = static_cast<int>(tb::FIELDN("FIELD_LEN"));
     fields.push_back(field);
   }
@@ -53,29 +51,30 @@ QuietTableErrors::QuietTableErrors()
 
 QuietTableErrors::~QuietTableErrors() { setErrorHandler(std::move(previous_)); }
 
-std::string STRUCTUREFAULT(const std::string& templatePath, StructureCheck check) {
-  for (const tb::FieldDef& wanted : templateFields(templatePath)) {
-    const int pos = tb::FIELDPOS(wanted.name);
+std::string STRUCTUREFAULT(const tb::Layout& layout, StructureCheck check) {
+  for (int i = 0; i < layout.count; ++i) {
+    const tb::LayoutField& wanted = layout.fields[i];
+    const std::string name(wanted.name);
+    const int pos = tb::FIELDPOS(name);
     if (pos == 0) {
-      if (check == StructureCheck::TypesAndNames) return "the field " + wanted.name + " is missing";
+      if (check == StructureCheck::TypesAndNames) return "the field " + name + " is missing";
       continue;
     }
     const tb::FieldType found = tb::FIELDTYPE(pos);
     if (found != wanted.type)
-      return "the field " + wanted.name + " is of type " + static_cast<char>(found) + ", not " +
+      return "the field " + name + " is of type " + static_cast<char>(found) + ", not " +
              static_cast<char>(wanted.type);
   }
   return {};
 }
 
 TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias, std::string* reason,
-                             const std::string& templatePath, StructureCheck check) {
+                             const tb::Layout* layout, StructureCheck check) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return TableState::Missing;
   QuietTableErrors quiet;
   if (tb::USE(path, alias)) {
-    if (templatePath.empty()) return TableState::Opened;
-    const std::string fault = STRUCTUREFAULT(templatePath, check);
+    const std::string fault = layout ? STRUCTUREFAULT(*layout, check) : std::string();
     if (fault.empty()) return TableState::Opened;
     tb::CLOSE();
     if (reason) *reason = fault;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/error/error.h"
+#include "platform/tables/tables.h"
 
 namespace qv {
 
@@ -31,24 +32,24 @@ class QuietTableErrors {
 
 enum class TableState { Opened, Missing, InUse, Damaged };
 
-// How a table is measured against its template structure table.
+// How a table is measured against the layout of its template.
 enum class StructureCheck {
-  Types,          // a field the template names must have the template's type when present
-  TypesAndNames,  // ... and every field the template names must be present
+  Types,          // a field the layout names must have the layout's type when present
+  TypesAndNames,  // ... and every field the layout names must be present
 };
 
-// What makes the table open in the current area unusable as the structure table
-// `templatePath` describes it: "the field PDFDELETE is of type C, not N" or "the
-// field COLOURNAME is missing"; "" when nothing (also when the template cannot be
-// read: there is nothing to judge by).
-std::string STRUCTUREFAULT(const std::string& templatePath, StructureCheck check);
+// What makes the table open in the current area unusable as `layout` (a
+// template's generated field handles, "fields/<TEMPLATE>.h") describes it: "the
+// field PDFDELETE is of type C, not N" or "the field COLOURNAME is missing"; ""
+// when nothing does.
+std::string STRUCTUREFAULT(const tables::Layout& layout, StructureCheck check);
 
 // Opens `path` in the current area under `alias`. InUse: another process holds
 // it (nothing is to be rebuilt). Damaged: it exists but cannot be read, or (with
-// a template) its structure fails STRUCTUREFAULT, and it is left closed; `reason`
+// a layout) its structure fails STRUCTUREFAULT, and it is left closed; `reason`
 // then says why.
 TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias,
-                             std::string* reason = nullptr, const std::string& templatePath = {},
+                             std::string* reason = nullptr, const tables::Layout* layout = nullptr,
                              StructureCheck check = StructureCheck::Types);
 
 // Whether the table open in the current area has every field that the structure

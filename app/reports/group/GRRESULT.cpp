@@ -6,6 +6,7 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
 #include "app/settings/SETTBL.h"
+#include "fields/GRREMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -43,7 +44,7 @@ bool putRight() {
   const std::string path = DATAPATH(kFile);
   const std::string structure = TEMPLATEPATH(kTemplate);
   std::string reason;
-  switch (OPENSETTINGSTABLE(path, kAlias, &reason, structure)) {
+  switch (OPENSETTINGSTABLE(path, kAlias, &reason, &fields::grre::kLayout)) {
     case TableState::InUse:
       return false;
     case TableState::Missing:

@@ -12,6 +12,7 @@
 
 #include "app/reports/group/GRRESULT.h"
 #include "app/settings/SETFOLDR.h"
+#include "fields/GRREMSTR.h"
 #include "house_fixture.h"
 #include "tests/app/restructure.h"
 
@@ -225,7 +226,7 @@ TEST_P(GroupTableDamage, IsPutAsideAndTheRecordWrittenAgain) {
     tb::AreaGuard keep;
     ASSERT_TRUE(GRREOPENFILE());
     ASSERT_TRUE(tb::APPENDBLANK());
-    tb::REPLACE("HSE", "456");
+    tb::REPLACE(fields::grre::HSE, "456");
     tb::CLOSE();
   }
   c.damage(DATADISK());
