@@ -1,5 +1,6 @@
 #include "app/settings/DEFAULTS.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/settings/CIPHER.h"
@@ -171,32 +172,49 @@ bool LOADDEFAULTS() {
   return opened;
 }
 
-StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight) {
+PixelArea FITWINDOWSIZE(PixelArea stored, PixelArea desktop, int rows, int cols) {
+  rows = std::max(rows, 1);
+  cols = std::max(cols, 1);
+  constexpr double kShare = 0.85;  // of the desktop, for a first run or a size too large
+  double width = stored.width, height = stored.height;
+  if (stored.width <= 0 || stored.height <= 0) {
+    width = desktop.width * kShare;
+    height = desktop.height * kShare;
+  } else if (desktop.width > 0 && desktop.height > 0 &&
+             (stored.width > desktop.width || stored.height > desktop.height)) {
+    const double factor = std::min(desktop.width * kShare / stored.width, desktop.height * kShare / stored.height);
+    width = stored.width * factor;
+    height = stored.height * factor;
+  }
+  return {std::max(1, static_cast<int>(width / cols)) * cols, std::max(1, static_cast<int>(height / rows)) * rows};
+}
+
+StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight, bool store) {
   tb::AreaGuard keep;
   StoredWindow w;
   const int rows = NROWS(), cols = NCOLS();
+  const PixelArea desktop{desktopWidth, desktopHeight};
   if (!openDefaults()) {
-    w.width = static_cast<int>(desktopWidth * 0.85 / cols) * cols;
-    w.height = static_cast<int>(desktopHeight * 0.85 / rows) * rows;
+    const PixelArea fitted = FITWINDOWSIZE({}, desktop, rows, cols);
+    w.width = fitted.width;
+    w.height = fitted.height;
     w.font = "Courier New";
     w.firstRun = true;
     return w;
   }
-  w.width = whole("WINWIDTH");
-  w.height = whole("WINHEIGHT");
+  const PixelArea saved{whole("WINWIDTH"), whole("WINHEIGHT")};
   w.font = text("FONT");
   if (w.font.empty()) w.font = "Courier New";
   GROUPRESULTS(tb::FIELDL("GROUPREPO"));
-  if (w.width == 0 || w.height == 0) {
-    w.firstRun = true;
-    w.height = static_cast<int>(desktopHeight * 0.85 / rows) * rows;
-    w.width = static_cast<int>(desktopWidth * 0.85 / cols) * cols;
+  w.firstRun = saved.width == 0 || saved.height == 0;
+  const PixelArea fitted = FITWINDOWSIZE(saved, desktop, rows, cols);
+  w.width = fitted.width;
+  w.height = fitted.height;
+  if (store && !(fitted == saved)) {
+    tb::REPLACE("WINWIDTH", w.width);
+    tb::REPLACE("WINHEIGHT", w.height);
+    tb::COMMIT();
   }
-  w.width = w.width / cols * cols;
-  w.height = w.height / rows * rows;
-  tb::REPLACE("WINWIDTH", w.width);
-  tb::REPLACE("WINHEIGHT", w.height);
-  tb::COMMIT();
   tb::CLOSE();
   return w;
 }

@@ -30,9 +30,9 @@ std::string CHOOSEFIXEDFONT(const std::vector<std::string>& installed, std::stri
 // could be had; the store then keeps its defaults.
 bool LOADDEFAULTS();
 
-// The window size kept in DEFAULTS.DAT (start-up): a stored 0 (first run) becomes
-// 85 % of the desktop in whole cells of NROWS() x NCOLS(); a size that is not a
-// whole number of cells is rounded down. Both are stored; GROUPRESULTS is set from
+// The window size kept in DEFAULTS.DAT (start-up), fitted to the desktop by
+// FITWINDOWSIZE; with `store` (only a run in the desktop window has a window
+// size to keep) the fitted size is written back. GROUPRESULTS is set from
 // GROUPREPO.
 struct StoredWindow {
   int width = 0;   // client size in pixels
@@ -40,11 +40,23 @@ struct StoredWindow {
   std::string font;  // cell font face; "Courier New" when blank
   bool firstRun = false;
 };
-StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight);
+StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight, bool store = true);
+
+// The rule for a stored client size on a desktop, in pixels, for a grid of
+// `rows` x `cols` cells: a size of 0 (the first run) becomes 85 % of the desktop;
+// a size larger than the desktop either way (saved on a larger screen) is
+// shrunk, both sides by one factor so the cells keep their shape, to fit 85 %
+// of it; the result is rounded down to whole cells (one pixel a cell at least).
+struct PixelArea {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelArea&) const = default;
+};
+PixelArea FITWINDOWSIZE(PixelArea stored, PixelArea desktop, int rows, int cols);
 
 // The exit procedure's save: PRINTDEVICE() into DEVICE and the window's client
 // size, rounded down to whole cells, into WINWIDTH and WINHEIGHT (a size of 0 is
-// not stored). Saves nothing while ALREADYRUNNING(). False when it could not save.
+// not stored: the terminal and the headless screen pass 0). Saves nothing while ALREADYRUNNING(). False when it could not save.
 bool SAVEDEFAULTS(int clientWidth, int clientHeight);
 
 }  // namespace qv

@@ -66,6 +66,8 @@ void refuseSecondCopy(const InstanceLock& lock) {
   ALREADYRUNNING(true);
 }
 
+bool inWindow() { return screen::device() == screen::Device::Window; }
+
 void bindHotKeys() {
   screen::setKey(key::F1, [] { standin::HELP(); });
   screen::setKey(key::F5, [] { standin::CALCULATOR(); });
@@ -108,7 +110,9 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   // known by it below.
   DEFAULTUPDATE();
   const PixelSize desktop = DESKTOPSIZE();
-  const StoredWindow window = SETTLEWINDOWSIZE(desktop.width, desktop.height);
+  // Only the desktop window has a size to keep; the terminal and the headless
+  // screen leave the stored one for the next start in a window.
+  const StoredWindow window = SETTLEWINDOWSIZE(desktop.width, desktop.height, inWindow());
   SETWINDOW({window.width, window.height}, window.font);
   if (lock->state() == InstanceLock::State::CreateFailed)
     windows::messageBox("Error creating active system file.\r\n\r\n" + lock->reference(),
@@ -271,7 +275,7 @@ int SHUTDOWN() {
   const QuietTableErrors quiet;  // nothing may stop the exit now
   tables::CLOSEALL();
   if (!ALREADYRUNNING()) {
-    const PixelSize window = WINDOWSIZE();
+    const PixelSize window = inWindow() ? WINDOWSIZE() : PixelSize{};
     SAVEDEFAULTS(window.width, window.height);
     QVTITLE(false);
   }

@@ -348,6 +348,7 @@ class Window final : public Backend {
     if (refont) openFonts();
     if (look.client.width > 0 && look.client.height > 0 && !(look.client == old.client)) {
       SDL_SetWindowSize(window_, look.client.width, look.client.height);
+      keepOnScreen();
       fitCells(look.client);
       show();
     } else if (refont) {
@@ -415,6 +416,26 @@ class Window final : public Backend {
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
+  }
+
+  // A window never lies partly off the screen: one not shown yet is centred on
+  // its display at its new size (it was centred at its first size), and one that
+  // would reach past the usable area (panels left out) is moved into it, its
+  // title bar first.
+  void keepOnScreen() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (!shown_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                       SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);  // 0 where the system does not say
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const int newX = std::max(usable.x + left, std::min(x, usable.x + usable.w - right - w));
+    const int newY = std::max(usable.y + top, std::min(y, usable.y + usable.h - bottom - h));
+    if (newX != x || newY != y) SDL_SetWindowPosition(window_, newX, newY);
   }
 
   void show() {

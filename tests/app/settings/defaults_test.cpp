@@ -309,6 +309,45 @@ TEST_F(DefaultsTable, WindowSizeInWholeCellsAndTheExitSave) {
   EXPECT_EQ(PRINTDEVICE(), "PDF");
 }
 
+// A size saved on a larger screen once opened the window partly off this one.
+TEST(WindowFit, TheStoredSizeFitsTheDesktopInWholeCells) {
+  struct Case {
+    PixelArea stored, desktop;
+    int rows, cols;
+    PixelArea fitted;
+  } cases[] = {
+      {{0, 0}, {1920, 1080}, 38, 100, {1600, 912}},         // first run: 85 % of the desktop
+      {{1200, 0}, {1920, 1080}, 38, 100, {1600, 912}},      // half a size counts as none
+      {{1000, 950}, {1920, 1080}, 38, 100, {1000, 950}},    // fits: kept
+      {{1013, 950}, {1920, 1080}, 38, 100, {1000, 950}},    // whole cells
+      {{1920, 1080}, {1920, 1080}, 38, 100, {1900, 1064}},  // exactly the desktop: kept, in whole cells
+      {{3000, 1710}, {1920, 1080}, 38, 100, {1600, 912}},   // larger both ways: shrunk by one factor
+      {{2000, 760}, {1920, 1080}, 38, 100, {1600, 608}},    // wider only: the cells keep their shape
+      {{1000, 1900}, {1366, 768}, 38, 100, {300, 646}},     // taller only
+      {{3000, 1710}, {1280, 720}, 30, 80, {1040, 600}},     // the 80-column screen
+      {{800, 600}, {0, 0}, 38, 100, {800, 570}},            // no desktop known: kept
+      {{5000, 5000}, {50, 20}, 38, 100, {100, 38}},         // a tiny desktop: one pixel a cell
+  };
+  for (const auto& c : cases) {
+    const PixelArea got = FITWINDOWSIZE(c.stored, c.desktop, c.rows, c.cols);
+    EXPECT_EQ(got, c.fitted) << c.stored.width << "x" << c.stored.height << " on " << c.desktop.width << "x"
+                             << c.desktop.height << " gives " << got.width << "x" << got.height;
+  }
+}
+
+TEST_F(DefaultsTable, OutsideTheWindowNoWindowSizeIsStored) {
+  NROWS(38);
+  NCOLS(100);
+  ASSERT_TRUE(DEFAULTUPDATE());
+  const StoredWindow w = SETTLEWINDOWSIZE(1920, 1080, false);
+  EXPECT_TRUE(w.firstRun);
+  EXPECT_EQ(w.width, 1600);
+  ASSERT_TRUE(SAVEDEFAULTS(0, 0));
+  Look t(DEFAULTSFILE());
+  EXPECT_DOUBLE_EQ(tb::FIELDN("WINWIDTH"), 0);
+  EXPECT_DOUBLE_EQ(tb::FIELDN("WINHEIGHT"), 0);
+}
+
 TEST(FixedFont, TheLastKnownFaceWinsUnlessLucidaSansTypewriterIsThere) {
   struct Case {
     std::vector<std::string> fonts;
