@@ -1,10 +1,16 @@
 #include "app/exchange/DISKMENU.h"
 
+#include "app/exchange/BACKJOB.h"
+#include "app/exchange/BACKSET.h"
+#include "app/exchange/DELEJOB.h"
+#include "app/exchange/REMHARD.h"
+#include "app/exchange/RESTJOB.h"
 #include "app/jobs/NEWJOB.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/STATUS.h"
+#include "app/toolkit/USERDIRS.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 
@@ -19,10 +25,6 @@ void notAvailable() {
 
 }  // namespace
 
-std::string BACKUPLOCATION() {
-  return HARDBACKDISK().find("/OneDrive/") != std::string::npos ? "OneDrive" : "Hard Disk";
-}
-
 void DISKMENU() {
   int choice = 1;
   for (;;) {
@@ -34,16 +36,40 @@ void DISKMENU() {
                              "DELETE a job from Hard Disk",
                              "CREATE a New Job",
                              "FORCE DELETE a job from Hard Disk",
-                             "Backups on " + BACKUPLOCATION(),
+                             "Backups on " + CHARDBACKDESC(),
                              "E-mail Attachment",
                              "Configuration Backup/Restore",
                              "Backup Settings"};
     choice = DISPMENU(choice, items);
     if (choice == kMenuEsc || choice == kMenuHome) return;
-    if (choice == 4) {
-      NEWJOB();
-    } else {
-      notAvailable();
+    switch (choice) {
+      case 1: RESTJOB(); break;
+      case 2: BACKJOB(); break;
+      case 3: DELEJOB(false); break;
+      case 4: NEWJOB(); break;
+      case 5: DELEJOB(true); break;
+      case 6: HARDDISKMENU(); break;
+      case 9: BACKUPSETTINGS(); break;
+      default: notAvailable(); break;
+    }
+  }
+}
+
+void HARDDISKMENU() {
+  int choice = 1;
+  for (;;) {
+    tables::CLOSEALL();
+    COPYRIGHTNOTICE();
+    const std::string where = CHARDBACKDESC();
+    HEADING("Backups on " + where);
+    const MenuItems items = {"RESTORE a job from Backup on " + where, "REMOVE selected Backups from " + where,
+                             "Synchronise " + where + " Backups & External Media Backups"};
+    choice = DISPMENU(choice, items);
+    if (choice == kMenuEsc || choice == kMenuHome) return;
+    switch (choice) {
+      case 1: RESTJOB("", true); break;
+      case 2: REMOVEHARD(); break;
+      default: notAvailable(); break;
     }
   }
 }

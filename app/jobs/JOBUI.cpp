@@ -20,6 +20,26 @@ void keep(std::string text) {
   texts.push_back(std::move(text));
 }
 
+std::vector<windows::Answer>& queued() {
+  static std::vector<windows::Answer> answers;
+  return answers;
+}
+
+// The button a box's default names: 1 is the first of its buttons.
+windows::Answer defaultAnswer(windows::Buttons buttons, int defaultButton) {
+  using windows::Answer;
+  using windows::Buttons;
+  const bool first = defaultButton <= 1;
+  switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return first ? Answer::Ok : Answer::Cancel;
+    case Buttons::RetryCancel: return first ? Answer::Retry : Answer::Cancel;
+    case Buttons::YesNo: return first ? Answer::Yes : Answer::No;
+    case Buttons::YesNoCancel: return first ? Answer::Yes : defaultButton == 2 ? Answer::No : Answer::Cancel;
+  }
+  return Answer::Ok;
+}
+
 }  // namespace
 
 void WAITPROMPT(std::string_view text) {
@@ -43,6 +63,20 @@ bool ASKYESNO(std::string_view text, std::string_view title, bool yesIsDefault) 
   return windows::messageBox(text, title, windows::Buttons::YesNo, windows::Icon::Question, yesIsDefault ? 1 : 2) ==
          windows::Answer::Yes;
 }
+
+windows::Answer ASKBOX(std::string_view text, std::string_view title, windows::Buttons buttons,
+                       windows::Icon icon, int defaultButton) {
+  keep(std::string(title) + "? " + std::string(text));
+  if (!g_quiet) return windows::messageBox(text, title, buttons, icon, defaultButton);
+  auto& answers = queued();
+  // Nobody is there to mend what a Retry would try again: quiet, it cancels.
+  if (answers.empty()) return buttons == windows::Buttons::RetryCancel ? windows::Answer::Cancel : defaultAnswer(buttons, defaultButton);
+  const windows::Answer next = answers.front();
+  answers.erase(answers.begin());
+  return next;
+}
+
+void QUEUEANSWERS(std::vector<windows::Answer> answers) { queued() = std::move(answers); }
 
 bool INTERACTIVE() { return !g_quiet; }
 

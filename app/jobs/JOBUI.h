@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/windows/windows.h"
+
 namespace qv::jobui {
 
 // The wait prompt: "X Creating Index files" and the like (PROMPTTHIS).
@@ -17,6 +19,15 @@ void ERRORBOX(std::string_view text, std::string_view title = "Error");
 void WARNINGBOX(std::string_view text, std::string_view title = "Warning");
 // A question box with the question icon, Yes/No; answers whether Yes was chosen.
 bool ASKYESNO(std::string_view text, std::string_view title, bool yesIsDefault);
+
+// Any other message box. While quiet the answer is the next queued one (see
+// QUEUEANSWERS), else the default button's (Cancel for Retry/Cancel: a retry
+// would find nothing changed).
+windows::Answer ASKBOX(std::string_view text, std::string_view title, windows::Buttons buttons,
+                       windows::Icon icon, int defaultButton = 1);
+// Answers for the next ASKBOX calls while quiet, in order (for runs without a
+// screen that must take another branch than the default).
+void QUEUEANSWERS(std::vector<windows::Answer> answers);
 
 // Whether boxes are drawn (false while quiet).
 bool INTERACTIVE();

@@ -116,9 +116,13 @@ void DEFAULTS() {
   DEFSUMMYIELD(tb::FIELDL("SUMMYIELD"));
   DEFLONGDESC(tb::FIELDL("LONGDESC"));
 
-  // A blank drive letter leaves the backup folder as it was rather than naming a
-  // drive " :".
-  if (const std::string drive = text("BACKDRVE"); !drive.empty())
+  // The backup folder is kept whole in BACKPATH (a mount point and "QVSQ Backup
+  // Files/"). A record of another system holds only a drive letter, which names
+  // no drive here; a blank letter leaves the folder as it was rather than
+  // naming a drive " :".
+  if (const std::string path = text("BACKPATH"); !path.empty() && path.front() == '/')
+    BACKDISK(path);
+  else if (const std::string drive = text("BACKDRVE"); !drive.empty())
     BACKDISK(drive.substr(0, 1) + ":/QVSQ Backup Files/");
 
   UPDATENAMES();
