@@ -45,7 +45,7 @@ TEST_F(DiskMenu, AnExistingOrMalformedHouseNumberIsAskedAgain) {
 }
 
 TEST_F(DiskMenu, OtherItemsAreNotAvailableYet) {
-  keys({"1", "snap notice", "Enter", "Esc"});
+  keys({"7", "snap notice", "Enter", "Esc"});  // E-mail Attachment
   DISKMENU();
   EXPECT_NE(snapped("notice").find("This task is not available yet"), std::string::npos);
 }

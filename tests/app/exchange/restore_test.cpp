@@ -176,7 +176,7 @@ TEST_F(Restore, ThePickListOffersTheDatesOldestFirstAndMapsBackByPosition) {
   const std::string pick = snapped("pick");
   EXPECT_NE(pick.find("Select Stock Date to Restore"), std::string::npos) << pick;
   ASSERT_NE(pick.find("31/01/24"), std::string::npos) << pick;
-  EXPECT_LT(pick.find("31/01/24"), pick.find("30/04/24")) << pick;
+  EXPECT_LT(pick.rfind("31/01/24"), pick.rfind("30/04/24")) << pick;  // the list below the field
   ASSERT_TRUE(FILEOPEN("012", 7));
   EXPECT_EQ(CLOSINGDATE(), Date::fromYMD(2024, 1, 31));
   tb::CLOSEALL();
