@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "app/entry/CELLUPDA.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETFILES.h"
@@ -136,6 +137,14 @@ bool updateOneBar() {
   tb::AreaGuard keep;
   tb::SELECT(kBarsArea);
   const bool isNew = !tb::SEEK(bar);
+  if (isNew && HOUSETYPE() == 2 && LEDGERCOLUMN(bar) == 0) {
+    // The cellar ledger has a column for each of bars 01 to 09 only.
+    windows::messageBox("A house with a Mainstock takes Bars 01 to 09 only\r\n"
+                        "(the Cellar Ledger has nine bar columns)",
+                        "Error", windows::Buttons::Ok, windows::Icon::Stop);
+    SCRCLEAR(1);
+    return true;
+  }
   BarEntry entry;
   if (!isNew) {
     entry = {padRight(tb::FIELDC("BARNAME"), tb::FIELDLEN(tb::FIELDPOS("BARNAME"))), tb::FIELDN("TARGETGPBE"),

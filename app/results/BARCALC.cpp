@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "app/entry/CELLUPDA.h"
 #include "app/entry/LINEVALS.h"
 #include "app/reports/audit/TOTCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/results/GROUPCAL.h"
-#include "app/results/STANDIN.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
@@ -184,7 +185,7 @@ void calculateBar(const std::string& bar) {
   }
   if (bar == "50") {
     PROMPTTHIS("Recalculating Cellar Differences");
-    standin::cellarDiffs();
+    CELLUPDA();
   }
   PROMPTTHIS("Recalculating Bar " + bar);
   BarSums sums = sumBarLines(bar);
@@ -222,6 +223,10 @@ void BARCALC(const std::string& bar, bool fromCalcAll) {
 
 void BARCALCALL() {
   const int houseType = HOUSETYPE();
+  // The ledger's issues are the bars' purchases: posted before the bars are
+  // summed, or they would be summed without them (the posting marks each bar
+  // it writes into not calculated).
+  if (houseType == 2 && LEDGERNEEDSPOSTING()) CELLUPDA();
   if (houseType == 2) CONTACCOUNT("00");
   std::vector<std::string> bars;
   tb::SELECT("BARS");
@@ -255,10 +260,17 @@ void CONTACCOUNT(const std::string& bar) {
     tb::SETORDER(order);
   }
 
-  forEachLineOfBar(bar, [] {
-    if (tb::FIELDN("CONTPURC") != 0) tb::REPLACE("CONTPURC", 0.0);
-    if (tb::FIELDN("CONTCRED") != 0) tb::REPLACE("CONTCRED", 0.0);
-    if (tb::FIELDN("CONTCLOS") != 0) tb::REPLACE("CONTCLOS", 0.0);
+  // Lines that held deposits before they are rebuilt: each is repriced at the
+  // end even when its deposits fall to 0, so no old deposit stays in its sales.
+  std::set<int> hadDeposits;
+  forEachLineOfBar(bar, [&hadDeposits] {
+    bool had = false;
+    for (const char* field : {"CONTPURC", "CONTCRED", "CONTCLOS"}) {
+      if (tb::FIELDN(field) == 0) continue;
+      tb::REPLACE(field, 0.0);
+      had = true;
+    }
+    if (had) hadDeposits.insert(tb::RECNO());
   });
 
   // Deposits moved by the products using each container, and cases of the bar.
@@ -299,8 +311,9 @@ void CONTACCOUNT(const std::string& bar) {
   tb::REPLACE("CONTCRED", casesOut);
 
   PROMPTTHIS("X Recalculating Container Deposit Transactions");
-  forEachLine([] {
-    if (tb::FIELDN("CONTPURC") == 0 && tb::FIELDN("CONTCRED") == 0 && tb::FIELDN("CONTCLOS") == 0)
+  forEachLine([&hadDeposits] {
+    if (tb::FIELDN("CONTPURC") == 0 && tb::FIELDN("CONTCRED") == 0 && tb::FIELDN("CONTCLOS") == 0 &&
+        hadDeposits.count(tb::RECNO()) == 0)
       return;
     repriceContainerLine(productOfLine().cost);
   });

@@ -290,6 +290,24 @@ TEST_F(Containers, DepositLinesBuiltAndPricedPerBar) {
   EXPECT_DOUBLE_EQ(HOUSETOTALS.closingStock[1], 35.70);   // 10.80 + 3.30 + 21.60
 }
 
+TEST_F(Containers, DepositsThatFallToNothingLeaveNothingInTheSales) {
+  BARCALCALL();
+  ASSERT_DOUBLE_EQ(lineField("01", "200002", "SALE"), 45);
+  {
+    tb::AreaGuard keep;
+    tb::SELECT("PROD");
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("CONTCODE", "");
+    tb::SELECT("BARS");
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("CALCULATED", false);
+  }
+  BARCALCALL();
+  EXPECT_DOUBLE_EQ(lineField("01", "200002", "CONTPURC"), 0);
+  EXPECT_DOUBLE_EQ(lineField("01", "200002", "SALE"), 0);
+  EXPECT_DOUBLE_EQ(lineField("01", "200002", "SALECOST"), 0);
+  EXPECT_DOUBLE_EQ(lineField("01", "200002", "PURCCOST"), 0);
+  EXPECT_DOUBLE_EQ(family("01", kStocHand, 20), 0);
+}
+
 TEST_F(Containers, RebuiltFromScratchEachTime) {
   BARCALCALL();
   tb::SELECT("BARS");
