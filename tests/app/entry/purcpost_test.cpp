@@ -153,8 +153,13 @@ TEST_F(Posting, LinesTakeTheirNotesAndProductsTheWeightedCost) {
 TEST_F(Posting, AMainstockDeliveryReachesTheCellarLedger) {
   open(1, 2);
   for (const char* b : {"00", "01", "50"}) bar(b, true);
+  ABAR[1] = "01";
+  BARTOTAL = 1;
   product("010001", {.cost = 1.00});
+  product("020001", {.cost = 0.50});
   line("00", "010001", 10, 0, 0, 4, 0);
+  line("01", "010001", 0, 0, 0, 0, 2.50);  // the price bar "50" takes for the difference
+  line("01", "020001", 0, 0, 0, 0, 1.50);
   note("BRW", "00010001", 12, 1.20);
   note("BRW", "00020001", 6, 0.50);  // no mainstock line yet: created, not "outside the mainstock"
   EXPECT_FALSE(UPDATEPURCHASES("00"));
@@ -164,6 +169,9 @@ TEST_F(Posting, AMainstockDeliveryReachesTheCellarLedger) {
   EXPECT_EQ(tb::FIELDC("NEWITEM"), "1");
   ASSERT_TRUE(tb::SEEK("00010001"));
   EXPECT_DOUBLE_EQ(tb::FIELDN("SALE"), 18);
+  EXPECT_FALSE(tb::FIELDL("UPDATED"));  // posted by the calculation: all of it missing from the cellar
+  EXPECT_DOUBLE_EQ(lineField("50", "010001", "PURC"), 18);
+  EXPECT_DOUBLE_EQ(lineField("50", "010001", "SELL"), 2.50);
   tb::SELECT("PLUS");
   EXPECT_FALSE(tb::SEEK("00010001"));
 }
