@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/entry/TRANMENU.h"
+#include "app/export/XMLREPORTONE.h"
 #include "app/exchange/DISKMENU.h"
 #include "app/house/INFOMENU.h"
 #include "app/house/SUPPMENU.h"
@@ -54,6 +55,7 @@ const std::map<std::string, Task, std::less<>>& landedTasks() {
       {"TRANMENU 1", [] { TRANMENU(1); }},
       {"TAKEALLO", [] { TAKEALLO(); }},
       {"FOODTILL", [] { FOODTILL(); }},
+      {"XMLREPORTONE", [] { XMLREPORTONE(); }},
   };
   return tasks;
 }

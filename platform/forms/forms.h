@@ -55,6 +55,19 @@ struct Settings {
 };
 Settings& settings();
 
+// Shows and reads dates with the century (or without) for a scope, then puts
+// the setting back as it was.
+class CenturyGuard {
+ public:
+  explicit CenturyGuard(bool on) : old_(settings().century) { settings().century = on; }
+  ~CenturyGuard() { settings().century = old_; }
+  CenturyGuard(const CenturyGuard&) = delete;
+  CenturyGuard& operator=(const CenturyGuard&) = delete;
+
+ private:
+  bool old_;
+};
+
 // ---------------------------------------------------------------- pictures
 // The value as the picture shows it.
 std::string transform(const Value& value, std::string_view picture);
