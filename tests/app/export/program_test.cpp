@@ -33,14 +33,13 @@ class XmlProgram : public testing::ProgramRun {
 };
 
 TEST_F(XmlProgram, TheTestReportIsWrittenToTheReportsFolderAndOpened) {
-  ASSERT_EQ(run("make", {"Enter",  // no printer
-                         "3", "4", "type 123", "Enter", "type THE CROWN & ANCHOR", "Enter", "type MARKET SQUARE",
+  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN & ANCHOR", "Enter", "type MARKET SQUARE",
                          "Enter",
                          "Esc",                                    // the house settings form
                          "Down", "Down", "Down", "Enter", "Enter",  // an empty product file
                          "Enter", "Esc", "Esc"}),
             0);
-  ASSERT_EQ(run("xml", {"Enter", "1", "type 123", "Enter", "2", "X", "snap xmlmenu", "1", "snap written", "Esc",
+  ASSERT_EQ(run("xml", {"1", "type 123", "Enter", "2", "X", "snap xmlmenu", "1", "snap written", "Esc",
                         "Esc", "Esc", "Esc"}),
             0);
   EXPECT_TRUE(shows(snap("xml", "xmlmenu"), "XML Test Report"));
