@@ -119,38 +119,6 @@ std::vector<Category> gatherCategories(bool liquor) {
   return categories;
 }
 
-void addStyles(XmlWorkbook& book) {
-  book.addStyle("size_style").alignHorizontal("Right");
-  book.addStyle("numsize_style").setNumberFormat("#,#;-#,#;#");
-  book.addStyle("dec_style").setNumberFormat("#,##0.00;-#,##0.00;#");
-  book.addStyle("gp_style").setNumberFormat("#,##0.0;-#,##0.0;#");
-  XmlWorkbook_Style& house = book.addStyle("hse_style");
-  house.setNumberFormat("#,000 ;-#,000");
-  house.alignHorizontal("Left");
-  XmlWorkbook_Style& group = book.addStyle("group_style");
-  group.setFontUnderline("Single");
-  group.bgColor("#DCE8C6");
-  XmlWorkbook_Style& target = book.addStyle("target_style");
-  target.bgColor("#DCE8C6");
-  target.setNumberFormat("#,##0.0;-#,##0.0;#");
-  target.alignHorizontal("Right");
-  XmlWorkbook_Style& date = book.addStyle("date_style");
-  date.setNumberFormatDate();
-  date.alignHorizontal("Left");
-  XmlWorkbook_Style& wrap = book.addStyle("wrap_style");
-  wrap.alignHorizontal("Center");
-  wrap.alignWraptext();
-  wrap.setFontBold();
-  wrap.setFontItalic();
-  XmlWorkbook_Style& boxed = book.addStyle("border1_style");
-  boxed.border("All", "Thin", "#444400", "Solid");
-  boxed.bgColor("#FFF79A");
-  boxed.alignWraptext();
-  boxed.alignHorizontal("Center");
-  boxed.alignVertical("Center");
-  boxed.setFontBold();
-}
-
 // The house number, name and location and the stock date, the same on every sheet.
 void houseBlock(XmlWorkbook_Sheet& sheet, bool fourthColumn) {
   for (const auto& [col, width] : std::vector<std::pair<int, double>>{{1, 30}, {2, 100}, {3, 25}, {4, 10}, {5, 23}, {9, 25}})
@@ -252,6 +220,38 @@ void toFollowSheet(XmlWorkbook_Sheet& sheet, bool fourthColumn) {
 
 }  // namespace
 
+void XMLREPORTONESTYLES(XmlWorkbook& book) {
+  book.addStyle("size_style").alignHorizontal("Right");
+  book.addStyle("numsize_style").setNumberFormat("#,#;-#,#;#");
+  book.addStyle("dec_style").setNumberFormat("#,##0.00;-#,##0.00;#");
+  book.addStyle("gp_style").setNumberFormat("#,##0.0;-#,##0.0;#");
+  XmlWorkbook_Style& house = book.addStyle("hse_style");
+  house.setNumberFormat("#,000 ;-#,000");
+  house.alignHorizontal("Left");
+  XmlWorkbook_Style& group = book.addStyle("group_style");
+  group.setFontUnderline("Single");
+  group.bgColor("#DCE8C6");
+  XmlWorkbook_Style& target = book.addStyle("target_style");
+  target.bgColor("#DCE8C6");
+  target.setNumberFormat("#,##0.0;-#,##0.0;#");
+  target.alignHorizontal("Right");
+  XmlWorkbook_Style& date = book.addStyle("date_style");
+  date.setNumberFormatDate();
+  date.alignHorizontal("Left");
+  XmlWorkbook_Style& wrap = book.addStyle("wrap_style");
+  wrap.alignHorizontal("Center");
+  wrap.alignWraptext();
+  wrap.setFontBold();
+  wrap.setFontItalic();
+  XmlWorkbook_Style& boxed = book.addStyle("border1_style");
+  boxed.border("All", "Thin", "#444400", "Solid");
+  boxed.bgColor("#FFF79A");
+  boxed.alignWraptext();
+  boxed.alignHorizontal("Center");
+  boxed.alignVertical("Center");
+  boxed.setFontBold();
+}
+
 std::string XMLREPORTONEFILE() {
   return PDFLOCATION() + HOUSE() + " - Test XML Report- " + CDATE.dtos() + ".xml";
 }
@@ -268,7 +268,7 @@ void XMLREPORTONE() {
   book.docCompany(AUDIT1());
   book.docManager("Quorvel");
   XmlWorkbook_Sheet& projection = book.addSheet("Gross Profit Projection");
-  addStyles(book);
+  XMLREPORTONESTYLES(book);
   projectionSheet(projection);
   toFollowSheet(book.addSheet("Report 2"), true);
   toFollowSheet(book.addSheet("Report 3"), false);

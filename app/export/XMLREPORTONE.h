@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/export/XMLBOOK.h"
+
 namespace qv {
 
 // Reports > XML Reports > "XML Test Report", for the open house.
@@ -14,5 +16,10 @@ void XMLREPORTONE();
 // Where it goes: the reports folder, "<house> - Test XML Report- <yyyymmdd>.xml"
 // by the closing date.
 std::string XMLREPORTONEFILE();
+
+// Its cell styles, added to the workbook: size_style, numsize_style, dec_style,
+// gp_style, hse_style, group_style, target_style, date_style, wrap_style and
+// border1_style.
+void XMLREPORTONESTYLES(XmlWorkbook& book);
 
 }  // namespace qv

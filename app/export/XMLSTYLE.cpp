@@ -1,7 +1,6 @@
 #include "app/export/XMLSTYLE.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -237,13 +236,10 @@ void XmlWorkbook_Style::bgColor(std::string_view colour, std::string_view patter
 }
 
 void XmlWorkbook_Style::bgPattern(std::string_view pattern, std::optional<std::string_view> patternColour) {
-  static constexpr std::array<std::string_view, 19> kPatterns = {
-      "None",         "Solid",          "Gray75",         "Gray50",
-      "Gray25",       "Gray125",        "Gray0625",       "HorzStripe",
-      "VertStripe",   "ReverseDiagStripe", "DiagStripe",  "DiagCross",
-      "ThickDiagCross", "ThinHorzStripe", "ThinVertStripe", "ThinReverseDiagStripe",
-      "ThinDiagStripe", "ThinHorzCross", "ThinDiagCross"};
-  const bool known = std::find(kPatterns.begin(), kPatterns.end(), pattern) != kPatterns.end();
+  const bool known = oneOf(pattern, {"None", "Solid", "Gray75", "Gray50", "Gray25", "Gray125", "Gray0625",
+                                     "HorzStripe", "VertStripe", "ReverseDiagStripe", "DiagStripe", "DiagCross",
+                                     "ThickDiagCross", "ThinHorzStripe", "ThinVertStripe", "ThinReverseDiagStripe",
+                                     "ThinDiagStripe", "ThinHorzCross", "ThinDiagCross"});
   interiorPattern_ = known ? pattern : "None";
   useInterior_ = true;
   if (patternColour) bgPatternColor(*patternColour);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/export/XMLBOOK.h"
+#include "app/export/XMLREPORTONE.h"
 #include "workbook_fixture.h"
 
 namespace qv {
@@ -43,35 +44,7 @@ TEST_F(WorkbookFolder, TheTestReportsStylesAndPropertiesAreWrittenByteForByte) {
   book.docCompany("Ledger & Cask");
   book.docManager("Quorvel");
   book.addSheet("Gross Profit Projection");
-  book.addStyle("size_style").alignHorizontal("Right");
-  book.addStyle("numsize_style").setNumberFormat("#,#;-#,#;#");
-  book.addStyle("dec_style").setNumberFormat("#,##0.00;-#,##0.00;#");
-  book.addStyle("gp_style").setNumberFormat("#,##0.0;-#,##0.0;#");
-  XmlWorkbook_Style& house = book.addStyle("hse_style");
-  house.setNumberFormat("#,000 ;-#,000");
-  house.alignHorizontal("Left");
-  XmlWorkbook_Style& group = book.addStyle("group_style");
-  group.setFontUnderline("Single");
-  group.bgColor("#DCE8C6");
-  XmlWorkbook_Style& target = book.addStyle("target_style");
-  target.bgColor("#DCE8C6");
-  target.setNumberFormat("#,##0.0;-#,##0.0;#");
-  target.alignHorizontal("Right");
-  XmlWorkbook_Style& date = book.addStyle("date_style");
-  date.setNumberFormatDate();
-  date.alignHorizontal("Left");
-  XmlWorkbook_Style& wrap = book.addStyle("wrap_style");
-  wrap.alignHorizontal("Center");
-  wrap.alignWraptext();
-  wrap.setFontBold();
-  wrap.setFontItalic();
-  XmlWorkbook_Style& boxed = book.addStyle("border1_style");
-  boxed.border("All", "Thin", "#444400", "Solid");
-  boxed.bgColor("#FFF79A");
-  boxed.alignWraptext();
-  boxed.alignHorizontal("Center");
-  boxed.alignVertical("Center");
-  boxed.setFontBold();
+  XMLREPORTONESTYLES(book);
   EXPECT_EQ(written(book), golden("report-styles.xml"));
 }
 
