@@ -70,8 +70,8 @@ forms::Field CHOICEGETNEW(forms::Access access, const std::string& name,
   cargo.box = choiceBoxFor(row, col, width, static_cast<int>(choices.size()));
   field.cargo = std::move(cargo);
 
+  // No mark after the field: a "|" there stayed on the form as a stray bar.
   field.display();
-  screen::say(row, col + field.width(), "|", CCOLOUR(3));
   screen::setPos(row, col + field.width());
   return field;
 }
@@ -92,9 +92,18 @@ void readOwnField(forms::Field& field, const std::string& message,
   forms::readField(field, applyKey);
 }
 
+std::string FIELDPROMPT(const std::string& message, const std::string& keys) {
+  const std::size_t room = static_cast<std::size_t>(std::max(0, NCOLS()));
+  if (message.size() + keys.size() <= room) return message + keys;
+  std::string cut = message.substr(0, room > keys.size() ? room - keys.size() : 0);
+  const std::size_t blank = cut.find_last_of(' ');
+  if (blank != std::string::npos && blank > 0) cut.erase(blank);
+  return trimmedRight(cut) + (keys.empty() || keys[0] == ' ' ? "" : " ") + keys;
+}
+
 void CHOICEREADER(forms::Field& field) {
   const std::string lead = field.message.empty() ? "Press" : field.message + " - ";
-  readOwnField(field, lead + " [Down Arrow] for choices, [Esc] to cancel", CHOICEAPPLYKEY);
+  readOwnField(field, FIELDPROMPT(lead, " [Down Arrow] for choices, [Esc] to cancel"), CHOICEAPPLYKEY);
 }
 
 void CHOICEAPPLYKEY(forms::Field& field, int key) {
@@ -129,8 +138,9 @@ void CHOICEBOX(forms::Field& field) {
 
   int chosen = 0;
   {
+    // The box puts the colour back once its frame is drawn: the choices take the
+    // colour of the text the field sits in, not the frame's.
     const PopupBox box(b.top, b.left - 1, b.bottom, b.right + 1);
-    const screen::ColourGuard colour(CCOLOUR(15));
     chosen = forms::pickList(b.top + 1, b.left + 1, b.bottom - 1, b.right - 1, cargo->choices, start);
   }
   if (chosen > 0) {

@@ -13,8 +13,8 @@ namespace qv {
 
 using FieldCheck = std::function<bool(forms::Field&)>;
 
-// A pick-list field at the cursor over `choices`, drawn with a "|" in slot 3
-// just after it. Its width is the longest of the current value and the choices;
+// A pick-list field at the cursor over `choices`, the cursor left just after
+// it. Its width is the longest of the current value and the choices;
 // the value it stores is the choice padded to that width.
 forms::Field CHOICEGETNEW(forms::Access access, const std::string& name,
                           const std::vector<std::string>& choices, const std::string& picture = {},
@@ -30,6 +30,10 @@ void CHOICEBOX(forms::Field& field);
 // prompt row (put back afterwards) and the keys from TRAPKEY.
 void readOwnField(forms::Field& field, const std::string& message,
                   void (*applyKey)(forms::Field&, int));
+
+// A field's message followed by the keys it takes, within the prompt row: a
+// message too long for both is cut at a word, so the keys always show whole.
+std::string FIELDPROMPT(const std::string& message, const std::string& keys);
 
 // Where a field's drop-down box goes: the cells of the list inside it (the box
 // itself reaches one column further on each side).

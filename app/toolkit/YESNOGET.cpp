@@ -28,7 +28,7 @@ forms::Field YESNOGETNEW(forms::Access access, const std::string& name, const st
 
 void YESNOREADER(forms::Field& field) {
   const std::string lead = field.message.empty() ? "Enter" : field.message + " ";
-  readOwnField(field, lead + " [Y]es, [N]o  or [Esc] to exit", YESNOAPPLYKEY);
+  readOwnField(field, FIELDPROMPT(lead, " [Y]es, [N]o  or [Esc] to exit"), YESNOAPPLYKEY);
 }
 
 void YESNOAPPLYKEY(forms::Field& field, int key) {

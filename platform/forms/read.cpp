@@ -245,6 +245,12 @@ ReadResult read(std::vector<Field>& fields, const ReadOptions& options) {
   anyChange = false;
   ReadResult result;
   const int count = static_cast<int>(fields.size());
+  // The text cursor shows in every field while it reads, whatever the screen
+  // (a menu hides it) left it as; afterwards it is as it was.
+  struct ShapeBack {
+    screen::Cursor shape = screen::cursor();
+    ~ShapeBack() { screen::setCursor(shape); }
+  } shapeBack;
   if (count > 0) {
     screen::Image message;
     if (options.messages) {
@@ -257,6 +263,7 @@ ReadResult read(std::vector<Field>& fields, const ReadOptions& options) {
       Field& field = fields[static_cast<std::size_t>(pos)];
       st.current = pos;
       if (options.messages) showMessage(field.message);
+      screen::setCursor(settings().insert ? screen::Cursor::Insert : screen::Cursor::Normal);
       if (field.reader)
         field.reader(field);
       else

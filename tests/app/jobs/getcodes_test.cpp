@@ -43,6 +43,22 @@ TEST_F(CodeInputs, HouseNumbers) {
   EXPECT_EQ(GETHOUSE(HouseMode::Existing), "NIL");
 }
 
+// The house and bar number boxes once read with the cursor a menu had hidden.
+TEST_F(CodeInputs, TheTextCursorShowsWhileACodeIsReadAndHidesAgainAfter) {
+  std::vector<screen::Cursor> seen;
+  const screen::Action before =
+      screen::setKey(screen::key::F12, [&seen] { seen.push_back(screen::cursor()); });
+  screen::setCursor(screen::Cursor::Hidden);  // as a menu leaves it
+  keys({"F12", "type 200", "Enter"});
+  EXPECT_EQ(GETHOUSE(HouseMode::Existing), "200");
+  EXPECT_EQ(screen::cursor(), screen::Cursor::Hidden);
+  keys({"F12", "type 7", "Enter"});
+  EXPECT_EQ(GETBAR(), "07");
+  EXPECT_EQ(screen::cursor(), screen::Cursor::Hidden);
+  screen::setKey(screen::key::F12, before);
+  EXPECT_EQ(seen, (std::vector<screen::Cursor>{screen::Cursor::Normal, screen::Cursor::Normal}));
+}
+
 TEST_F(CodeInputs, Bars) {
   keys({"type 7", "Enter"});
   EXPECT_EQ(GETBAR(), "07");

@@ -48,8 +48,8 @@ TEST_F(ChoiceFields, PickListFieldChoosesFromItsDropDown) {
   std::string kind = "Wine";
   screen::say(5, 2, "Type ");
   forms::add(CHOICEGETNEW(forms::bind(kind), "KIND", kinds, {}, {}, "Select type"));
-  EXPECT_EQ(row(5), "  Type Wine   |");
-  EXPECT_EQ(attr(5, 14), slot(3));
+  EXPECT_EQ(row(5), "  Type Wine");  // no stray bar after the field
+  EXPECT_EQ(attr(5, 14), slot(9));
   // Look, open, look, move from "Wine" to "Spirits", take it, look, leave.
   keys({"F12", "Down", "F12", "Down", "Enter", "F12", "Enter"});
   READPROMPT();
@@ -61,11 +61,25 @@ TEST_F(ChoiceFields, PickListFieldChoosesFromItsDropDown) {
   EXPECT_EQ(shotRow(1, 7), std::string(9, ' ') + "Beer");  // the list in its box
   EXPECT_EQ(shotRow(1, 8), std::string(9, ' ') + "Wine");
   EXPECT_EQ(shotRow(1, 9), std::string(9, ' ') + "Spirits");
-  EXPECT_EQ(shot(1, 8, 9).attr, screen::parseColour(CCOLOUR(15), screen::Enhanced));  // lit
-  EXPECT_EQ(shotRow(2, 5), "  Type Spirits|");
+  // The choices in the colour of the text the field sits in, not the frame's.
+  EXPECT_EQ(shot(1, 8, 9).attr, screen::parseColour(CCOLOUR(9), screen::Enhanced));  // lit
+  EXPECT_EQ(shot(1, 7, 9).attr, screen::parseColour(CCOLOUR(9)));
+  EXPECT_EQ(shot(1, 9, 9).attr, screen::parseColour(CCOLOUR(9)));
+  EXPECT_EQ(shotRow(2, 5), "  Type Spirits");
   EXPECT_EQ(shotRow(2, 7), "");  // the box is closed
   EXPECT_EQ(kind, "Spirits");
   EXPECT_TRUE(forms::updated());
+}
+
+// A long field message once ran the keys past the last column ("... [Esc] t").
+TEST_F(ChoiceFields, TheFieldPromptKeepsItsKeysWithinTheRow) {
+  const std::string keys = " [Down Arrow] for choices, [Esc] to cancel";
+  EXPECT_EQ(FIELDPROMPT("Select type - ", keys), "Select type -  [Down Arrow] for choices, [Esc] to cancel");
+  const std::string longMessage =
+      "Select the method of entering takings for this house from the list of methods - ";
+  const std::string fitted = FIELDPROMPT(longMessage, keys);
+  EXPECT_LE(fitted.size(), 100u);
+  EXPECT_EQ(fitted, "Select the method of entering takings for this house from" + keys);  // cut at a word
 }
 
 TEST_F(ChoiceFields, EscInTheDropDownKeepsTheOldValue) {
@@ -75,7 +89,7 @@ TEST_F(ChoiceFields, EscInTheDropDownKeepsTheOldValue) {
   keys({"Down", "F12", "Esc", "Enter"});
   READPROMPT();
   ASSERT_EQ(shotCount(), 1u);
-  EXPECT_EQ(shot(0, 7, 4).attr, screen::parseColour(CCOLOUR(15), screen::Enhanced));  // "Beer"
+  EXPECT_EQ(shot(0, 7, 4).attr, screen::parseColour(CCOLOUR(9), screen::Enhanced));  // "Beer"
   EXPECT_EQ(kind, "Cider  ");
   EXPECT_FALSE(forms::updated());
 }
@@ -88,9 +102,9 @@ TEST_F(ChoiceFields, PickListFieldRefusesTypingAndOpensOnAClick) {
   keys({"type xyz", "click 5 9" /* one column past the field */, "End", "Enter", "F12", "Esc"});
   READPROMPT();
   EXPECT_EQ(screen::beepCount() - before, 3);
-  EXPECT_EQ(shotRow(0, 5), "  Spirits|");
+  EXPECT_EQ(shotRow(0, 5), "  Spirits");
   EXPECT_EQ(kind, "Beer");  // Esc undid the field
-  EXPECT_EQ(row(5), "  Beer   |");
+  EXPECT_EQ(row(5), "  Beer");
 }
 
 TEST_F(ChoiceFields, YesNoFieldAnswersAndMovesOn) {

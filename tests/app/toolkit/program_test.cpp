@@ -138,7 +138,7 @@ TEST_F(ProgramTest, FormWithPickListYesNoNumberAndDate) {
             0);
   const auto form = snap("form");
   EXPECT_NE(row(form, 1).find("Entry Form"), std::string::npos);
-  EXPECT_EQ(row(form, 6), std::string(20, ' ') + "Kind of house ......  Pub    |");
+  EXPECT_EQ(row(form, 6), std::string(20, ' ') + "Kind of house ......  Pub");
   EXPECT_EQ(trimmed(row(form, 37)),
             "Select the kind of house -  [Down Arrow] for choices, [Esc] to cancel");
   const auto drop = snap("drop");
