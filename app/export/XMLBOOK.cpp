@@ -31,7 +31,7 @@ std::string fixed(double value, int decimals) {
   return std::string(text, result.ptr);
 }
 
-std::string whole(double value) { return fixed(ROUND(value, 0) + 0.0, 0); }
+std::string whole(double value) { return fixed(ROUND(value, 0), 0); }
 
 std::string attr(std::string_view name, int value) { return XMLATTR(name, std::to_string(value)); }
 

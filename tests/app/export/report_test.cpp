@@ -231,6 +231,7 @@ TEST_F(TestWorkbook, ALiquorHousesProjectionSitsInItsCells) {
 TEST_F(TestWorkbook, AnotherHouseListsEachStockedItemOnceWithoutBarPrices) {
   makeTestHouse(2);
   XMLREPORTONE();
+  EXPECT_EQ(testing::pythonXmlError(file()), "");
   const Cells cells = readCells(file());
   const std::string gp = "Gross Profit Projection!";
   std::vector<std::string> listed;  // in row order: the rows all have two digits
@@ -297,6 +298,7 @@ TEST_F(TestWorkbook, AnOlderWorkbookIsReplacedButOneThatCannotBeErasedStays) {
   std::ofstream(file()) << "last month's";
   XMLREPORTONE();
   EXPECT_NE(testing::readBytes(file()).find("Gross Profit Projection"), std::string::npos);
+  EXPECT_EQ(testing::pythonXmlError(file()), "");
 
   // A folder of the workbook's name cannot be erased: the box, and nothing written.
   fs::remove(file());

@@ -152,6 +152,7 @@ TEST_F(WorkbookSave, AnOlderFileThatCannotBeErasedGetsTheCallersBoxAndStays) {
   const fs::path good = dir_ / "good.xml";
   EXPECT_TRUE(SAVEWORKBOOK(book, good.string(), {"Unable to erase", "Error "}));
   EXPECT_EQ(opened(1), std::vector<std::string>{good.string()});
+  EXPECT_EQ(testing::pythonXmlError(good), "");
 }
 
 TEST(WorkbookSaveTitle, TheErrorNumberIsRightAlignedInTenPlaces) {
@@ -200,6 +201,7 @@ TEST_F(WorkbookSave, AFileThatCannotBeWrittenLeavesNothingAndOpensNothing) {
   const fs::path good = dir_ / "good.xml";
   EXPECT_TRUE(SAVEWORKBOOK(book, good.string(), {"Unable to erase", "Error "}));
   EXPECT_EQ(opened(1), std::vector<std::string>{good.string()});
+  EXPECT_EQ(testing::pythonXmlError(good), "");
 }
 
 TEST_F(WorkbookSave, AFullDiskLeavesTheOlderFileAndNoPartFile) {
@@ -225,6 +227,7 @@ TEST_F(WorkbookSave, AFullDiskLeavesTheOlderFileAndNoPartFile) {
   const fs::path good = dir_ / "good.xml";
   EXPECT_TRUE(SAVEWORKBOOK(book, good.string(), {"Unable to erase", "Error "}));
   EXPECT_EQ(opened(1), std::vector<std::string>{good.string()});
+  EXPECT_EQ(testing::pythonXmlError(good), "");
 }
 
 TEST_F(WorkbookSave, AReadOnlyFolder) {
@@ -252,6 +255,7 @@ TEST_F(WorkbookSave, NoPathOrAnExistingFileWithOverwritingOffIsRefused) {
   book.setOverwriteFile(true);
   EXPECT_EQ(boxOf([&] { EXPECT_TRUE(book.writeData(file.string())); }), "");
   EXPECT_NE(readBytes(file).find("Best Bitter"), std::string::npos);
+  EXPECT_EQ(testing::pythonXmlError(file), "");
   EXPECT_EQ(entries(dir_), (std::vector<std::string>{"book.xml", "opener"}));
 }
 
