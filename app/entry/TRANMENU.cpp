@@ -6,7 +6,9 @@
 #include "app/entry/LINEVALS.h"
 #include "app/entry/TRANINDI.h"
 #include "app/entry/TRANMASS.h"
+#include "app/entry/PLUSALES.h"
 #include "app/entry/TRANPURC.h"
+#include "app/jobs/JOBFILES.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/shell/TASKS.h"
 #include "app/settings/SETGET.h"
@@ -91,24 +93,14 @@ std::vector<MenuAction> transactionItems() {
   items.push_back({"Enter Closing Stock (INDIVIDUAL)", "Closing Stock", [] { TRANINDI(1, 1); }});
   items.push_back({"Valuation Certificate", "Valuation"});
   items.push_back({"Merge New Items", "Merge New Items", MERGENEW});
-  if (full) items.push_back({"Enter Till PLU Sales", "PLU Sales"});
+  if (full) items.push_back({"Enter Till PLU Sales", "PLU Sales", PLUSALES});
   return items;
-}
-
-void relateTables() {
-  tb::AreaGuard keep;
-  if (tb::SELECT("TRAN")) {
-    tb::SETRELATION("PROD", "ITEMCODE");
-    tb::SETDELETED(true);
-    tb::GOTOP();
-  }
-  if (HOUSETYPE() == 2 && tb::SELECT("LEDG")) tb::SETRELATION("TRAN", "BARCODE");
 }
 
 }  // namespace
 
 void TRANMENU(int mode) {
-  relateTables();
+  RELATETABLES();
   const bool full = STOCKTYPE() == 1;
   if (mode == 0) {
     if (!full) return;
@@ -136,6 +128,21 @@ void TRANMENU(int mode) {
   }
   tb::COMMITALL();
   screen::clearKeys();
+}
+
+void RELATETABLES() {
+  tb::AreaGuard keep;
+  if (tb::SELECT("TRAN")) {
+    tb::SETRELATION("PROD", "ITEMCODE");
+    tb::SETDELETED(true);
+    tb::GOTOP();
+  }
+  if (HOUSETYPE() == 2 && tb::SELECT("LEDG")) tb::SETRELATION("TRAN", "BARCODE");
+}
+
+void REOPENHOUSETABLES() {
+  ALLOPEN();
+  RELATETABLES();
 }
 
 std::vector<ScreenColumn> TRANSCREEN(const std::string& bar) {

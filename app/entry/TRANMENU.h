@@ -18,6 +18,13 @@ namespace qv {
 // and PLU sales, until Esc; then every table is committed.
 void TRANMENU(int mode);
 
+// The transaction lines related to their products (deleted lines hidden) and, in
+// a house of type 2, the ledger to the mainstock's lines: as the entry screens
+// need them. REOPENHOUSETABLES opens the house's tables again first (after a
+// table was created, which closes them all).
+void RELATETABLES();
+void REOPENHOUSETABLES();
+
 // Draws the column headings of the item-entry grid for a bar and answers the
 // column table (start column and heading of each column; the last entry is the
 // right edge).

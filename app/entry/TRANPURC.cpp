@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/entry/TRANMENU.h"
 #include "app/house/CATCONV.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
@@ -32,6 +33,7 @@ namespace tb = tables;
 namespace key = screen::key;
 
 constexpr int kRefWidth = 4;
+constexpr std::size_t kRowWidth = 87;  // a grid row, clear of the next-stocktake banner
 constexpr const char* kGpItem = "000000";
 
 // What the screen remembers between uses.
@@ -255,7 +257,7 @@ class NoteGrid {
     const NoteRow& r = rows_[static_cast<std::size_t>(index)];
     const int row = screenRow(index);
     const int mode = ITEMQTYMODE(r.item);
-    screen::say(row, 0, std::string(85, ' '), CCOLOUR(1));
+    screen::say(row, 0, std::string(kRowWidth, ' '), CCOLOUR(1));
     screen::say(row, 1, SAYCODE(r.item), CCOLOUR(9));
     screen::say(row, 8, r.supplier, CCOLOUR(9));
     screen::say(row, 12, r.isNew ? "NEW" : "   ", CCOLOUR(9));
@@ -277,7 +279,7 @@ class NoteGrid {
     for (int line = 0; line < at_.perPage; ++line) {
       const int index = first + line;
       if (index < static_cast<int>(rows_.size())) drawRow(index);
-      else CLEARBELOW(at_.firstRow + line, at_.firstRow + line);
+      else screen::say(at_.firstRow + line, 0, std::string(kRowWidth, ' '), CCOLOUR(1));
     }
   }
 
@@ -750,10 +752,12 @@ class BarNotes {
 bool openNextStocktakeTable() {
   if (!DATAEXISTS("NPURFILE." + HOUSE())) {
     PROMPTTHIS("Creating Next Stocktake Purchase File for House " + HOUSE() + "    Please wait a moment");
-    if (!FILEMAKE(HOUSE(), "NPUR")) return false;
+    const bool made = FILEMAKE(HOUSE(), "NPUR");
+    REOPENHOUSETABLES();  // making a table closes them all
+    if (!made) return false;
   }
   tb::AreaGuard keep;
-  return FILEOPEN(HOUSE(), 21);
+  return tb::AREAOF("NPUR") != 0 || FILEOPEN(HOUSE(), 21);
 }
 
 }  // namespace

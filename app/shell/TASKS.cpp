@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "app/entry/BARNOTES.h"
+#include "app/entry/CELLLEDG.h"
 #include "app/entry/TRANMENU.h"
 #include "app/export/XMLREPORTONE.h"
 #include "app/exchange/DISKMENU.h"
@@ -37,7 +39,9 @@ using Task = std::function<void()>;
 const std::map<std::string, Task, std::less<>>& landedTasks() {
   static const std::map<std::string, Task, std::less<>> tasks = {
       {"AUDITREPORT", [] { AUDITREPORT(); }},
+      {"BARNOTES", [] { BARNOTES(); }},
       {"CATEGORYNAME 1", [] { CATEGORYNAME(true); }},
+      {"CELLLEDG", [] { CELLLEDG(); }},
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},

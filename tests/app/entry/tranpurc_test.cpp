@@ -141,6 +141,32 @@ TEST_F(DeliveryNotes, AStoredLineTheGridCannotShowIsKeptWithTheNote) {
   EXPECT_DOUBLE_EQ(lines[1].quantity, 2);
 }
 
+TEST_F(DeliveryNotes, NextStocktakeNotesGoToTheirOwnTableAndPostNothing) {
+  open(1);
+  bar("01", true);
+  supplier("BRW", "BREWERY");
+  item("010001", "BRW", "BEST BITTER", 1.00);
+  line("01", "010001", 10, 0, 0, 4, 2.50);
+  ASSERT_FALSE(DATAEXISTS("NPURFILE." + HOUSE()));
+  keys({"Enter", "type N9", "Enter", "type 301126", "Enter",  // after the closing date: no question
+        "type 5", "Enter", "snap next", "Esc", "Esc", "Esc"});
+  TRANPURC(true);
+  EXPECT_TRUE(screen::scriptDone());
+  const auto r = rows(screen::lastSnap());
+  ASSERT_GT(r.size(), 22u);
+  EXPECT_NE(r[7].find("E E"), std::string::npos) << r[7];  // "NEXT STOCKTAKE" down the right, twice
+  EXPECT_NE(r[21].find("From"), std::string::npos) << r[21];
+  EXPECT_NE(r[22].find("28/11/26"), std::string::npos) << r[22];
+  EXPECT_TRUE(purchases().empty());
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "PURC"), 0);
+  tb::AreaGuard keep;
+  ASSERT_TRUE(tb::SELECT("NPUR"));
+  ASSERT_EQ(tb::LASTREC(), 1);
+  tb::GOTOP();
+  EXPECT_DOUBLE_EQ(tb::FIELDN("QUANTITY"), 5);
+  EXPECT_EQ(tb::FIELDD("DATE"), Date::fromYMD(2026, 11, 30));
+}
+
 TEST_F(DeliveryNotes, ATransferMakesItsMirrorInTheOtherBar) {
   const NoteHeader note{"01", "/02", "T1  ", Date::fromYMD(2026, 11, 3)};
   NoteRow row;
