@@ -246,7 +246,11 @@ void TRANINDI(int mode, int closingOnly) {
   const int mainstockRefused = HOUSETYPE() == 3 ? 1 : 0;  // a house of type 3 has no mainstock
   for (;;) {
     SCRCLEAR();
-    const std::string bar = mode == 0 && HOUSETYPE() == 2 ? "00" : GETBAR(mainstockRefused);
+    // The mainstock's credits take their bar without asking: the panel says so,
+    // rather than go on showing the last bar chosen.
+    const bool mainstockCredits = mode == 0 && HOUSETYPE() == 2;
+    if (mainstockCredits) SHOWBAR("00");
+    const std::string bar = mainstockCredits ? "00" : GETBAR(mainstockRefused);
     if (bar == "99") return;
     IndividualEntry entry(bar, mode, closingOnly == 1);
     const bool changed = entry.run();

@@ -273,7 +273,8 @@ void NEWJOB() {
   AUDIT1(trim(CNAME(1, 1)));
   AUDIT2(trim(CNAME(1, 2)));
   HOUSESETTINGS(true);
-  CLEARBELOW();
+  // The form leaves its heading and its top rows: the job's own screen again.
+  HEADING("Create New Job");
   PROMPTTHIS("X");
 
   int stockType = 1, houseType = 1;

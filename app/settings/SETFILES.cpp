@@ -8,6 +8,7 @@
 #include "app/jobs/JOBUI.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "platform/tables/tables.h"
 
@@ -115,8 +116,7 @@ void loadHouseRecord(bool quiet) {
   AUDIT2(trim(line2));
 
   REFNO = tb::FIELDN("REF");
-  (void)quiet;  // The house panel (house number, name, location) is drawn by the
-                // screen frame once it lands; nothing to draw before.
+  if (!quiet) HOUSELOC();  // the panel shows the house just loaded
 }
 
 void loadCategories() {

@@ -153,11 +153,8 @@ std::string GETBAR(int mode, bool noLookup) {
       continue;
     }
     const std::string bar = twoDigits(n);
-    const int panel = NCOLS() - 27;
-    if (bar == "00") {
-      screen::say(1, panel, mode == 9 ? "      CONSOLIDATED RESULT " : " -00  MAINSTOCK           ", CCOLOUR(3));
-    } else if (bar == "50") {
-      screen::say(1, panel, " -50  CELLAR DIFFERENCES  ", CCOLOUR(3));
+    if (bar == "00" || bar == "50") {
+      SHOWBAR(bar, "", mode);
     } else if (!noLookup) {
       tb::AreaGuard keep;
       tb::SELECT(3);
@@ -165,7 +162,7 @@ std::string GETBAR(int mode, bool noLookup) {
         errorBox("Bar Number " + bar + " Not Found");
         continue;
       }
-      screen::say(1, panel, padRight(" -" + bar + "  " + tb::FIELDC("BARNAME"), 26), CCOLOUR(3));
+      SHOWBAR(bar, tb::FIELDC("BARNAME"), mode);
     }
     {
       tb::AreaGuard keep;
@@ -174,6 +171,16 @@ std::string GETBAR(int mode, bool noLookup) {
     }
     return bar;
   }
+}
+
+void SHOWBAR(const std::string& bar, const std::string& name, int mode) {
+  const int panel = NCOLS() - 27;
+  if (bar == "00")
+    screen::say(1, panel, mode == 9 ? "      CONSOLIDATED RESULT " : " -00  MAINSTOCK           ", CCOLOUR(3));
+  else if (bar == "50")
+    screen::say(1, panel, " -50  CELLAR DIFFERENCES  ", CCOLOUR(3));
+  else
+    screen::say(1, panel, padRight(" -" + bar + "  " + name, 26), CCOLOUR(3));
 }
 
 bool CATEGORYFORMAT(forms::Field& field) {

@@ -27,6 +27,12 @@ bool VALIDHOUSE(const std::string& house, int mode);
 // be in the bars table (area 3), which is left on the bar. "99": none.
 std::string GETBAR(int mode = 0, bool noLookup = false);
 
+// The chosen bar on the house panel's second row: " -00  MAINSTOCK" (or the
+// consolidated result for "00" in mode 9), " -50  CELLAR DIFFERENCES", or
+// " -" + bar + "  " + `name` for any other bar. A screen that takes its bar
+// without asking (the mainstock's credits) shows it the same way.
+void SHOWBAR(const std::string& bar, const std::string& name = "", int mode = 0);
+
 // A category "01".."20", or "99" for none.
 std::string GETCATEGORY();
 // Validation of a category entry field: blank or 0 is "00"; 0 to 20 only.

@@ -1,5 +1,6 @@
 // Individual entry of stock figures and credits, driven by keys.
 #include "app/entry/TRANINDI.h"
+#include "app/toolkit/GETCODES.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,22 @@ TEST_F(IndividualEntryTest, CreditsByTypeIntoTheBreakdownAndTheLine) {
   EXPECT_DOUBLE_EQ(lineField("01", "010001", "SALE"), 21);       // 24 - 3
   EXPECT_DOUBLE_EQ(lineField("01", "010001", "CREDCOST"), 2.55);
   EXPECT_FALSE(barCalculated("01"));
+}
+
+// The mainstock's credits once showed the last bar chosen ("-03  GARDEN BAR").
+TEST_F(EntryScreenTest, CellarCreditsShowTheMainstockOnTheHousePanel) {
+  makeHouse(1, 2);
+  product("010001", {.cost = 0.85});
+  bar("00");
+  bar("03");
+  line("00", "010001", 24, 0, 0, 0, 0);
+  SHOWBAR("03", "GARDEN BAR");  // as the last bar input left it
+  keys({"snap panel", "Esc"});
+  TRANINDI(0, 0);
+  const auto panel = rows(screen::lastSnap());
+  ASSERT_GT(panel.size(), 1u);
+  EXPECT_NE(panel[1].find(" -00  MAINSTOCK"), std::string::npos) << panel[1];
+  EXPECT_EQ(panel[1].find("GARDEN BAR"), std::string::npos) << panel[1];
 }
 
 TEST_F(IndividualEntryTest, EscInTheCreditBoxLeavesTheCreditsAsTheyWere) {

@@ -87,6 +87,26 @@ TEST_F(SetFiles, LoadsTheHouseRecordAndOpensTheTables) {
   EXPECT_EQ(tb::FIELDN("SFWDLINES"), 20);  // written back
 }
 
+class SetFilesOnScreen : public JobsScreenTest {};
+
+// Loading a house once left the panel to whichever screen drew next.
+TEST_F(SetFilesOnScreen, LoadingAHouseShowsItOnTheHousePanelUnlessQuiet) {
+  writeDefaultCategories();
+  makeHouse("123", 1, 1, {});
+  ASSERT_TRUE(FILEOPEN("123", 7));
+  tb::REPLACE("NAME", "THE CROWN");
+  tb::REPLACE("LOCATION", "MARKET SQUARE");
+  tb::CLOSEALL();
+  HOUSE("123");
+  ASSERT_TRUE(SETFILES(false, true, true));
+  EXPECT_EQ(screen::snapText().find("THE CROWN"), std::string::npos);
+  ASSERT_TRUE(SETFILES(false));
+  const std::string shown = screen::snapText();
+  const std::string row0 = shown.substr(0, shown.find('\n'));
+  EXPECT_NE(row0.find(" 123 THE CROWN"), std::string::npos) << row0;
+  EXPECT_NE(shown.find("     MARKET SQUARE"), std::string::npos);
+}
+
 TEST_F(SetFiles, BarsOfAMultiBarHouseAndASingleBarHouseLeavesThemAlone) {
   makeHouse("100", 1, 1, {});
   addProducts("100", {{"010001", ""}});
