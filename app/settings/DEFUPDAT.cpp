@@ -215,7 +215,8 @@ void upgradeCategories(const char* name, bool tenthsForAll) {
       break;
     case TableState::Opened:
       tenthsMissing = !tb::FIELDEXISTS("TENTHS");
-      if (tenthsMissing || !tb::FIELDEXISTS("TARGETGP")) {
+      // A field missing or narrower than the template's: rebuilt, records kept.
+      if (tenthsMissing || !tb::FIELDEXISTS("TARGETGP") || !HASTEMPLATEFIELDS(groupTemplate)) {
         if (!REBUILDFROMTEMPLATE(path, groupTemplate, settingsPath("TEMP.FIL"), "GROUMAST")) return;
         fill = true;
       }

@@ -55,7 +55,8 @@ bool putRight() {
       dropIndex();  // it indexed the damaged copy
       break;
     case TableState::Opened:
-      if (structureCurrent()) break;
+      // A field missing or narrower than the template's: rebuilt, records kept.
+      if (structureCurrent() && HASTEMPLATEFIELDS(structure)) break;
       if (!REBUILDFROMTEMPLATE(path, structure, DATAPATH("TEMP.FIL"), kAlias)) return false;
       dropIndex();  // the records may have moved (deleted ones are not taken back)
       break;

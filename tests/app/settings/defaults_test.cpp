@@ -8,7 +8,9 @@
 #include "app/settings/CIPHER.h"
 #include "app/settings/DEFUPDAT.h"
 #include "app/settings/SETGET.h"
+#include "fields/DEFAMSTR.h"
 #include "settings_fixture.h"
+#include "tests/app/restructure.h"
 
 namespace qv {
 namespace {
@@ -199,6 +201,38 @@ TEST_F(DefaultsTable, ADamagedTableIsRebuiltWithANoticeAndKeptAside) {
   EXPECT_EQ(CSUFFIX(1), "NRB");  // the rebuilt table's first values
   Look t(DEFAULTSFILE());
   EXPECT_DOUBLE_EQ(tb::FIELDN("VERSION"), 2.97);
+}
+
+// A field of another type once ended every start on the error screen: the table
+// is kept as .BAD and rebuilt, with the values that can still be read. One
+// narrower than its template (no room for the window width the exit saves) is
+// rebuilt quietly, values kept.
+TEST_F(DefaultsTable, AFieldOfAnotherTypeOrWidthIsPutRightKeepingTheValues) {
+  ASSERT_TRUE(DEFAULTUPDATE());
+  {
+    Look t(DEFAULTSFILE());
+    ASSERT_TRUE(tb::REPLACE(fields::defa::DEVICE, "PDF"));
+    ASSERT_TRUE(tb::REPLACE(fields::defa::WINWIDTH, 900));
+  }
+  testing::restructure(DEFAULTSFILE(), testing::retype("PDFDELETE"));
+  testing::restructure(DEFAULTSFILE(), [](tb::Structure& fields) {
+    for (auto& f : fields)
+      if (f.name == "WINWIDTH") f.width = 3;
+  });
+  TAKESETTINGSNOTICES();
+  ASSERT_TRUE(DEFAULTUPDATE());
+  const auto notices = TAKESETTINGSNOTICES();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].text.find("the field PDFDELETE is of type C, not N"), std::string::npos)
+      << notices[0].text;
+  EXPECT_NE(notices[0].text.find("with the records that could be read"), std::string::npos);
+  EXPECT_TRUE(fs::exists(DEFAULTSFILE() + ".BAD"));
+  Look t(DEFAULTSFILE());
+  EXPECT_EQ(tb::FIELDTYPE(tb::FIELDPOS("PDFDELETE")), tb::FieldType::Numeric);
+  EXPECT_EQ(tb::FIELDLEN(tb::FIELDPOS("WINWIDTH")), fields::defa::WINWIDTH.width());
+  EXPECT_EQ(tb::FIELDC(fields::defa::DEVICE), "PDF");  // kept, not reset as in a first start
+  EXPECT_DOUBLE_EQ(tb::FIELDN(fields::defa::WINWIDTH), 900);
+  EXPECT_TRUE(tb::REPLACE(fields::defa::WINWIDTH, 1600));
 }
 
 TEST_F(DefaultsTable, DamagedLetterheadAndYieldTablesArePutAsideAtEveryStart) {

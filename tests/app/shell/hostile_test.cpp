@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "fields/DEFAMSTR.h"
 #include "tests/app/restructure.h"
 #include "tests/app/shell/program_fixture.h"
 
@@ -64,6 +65,18 @@ const HostileCase kCases[] = {
     {"DefaultsWithATextVersion",
      [](const std::string& s) { restructure(s + "DEFAULTS.DAT", retype("VERSION")); },
      {}, kNoticeFirst, {"DEFAULTS.DAT", "VERSION", "is of type C, not N"}, 0, {"DEFAULTS.DAT.BAD"}},
+    // Too narrow for the window width the exit saves: rebuilt quietly, records kept.
+    {"DefaultsWithANarrowWindowWidth",
+     [](const std::string& s) {
+       ASSERT_TRUE(tables::USE(s + "DEFAULTS.DAT", "DEFAULTS"));
+       ASSERT_TRUE(tables::REPLACE(fields::defa::WINWIDTH, 900));  // fits in three digits
+       tables::CLOSE();
+       restructure(s + "DEFAULTS.DAT", [](tables::Structure& fields) {
+         for (auto& f : fields)
+           if (f.name == "WINWIDTH") f.width = 3;
+       });
+     },
+     {}, {"snap notice", "Esc"}, {"Opening Menu"}, 0, {}},
     {"ColoursWithoutTheirNames",
      [](const std::string& s) { restructure(s + "SCREEN.COL", drop("COLOURNAME")); },
      {}, kNoticeFirst, {"SCREEN.COL", "COLOURNAME", "SCREEN.COL.BAD"}, 0,

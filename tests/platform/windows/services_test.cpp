@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +25,8 @@ struct Home : ::testing::Test {
     fs::remove_all(home);
     fs::create_directories(home);
     setenv("HOME", home.c_str(), 1);
-    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR", "XDG_DOWNLOAD_DIR"})
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DESKTOP_DIR",
+                          "XDG_DOCUMENTS_DIR", "XDG_DOWNLOAD_DIR"})
       unsetenv(v);
   }
   void TearDown() override { fs::remove_all(home); }
@@ -38,6 +42,38 @@ TEST_F(Home, FoldersFollowHomeAndXdg) {
   EXPECT_EQ(w::appDataFolder(), h() + "data/Quorvel/");
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
   EXPECT_EQ(w::dataHome(), h() + ".local/share");
+}
+
+// With HOME unset or relative the program once wrote under "/" or the current
+// folder; a relative XDG variable was used as it stood. The home now comes from
+// the user database, and only absolute XDG variables count.
+TEST_F(Home, AMissingOrRelativeHomeComesFromTheUserDatabase) {
+  const struct passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string database = std::string(entry->pw_dir) + (std::string(entry->pw_dir) == "/" ? "" : "/");
+  EXPECT_EQ(w::homeProblem(), "");
+  struct Case {
+    const char* home;  // nullptr: unset
+    const char* says;
+  };
+  for (const Case& c : {Case{nullptr, "HOME is not set"}, Case{"", "HOME is not set"},
+                        Case{"relative/home", "HOME (relative/home) is not a full path"}}) {
+    if (c.home) setenv("HOME", c.home, 1);
+    else unsetenv("HOME");
+    EXPECT_EQ(w::homeFolder(), database) << (c.home ? c.home : "unset");
+    EXPECT_NE(w::homeProblem().find(c.says), std::string::npos) << w::homeProblem();
+    EXPECT_NE(w::homeProblem().find("taken from the user database"), std::string::npos);
+  }
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", "config", 1);
+  setenv("XDG_CACHE_HOME", "cache", 1);
+  setenv("XDG_DESKTOP_DIR", ".", 1);
+  EXPECT_EQ(w::configHome(), h() + ".config");
+  EXPECT_EQ(w::cacheHome(), h() + ".cache");
+  EXPECT_EQ(w::userFolder(w::UserFolder::Desktop), h() + "Desktop/");
+  setenv("XDG_CACHE_HOME", (h() + "cache").c_str(), 1);
+  EXPECT_EQ(w::cacheHome(), h() + "cache");
+  unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(Home, UserFoldersComeFromUserDirsWhenTheyExist) {
