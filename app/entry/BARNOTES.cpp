@@ -10,6 +10,7 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/YESNOGET.h"
+#include "fields/BARSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -19,6 +20,7 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
 
 constexpr int kNoteLines = 9;
 
@@ -32,8 +34,8 @@ void enterNotes(const std::string& bar) {
   BarNoteForm form;
   for (int i = 0; i < kNoteLines; ++i)
     form.lines[static_cast<std::size_t>(i)] = tb::FIELDC("NOTES" + std::to_string(i + 1));
-  form.style = NOTESTYLETEXT(static_cast<int>(tb::FIELDN("NOTESTYLE")));
-  form.permanent = tb::FIELDL("PERMNOTES") ? "Yes" : "No ";
+  form.style = NOTESTYLETEXT(static_cast<int>(tb::FIELDN(bars::NOTESTYLE)));
+  form.permanent = tb::FIELDL(bars::PERMNOTES) ? "Yes" : "No ";
 
   for (int i = 0; i < kNoteLines; ++i) {
     forms::Field line(8 + i, 25, forms::bind(form.lines[static_cast<std::size_t>(i)]), "");
@@ -56,8 +58,8 @@ void enterNotes(const std::string& bar) {
 
   for (int i = 0; i < kNoteLines; ++i)
     tb::REPLACE("NOTES" + std::to_string(i + 1), form.lines[static_cast<std::size_t>(i)]);
-  tb::REPLACE("PERMNOTES", form.permanent.substr(0, 1) == "Y");
-  tb::REPLACE("NOTESTYLE", form.style.substr(0, 1) >= "1" && form.style.substr(0, 1) <= "4"
+  tb::REPLACE(bars::PERMNOTES, form.permanent.substr(0, 1) == "Y");
+  tb::REPLACE(bars::NOTESTYLE, form.style.substr(0, 1) >= "1" && form.style.substr(0, 1) <= "4"
                                ? form.style[0] - '0'
                                : 1);
   tb::COMMIT();

@@ -11,6 +11,9 @@
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PRODMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
@@ -20,6 +23,9 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace ledg = qv::fields::ledg;
+namespace prod = qv::fields::prod;
 namespace key = screen::key;
 
 constexpr int kLedgerBars = 9;
@@ -44,7 +50,7 @@ std::vector<LedgerBar> ledgerBars() {
   tb::AreaGuard keep;
   if (!tb::SELECT("BARS")) return bars;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (LEDGERCOLUMN(tb::FIELDC("BAR")) != 0) bars.push_back({tb::FIELDC("BAR"), tb::FIELDC("BARNAME")});
+    if (LEDGERCOLUMN(tb::FIELDC(bars::BAR)) != 0) bars.push_back({tb::FIELDC(bars::BAR), tb::FIELDC(bars::BARNAME)});
   return bars;
 }
 
@@ -68,17 +74,17 @@ std::vector<LedgerRow> ledgerRows() {
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     LedgerRow r;
     r.recno = tb::RECNO();
-    r.item = tb::FIELDC("ITEMCODE");
+    r.item = tb::FIELDC(ledg::ITEMCODE);
     r.group = r.item.substr(0, 2);
-    r.sale = tb::FIELDN("SALE");
-    r.celdif = tb::FIELDN("CELDIF");
+    r.sale = tb::FIELDN(ledg::SALE);
+    r.celdif = tb::FIELDN(ledg::CELDIF);
     for (int i = 1; i <= kLedgerBars; ++i) r.issue[static_cast<std::size_t>(i)] = tb::FIELDN("BAR" + std::to_string(i));
     r.mode = ITEMQTYMODE(r.item);
     {
       tb::AreaGuard product;
       if (tb::SELECT("PROD") && tb::SEEK(r.item)) {
-        r.desc = tb::FIELDC("DESC");
-        r.yield = tb::FIELDN("YIELD");
+        r.desc = tb::FIELDC(prod::DESC);
+        r.yield = tb::FIELDN(prod::YIELD);
       }
     }
     r.desc.erase(std::remove(r.desc.begin(), r.desc.end(), '^'), r.desc.end());
@@ -200,9 +206,9 @@ class LedgerGrid {
     tb::SELECT("LEDG");
     tb::GOTO(r.recno);
     for (int i = 1; i <= kLedgerBars; ++i) tb::REPLACE("BAR" + std::to_string(i), r.issue[static_cast<std::size_t>(i)]);
-    tb::REPLACE("CELDIF", r.celdif);
+    tb::REPLACE(ledg::CELDIF, r.celdif);
     if (mark) {
-      tb::REPLACE("UPDATED", true);
+      tb::REPLACE(ledg::UPDATED, true);
       posting_ = true;
     }
   }
@@ -283,10 +289,10 @@ LedgerLayout LEDGERLAYOUT(int bars) {
 }
 
 bool CHECKDIF() {
-  if (tb::FIELDL("UPDATED") || tb::FIELDN("CELDIF") == 0) return false;
+  if (tb::FIELDL(ledg::UPDATED) || tb::FIELDN(ledg::CELDIF) == 0) return false;
   for (int i = 1; i <= kLedgerBars; ++i)
     if (tb::FIELDN("BAR" + std::to_string(i)) != 0) return false;
-  tb::REPLACE("UPDATED", true);
+  tb::REPLACE(ledg::UPDATED, true);
   return true;
 }
 
@@ -317,7 +323,7 @@ void CELLLEDG() {
   {
     tb::AreaGuard bar;
     tb::SELECT("BARS");
-    if (tb::SEEK("50")) tb::REPLACE("CALCULATED", false);
+    if (tb::SEEK("50")) tb::REPLACE(bars::CALCULATED, false);
   }
   CELLUPDA();
 }

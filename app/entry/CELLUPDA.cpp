@@ -10,6 +10,11 @@
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PLUSMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -19,6 +24,11 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace ledg = qv::fields::ledg;
+namespace plus = qv::fields::plus;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
 
 constexpr int kLedgerBars = 9;
 constexpr const char* kCellarBar = "50";
@@ -26,7 +36,7 @@ constexpr const char* kCellarBar = "50";
 void markNotCalculated(const std::string& bar) {
   tb::AreaGuard keep;
   if (!tb::SELECT("BARS")) return;
-  if (tb::SEEK(bar)) tb::REPLACE("CALCULATED", false);
+  if (tb::SEEK(bar)) tb::REPLACE(bars::CALCULATED, false);
 }
 
 struct Product {
@@ -38,10 +48,10 @@ Product productOf(const std::string& item) {
   tb::AreaGuard keep;
   Product p;
   if (tb::SELECT("PROD") && tb::SEEK(item)) {
-    p.cost = tb::FIELDN("COST");
-    p.yield = tb::FIELDN("YIELD");
-    p.desc = tb::FIELDC("DESC");
-    p.size = tb::FIELDC("SIZE");
+    p.cost = tb::FIELDN(prod::COST);
+    p.yield = tb::FIELDN(prod::YIELD);
+    p.desc = tb::FIELDC(prod::DESC);
+    p.size = tb::FIELDC(prod::SIZE);
   }
   return p;
 }
@@ -56,17 +66,17 @@ bool lineFor(const std::string& bar, const std::string& item, double quantity, c
   if (tb::SEEK(bar + item)) {
     if (tb::DELETED()) {
       tb::RECALL();
-      if (newItem) tb::REPLACE("NEWITEM", newItem);
+      if (newItem) tb::REPLACE(tran::NEWITEM, newItem);
     }
     return true;
   }
   if (quantity == 0) return false;
   tb::APPENDBLANK();
-  tb::REPLACE("BAR", bar);
-  tb::REPLACE("ITEMCODE", item);
-  tb::REPLACE("GROUP", item.substr(0, 2));
-  tb::REPLACE("BARCODE", bar + item);
-  tb::REPLACE("NEWITEM", newItem ? newItem : "0");
+  tb::REPLACE(tran::BAR, bar);
+  tb::REPLACE(tran::ITEMCODE, item);
+  tb::REPLACE(tran::GROUP, item.substr(0, 2));
+  tb::REPLACE(tran::BARCODE, bar + item);
+  tb::REPLACE(tran::NEWITEM, newItem ? newItem : "0");
   created = true;
   return true;
 }
@@ -85,9 +95,9 @@ void addPluRecord(const std::string& bar, const std::string& item) {
   tb::AreaGuard keep;
   if (tb::AREAOF("PLUS") == 0 || !tb::SELECT("PLUS") || tb::SEEK(bar + item)) return;
   tb::APPENDBLANK();
-  tb::REPLACE("BAR", bar);
-  tb::REPLACE("ITEMCODE", item);
-  tb::REPLACE("BARCODE", bar + item);
+  tb::REPLACE(plus::BAR, bar);
+  tb::REPLACE(plus::ITEMCODE, item);
+  tb::REPLACE(plus::BARCODE, bar + item);
 }
 
 // The difference of a ledger line into bar "50". Answers whether it posted.
@@ -100,10 +110,10 @@ bool postDifference(const std::string& item, double difference, double cost) {
     CELDIFSELL("01", item);
     tb::SELECT("TRAN");
     tb::GOTO(recno);
-    if (tb::FIELDN("SELL") == 0) GETNEWSELLING();
+    if (tb::FIELDN(tran::SELL) == 0) GETNEWSELLING();
     tb::SELECT("TRAN");
     tb::GOTO(recno);
-    if (tb::FIELDN("OLDSELL") == 0) tb::REPLACE("OLDSELL", tb::FIELDN("SELL"));
+    if (tb::FIELDN(tran::OLDSELL) == 0) tb::REPLACE(tran::OLDSELL, tb::FIELDN(tran::SELL));
   }
   postQuantity(difference, cost);
   return true;
@@ -147,7 +157,7 @@ std::vector<std::string> BARSOUTSIDELEDGER() {
   tb::AreaGuard keep;
   if (tb::AREAOF("BARS") == 0 || !tb::SELECT("BARS")) return bars;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string bar = tb::FIELDC("BAR");
+    const std::string bar = tb::FIELDC(bars::BAR);
     if (bar != "00" && bar != kCellarBar && LEDGERCOLUMN(bar) == 0) bars.push_back(bar);
   }
   return bars;
@@ -157,7 +167,7 @@ bool LEDGERNEEDSPOSTING() {
   tb::AreaGuard keep;
   if (tb::AREAOF("LEDG") == 0 || !tb::SELECT("LEDG")) return false;
   const int order = tb::SETORDER(0);
-  const bool found = tb::LOCATE([] { return tb::FIELDL("UPDATED"); });
+  const bool found = tb::LOCATE([] { return tb::FIELDL(ledg::UPDATED); });
   tb::SETORDER(order);
   return found;
 }
@@ -171,11 +181,11 @@ void CELLUPDA() {
   tb::SELECT("LEDG");
   const int order = tb::SETORDER(0);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    if (!tb::FIELDL("UPDATED") || tb::DELETED()) continue;
-    const std::string item = tb::FIELDC("ITEMCODE");
+    if (!tb::FIELDL(ledg::UPDATED) || tb::DELETED()) continue;
+    const std::string item = tb::FIELDC(ledg::ITEMCODE);
     const double cost = productOf(item).cost;
     PROMPTTHIS("   Updating Bar Files : " + item + "   ");
-    double difference = tb::FIELDN("CELDIF");
+    double difference = tb::FIELDN(ledg::CELDIF);
     if (std::fabs(difference) < 0.001) difference = 0;
     std::vector<double> issues(kLedgerBars + 1, 0.0);
     for (int column = 1; column <= kLedgerBars; ++column)
@@ -185,7 +195,7 @@ void CELLUPDA() {
     if (postIssues(item, issues, cost)) reindex = true;
     tb::SELECT("LEDG");
     tb::GOTO(ledgerRecord);
-    tb::REPLACE("UPDATED", false);
+    tb::REPLACE(ledg::UPDATED, false);
   }
   tb::SETORDER(order);
   if (reindex) {
@@ -199,7 +209,7 @@ void CELLUPDA() {
 }
 
 void GETNEWSELLING() {
-  const std::string bar = tb::FIELDC("BAR"), item = tb::FIELDC("ITEMCODE");
+  const std::string bar = tb::FIELDC(tran::BAR), item = tb::FIELDC(tran::ITEMCODE);
   const Product product = productOf(item);
   const int recno = tb::RECNO();
   PopupBox box(8, 8, 16, 71, CCOLOUR(9));
@@ -212,7 +222,7 @@ void GETNEWSELLING() {
   for (;;) {
     tb::SELECT("TRAN");
     tb::GOTO(recno);
-    double typed = PBARPRICE() ? tb::FIELDN("BARPRICE") : tb::FIELDN("SELL");
+    double typed = PBARPRICE() ? tb::FIELDN(tran::BARPRICE) : tb::FIELDN(tran::SELL);
     const double before = typed;
     screen::clearKeys();
     forms::add(forms::Field(15, 37, forms::bind(typed, 7, 2), "@Z 9999.99"));
@@ -220,9 +230,9 @@ void GETNEWSELLING() {
     tb::SELECT("TRAN");
     tb::GOTO(recno);
     if (!PUTLINEPRICE(typed, product.yield)) continue;
-    if (tb::FIELDN("OLDSELL") == 0) tb::REPLACE("OLDSELL", tb::FIELDN("SELL"));
-    const double sell = tb::FIELDN("SELL");
-    if (typed == before || !SELLCHECK(sell, LINEGP(sell, product.cost, tb::FIELDC("GROUP")), product.desc,
+    if (tb::FIELDN(tran::OLDSELL) == 0) tb::REPLACE(tran::OLDSELL, tb::FIELDN(tran::SELL));
+    const double sell = tb::FIELDN(tran::SELL);
+    if (typed == before || !SELLCHECK(sell, LINEGP(sell, product.cost, tb::FIELDC(tran::GROUP)), product.desc,
                                       product.cost))
       break;
   }

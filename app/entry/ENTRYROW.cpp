@@ -3,6 +3,8 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"
 #include "app/toolkit/GETCODES.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -10,6 +12,8 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
 
 namespace {
 
@@ -25,21 +29,21 @@ std::string padded(std::string text, std::size_t width) {
 EntryRow ENTRYROW(const std::string& bar) {
   EntryRow row;
   row.recno = tb::RECNO();
-  row.group = tb::FIELDC("GROUP");
-  row.itemcode = tb::FIELDC("ITEMCODE");
-  row.open = tb::FIELDN("OPEN");
-  row.purc = tb::FIELDN("PURC");
-  row.cred = tb::FIELDN("CRED");
-  row.clos = tb::FIELDN("CLOS");
-  row.sale = tb::FIELDN("SALE");
-  row.sell = STOCKTYPE() == 1 && bar != "00" ? tb::FIELDN("SELL") : 0;
+  row.group = tb::FIELDC(tran::GROUP);
+  row.itemcode = tb::FIELDC(tran::ITEMCODE);
+  row.open = tb::FIELDN(tran::OPEN);
+  row.purc = tb::FIELDN(tran::PURC);
+  row.cred = tb::FIELDN(tran::CRED);
+  row.clos = tb::FIELDN(tran::CLOS);
+  row.sale = tb::FIELDN(tran::SALE);
+  row.sell = STOCKTYPE() == 1 && bar != "00" ? tb::FIELDN(tran::SELL) : 0;
   row.mode = ITEMQTYMODE(row.itemcode);
   tb::AreaGuard keep;
   if (tb::SELECT("PROD")) {
-    row.desc = tb::FIELDC("DESC");
-    row.size = tb::FIELDC("SIZE");
-    row.cost = tb::FIELDN("COST");
-    row.yield = tb::FIELDN("YIELD");
+    row.desc = tb::FIELDC(prod::DESC);
+    row.size = tb::FIELDC(prod::SIZE);
+    row.cost = tb::FIELDN(prod::COST);
+    row.yield = tb::FIELDN(prod::YIELD);
   }
   return row;
 }

@@ -15,6 +15,9 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/PLUSMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -25,6 +28,9 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace plus = qv::fields::plus;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
 namespace key = screen::key;
 
 constexpr int kPluArea = 10;
@@ -69,14 +75,14 @@ bool openPluTable() {
       tb::AreaGuard tran;
       tb::SELECT("TRAN");
       for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-        if (pluBar(tb::FIELDC("BAR"))) barcodes.push_back(tb::FIELDC("BARCODE"));
+        if (pluBar(tb::FIELDC(tran::BAR))) barcodes.push_back(tb::FIELDC(tran::BARCODE));
     }
     tb::SELECT(kPluArea);
     for (const std::string& barcode : barcodes) {
       tb::APPENDBLANK();
-      tb::REPLACE("BAR", barcode.substr(0, 2));
-      tb::REPLACE("ITEMCODE", barcode.substr(2));
-      tb::REPLACE("BARCODE", barcode);
+      tb::REPLACE(plus::BAR, barcode.substr(0, 2));
+      tb::REPLACE(plus::ITEMCODE, barcode.substr(2));
+      tb::REPLACE(plus::BARCODE, barcode);
     }
     tb::REINDEX();
     return tb::COMMIT();
@@ -90,31 +96,31 @@ std::vector<PluRow> pluRows(const std::string& bar) {
   std::vector<PluRow> rows;
   tb::AreaGuard keep;
   tb::SELECT("TRAN");
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
-    if (tb::FIELDN("SELL") <= 0) continue;
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(tran::BAR) == bar; tb::SKIP()) {
+    if (tb::FIELDN(tran::SELL) <= 0) continue;
     PluRow row;
-    const std::string item = tb::FIELDC("ITEMCODE"), barcode = tb::FIELDC("BARCODE");
-    row.barprice = tb::FIELDN("BARPRICE");
-    const double sale = tb::FIELDN("SALE");
+    const std::string item = tb::FIELDC(tran::ITEMCODE), barcode = tb::FIELDC(tran::BARCODE);
+    row.barprice = tb::FIELDN(tran::BARPRICE);
+    const double sale = tb::FIELDN(tran::SALE);
     {
       tb::AreaGuard product;
       if (tb::SELECT("PROD") && tb::SEEK(item)) {
-        row.desc = tb::FIELDC("DESC");
-        row.size = tb::FIELDC("SIZE");
-        row.actual = PLUACTUAL(sale, tb::FIELDN("YIELD"));
+        row.desc = tb::FIELDC(prod::DESC);
+        row.size = tb::FIELDC(prod::SIZE);
+        row.actual = PLUACTUAL(sale, tb::FIELDN(prod::YIELD));
       }
     }
     tb::AreaGuard plu;
     tb::SELECT("PLUS");
     if (!tb::SEEK(barcode)) {
       tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("ITEMCODE", item);
-      tb::REPLACE("BARCODE", barcode);
+      tb::REPLACE(plus::BAR, bar);
+      tb::REPLACE(plus::ITEMCODE, item);
+      tb::REPLACE(plus::BARCODE, barcode);
     }
     row.pluRecord = tb::RECNO();
     for (int t = 0; t < 6; ++t) row.counts.till[static_cast<std::size_t>(t)] = tb::FIELDN("TILL" + std::to_string(t + 1));
-    row.counts.allow = tb::FIELDN("ALLOW");
+    row.counts.allow = tb::FIELDN(plus::ALLOW);
     rows.push_back(row);
   }
   return rows;
@@ -274,9 +280,9 @@ void postRows(const std::vector<PluRow>& rows) {
   for (const PluRow& r : rows) {
     tb::GOTO(r.pluRecord);
     for (int t = 0; t < 6; ++t) tb::REPLACE("TILL" + std::to_string(t + 1), r.counts.till[static_cast<std::size_t>(t)]);
-    tb::REPLACE("ALLOW", r.counts.allow);
-    tb::REPLACE("TOTAL", r.counts.total());
-    tb::REPLACE("TILLTL", r.counts.tills());
+    tb::REPLACE(plus::ALLOW, r.counts.allow);
+    tb::REPLACE(plus::TOTAL, r.counts.total());
+    tb::REPLACE(plus::TILLTL, r.counts.tills());
   }
   tb::COMMIT();
 }

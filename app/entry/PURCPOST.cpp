@@ -12,6 +12,12 @@
 #include "app/results/BARCALC.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/BARSMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PLUSMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -19,6 +25,12 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace ledg = qv::fields::ledg;
+namespace plus = qv::fields::plus;
+namespace prod = qv::fields::prod;
+namespace purc = qv::fields::purc;
+namespace tran = qv::fields::tran;
 
 constexpr double kNil = 0.0001;  // sums below this count as 0
 constexpr int kGpPurchaseLines = 5, kGpCreditLines = 3;
@@ -35,7 +47,7 @@ std::unordered_map<std::string, double> productCosts() {
   tb::AreaGuard keep;
   if (!tb::SELECT("PROD")) return costs;
   const int order = tb::SETORDER(0);
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) costs.emplace(tb::FIELDC("ITEMCODE"), tb::FIELDN("COST"));
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) costs.emplace(tb::FIELDC(prod::ITEMCODE), tb::FIELDN(prod::COST));
   tb::SETORDER(order);
   return costs;
 }
@@ -62,14 +74,14 @@ void updateCosts() {
     tb::SELECT("PURC");
     const int order = tb::SETORDER(0);
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-      sums[tb::FIELDC("BARCODE").substr(2)].add(tb::FIELDN("QUANTITY"), tb::FIELDN("COST"));
+      sums[tb::FIELDC(purc::BARCODE).substr(2)].add(tb::FIELDN(purc::QUANTITY), tb::FIELDN(purc::COST));
     tb::SETORDER(order);
   }
   tb::AreaGuard keep;
   tb::SELECT("PROD");
   for (const auto& [item, itemSums] : sums) {
     const std::optional<double> cost = WEIGHTEDCOST(itemSums);
-    if (cost && tb::SEEK(item)) tb::REPLACE("COST", *cost);
+    if (cost && tb::SEEK(item)) tb::REPLACE(prod::COST, *cost);
   }
 }
 
@@ -82,10 +94,10 @@ std::vector<std::pair<std::string, Moves>> readPurchases() {
   tb::SELECT("PURC");
   const int order = tb::SETORDER("PUSUINDX");  // note order
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string barcode = tb::FIELDC("BARCODE");
+    const std::string barcode = tb::FIELDC(purc::BARCODE);
     const auto [it, added] = at.emplace(barcode, moves.size());
     if (added) moves.push_back({barcode, {}});
-    const double q = tb::FIELDN("QUANTITY");
+    const double q = tb::FIELDN(purc::QUANTITY);
     Moves& m = moves[it->second].second;
     if (q > 0) m.purc += q;
     else m.cred -= q;
@@ -114,35 +126,35 @@ bool writeLines(const std::vector<std::pair<std::string, Moves>>& moves) {
     tb::SELECT("TRAN");
     if (!tb::SEEK(barcode)) {
       tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("ITEMCODE", item);
-      tb::REPLACE("BARCODE", barcode);
-      tb::REPLACE("GROUP", item.substr(0, 2));
-      tb::REPLACE("NEWITEM", "2");
+      tb::REPLACE(tran::BAR, bar);
+      tb::REPLACE(tran::ITEMCODE, item);
+      tb::REPLACE(tran::BARCODE, barcode);
+      tb::REPLACE(tran::GROUP, item.substr(0, 2));
+      tb::REPLACE(tran::NEWITEM, "2");
       created = created || bar != "00";
     } else if (tb::DELETED()) {
       tb::RECALL();
-      tb::REPLACE("NEWITEM", "2");
+      tb::REPLACE(tran::NEWITEM, "2");
       created = created || bar != "00";
     }
-    tb::REPLACE("PURC", m.purc);
-    tb::REPLACE("CRED", m.cred);
+    tb::REPLACE(tran::PURC, m.purc);
+    tb::REPLACE(tran::CRED, m.cred);
     if (bar == "00" && ledger) {
       if (!seekIn("LEDG", barcode)) {
         tb::AreaGuard keep;
         tb::SELECT("LEDG");
         tb::APPENDBLANK();
-        tb::REPLACE("ITEMCODE", item);
-        tb::REPLACE("BARCODE", barcode);
-        tb::REPLACE("NEWITEM", "1");
+        tb::REPLACE(ledg::ITEMCODE, item);
+        tb::REPLACE(ledg::BARCODE, barcode);
+        tb::REPLACE(ledg::NEWITEM, "1");
       }
     } else if (plu && !(bar == "00" && HOUSETYPE() == 2) && !seekIn("PLUS", barcode)) {
       tb::AreaGuard keep;
       tb::SELECT("PLUS");
       tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("ITEMCODE", item);
-      tb::REPLACE("BARCODE", barcode);
+      tb::REPLACE(plus::BAR, bar);
+      tb::REPLACE(plus::ITEMCODE, item);
+      tb::REPLACE(plus::BARCODE, barcode);
     }
   }
   return created;
@@ -166,11 +178,11 @@ void revalueLines() {
   tb::SELECT("TRAN");
   const int order = tb::SETORDER(0);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const auto found = costs.find(tb::FIELDC("ITEMCODE"));
+    const auto found = costs.find(tb::FIELDC(tran::ITEMCODE));
     const double cost = found == costs.end() ? 0 : found->second;
     LineFigures line = LINEFIGURES();
-    LINEVALUES(line, cost, true, ISCONSEXCLUDED(tb::FIELDC("GROUP")), LineEntry::kIndividual);
-    if (tb::FIELDC("BAR") == "00") line.salesell = 0;
+    LINEVALUES(line, cost, true, ISCONSEXCLUDED(tb::FIELDC(tran::GROUP)), LineEntry::kIndividual);
+    if (tb::FIELDC(tran::BAR) == "00") line.salesell = 0;
     PUTLINEFIGURES(line);
   }
   tb::SETORDER(order);
@@ -182,7 +194,7 @@ void markLedgerUpdated() {
   if (tb::AREAOF("LEDG") == 0) return;
   PROMPTTHIS("X Updating Cellar Ledger");
   tb::SELECT("LEDG");
-  tb::DBEVAL([] { tb::REPLACE("UPDATED", true); });
+  tb::DBEVAL([] { tb::REPLACE(ledg::UPDATED, true); });
 }
 
 // Gross profit only: the first purchase and credit lines of every bar are the
@@ -195,8 +207,8 @@ void postNoteValues(const std::string& bar) {
     tb::SELECT("PURC");
     const int order = tb::SETORDER(0);
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const double value = tb::FIELDN("COST");
-      Moves& m = values[tb::FIELDC("BARCODE").substr(0, 2)];
+      const double value = tb::FIELDN(purc::COST);
+      Moves& m = values[tb::FIELDC(purc::BARCODE).substr(0, 2)];
       if (value > 0) m.purc += value;
       else m.cred -= value;
     }
@@ -206,9 +218,9 @@ void postNoteValues(const std::string& bar) {
     tb::AreaGuard keep;
     tb::SELECT("BARS");
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const Moves m = values[tb::FIELDC("BAR")];
-      tb::REPLACE("PURC1", m.purc);
-      tb::REPLACE("CRED1", m.cred);
+      const Moves m = values[tb::FIELDC(bars::BAR)];
+      tb::REPLACE(bars::PURC1, m.purc);
+      tb::REPLACE(bars::CRED1, m.cred);
       for (int n = 2; n <= kGpPurchaseLines; ++n) tb::REPLACE("PURC" + std::to_string(n), 0.0);
       for (int n = 2; n <= kGpCreditLines; ++n) tb::REPLACE("CRED" + std::to_string(n), 0.0);
     }
@@ -220,14 +232,14 @@ void postNoteValues(const std::string& bar) {
 }  // namespace
 
 PurchaseLine PURCHASELINE() {
-  return {tb::FIELDC("SUPPLIER"), tb::FIELDC("DELNOTE"),  tb::FIELDD("DATE"),
-          tb::FIELDC("BARCODE"),  tb::FIELDN("QUANTITY"), tb::FIELDN("COST")};
+  return {tb::FIELDC(purc::SUPPLIER), tb::FIELDC(purc::DELNOTE),  tb::FIELDD(purc::DATE),
+          tb::FIELDC(purc::BARCODE),  tb::FIELDN(purc::QUANTITY), tb::FIELDN(purc::COST)};
 }
 
 bool APPENDPURCHASE(const PurchaseLine& line) {
-  return tb::APPENDBLANK() && tb::REPLACE("SUPPLIER", line.supplier) && tb::REPLACE("DELNOTE", line.delnote) &&
-         tb::REPLACE("DATE", line.date) && tb::REPLACE("BARCODE", line.barcode) &&
-         tb::REPLACE("QUANTITY", line.quantity) && tb::REPLACE("COST", line.cost);
+  return tb::APPENDBLANK() && tb::REPLACE(purc::SUPPLIER, line.supplier) && tb::REPLACE(purc::DELNOTE, line.delnote) &&
+         tb::REPLACE(purc::DATE, line.date) && tb::REPLACE(purc::BARCODE, line.barcode) &&
+         tb::REPLACE(purc::QUANTITY, line.quantity) && tb::REPLACE(purc::COST, line.cost);
 }
 
 void CostSums::add(double quantity, double cost) {

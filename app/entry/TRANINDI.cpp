@@ -15,6 +15,8 @@
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/CREDMSTR.h"
+#include "fields/CTRNMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -23,6 +25,8 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace cred = qv::fields::cred;
+namespace ctrn = qv::fields::ctrn;
 namespace key = qv::screen::key;
 
 namespace {
@@ -41,12 +45,12 @@ std::array<std::string, kCreditTypes + 1> creditTypes() {
   tb::AreaGuard keep;
   if (!tb::SELECT("CRED")) return names;
   for (int type = 1; type <= kCreditTypes; ++type) {
-    if (!tb::LOCATE([type] { return tb::FIELDN("CREDTYPE") == type; })) {
+    if (!tb::LOCATE([type] { return tb::FIELDN(cred::CREDTYPE) == type; })) {
       tb::APPENDBLANK();
-      tb::REPLACE("CREDTYPE", type);
-      tb::REPLACE("CREDDESC", type == 1 ? "RETURNED" : "");
+      tb::REPLACE(cred::CREDTYPE, type);
+      tb::REPLACE(cred::CREDDESC, type == 1 ? "RETURNED" : "");
     }
-    std::string desc = tb::FIELDC("CREDDESC");
+    std::string desc = tb::FIELDC(cred::CREDDESC);
     std::transform(desc.begin(), desc.end(), desc.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     names[static_cast<std::size_t>(type)] = type == 1 ? "RETURNED" : desc;
@@ -66,13 +70,13 @@ Breakdown readBreakdown(const std::string& bar, const std::string& itemcode) {
   if (!tb::SELECT("CTRN")) return b;
   if (!tb::SEEK(bar + itemcode)) {
     tb::APPENDBLANK();
-    tb::REPLACE("BAR", bar);
-    tb::REPLACE("ITEMCODE", itemcode);
-    tb::REPLACE("BARCODE", bar + itemcode);
+    tb::REPLACE(ctrn::BAR, bar);
+    tb::REPLACE(ctrn::ITEMCODE, itemcode);
+    tb::REPLACE(ctrn::BARCODE, bar + itemcode);
   }
   for (int t = 1; t <= kCreditTypes; ++t)
     b.credit[static_cast<std::size_t>(t)] = tb::FIELDN("CRED" + std::to_string(t));
-  b.total = tb::FIELDN("CREDTL");
+  b.total = tb::FIELDN(ctrn::CREDTL);
   return b;
 }
 
@@ -81,7 +85,7 @@ void writeBreakdown(const std::string& bar, const std::string& itemcode, const B
   if (!tb::SELECT("CTRN") || !tb::SEEK(bar + itemcode)) return;
   for (int t = 1; t <= kCreditTypes; ++t)
     tb::REPLACE("CRED" + std::to_string(t), b.credit[static_cast<std::size_t>(t)]);
-  tb::REPLACE("CREDTL", b.total);
+  tb::REPLACE(ctrn::CREDTL, b.total);
 }
 
 class IndividualEntry {

@@ -12,6 +12,7 @@
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/GRIDPAGE.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -19,6 +20,7 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace tran = qv::fields::tran;
 namespace key = qv::screen::key;
 
 namespace {
@@ -30,7 +32,7 @@ std::vector<EntryRow> buildRows(const std::string& bar) {
   const bool gaps = STKFWDGAPS();
   const std::size_t sheet = static_cast<std::size_t>(std::max(1, SFWDLINES()));
   tb::SELECT("TRAN");
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(tran::BAR) == bar; tb::SKIP()) {
     EntryRow row = ENTRYROW(bar);
     if (gaps && !rows.empty() && row.group != rows.back().group && rows.size() % sheet != 0) {
       EntryRow gap;

@@ -16,6 +16,10 @@
 #include "app/toolkit/DOZENS.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/BARSMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
@@ -23,6 +27,10 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
+namespace ledg = qv::fields::ledg;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
 
 namespace {
 
@@ -32,7 +40,7 @@ void markNotCalculated(const std::string& bar) {
   tb::AreaGuard keep;
   if (!tb::SELECT("BARS")) return;
   tb::CLEARFILTER();
-  if (tb::SEEK(bar)) tb::REPLACE("CALCULATED", false);
+  if (tb::SEEK(bar)) tb::REPLACE(bars::CALCULATED, false);
 }
 
 // Copies the mainstock's sales into the ledger lines they differ from.
@@ -42,28 +50,31 @@ void updateCellarLedger() {
   PROMPTTHIS("X  Updating Cellar Ledger");
   tb::SELECT("LEDG");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string barcode = tb::FIELDC("BARCODE");
+    const std::string barcode = tb::FIELDC(ledg::BARCODE);
     double sale = 0;
     {
       tb::AreaGuard ledger;
       tb::SELECT("TRAN");
       if (!tb::SEEK(barcode)) continue;
-      sale = tb::FIELDN("SALE");
+      sale = tb::FIELDN(tran::SALE);
     }
-    if (tb::FIELDN("SALE") == sale) continue;
+    if (tb::FIELDN(ledg::SALE) == sale) continue;
     double issued = 0;
     for (int i = 1; i <= kLedgerBars; ++i) issued += tb::FIELDN("BAR" + std::to_string(i));
-    tb::REPLACE("SALE", sale);
-    tb::REPLACE("CELDIF", sale - issued);
-    tb::REPLACE("UPDATED", true);
+    tb::REPLACE(ledg::SALE, sale);
+    tb::REPLACE(ledg::CELDIF, sale - issued);
+    tb::REPLACE(ledg::UPDATED, true);
   }
 }
+
+// The new-item mark of the transaction lines and the cellar ledger alike.
+constexpr std::string_view kNewItem = "NEWITEM";
 
 // Every record of the current table gets NEWITEM "0"; the indexes are rebuilt.
 void mergeNewItemsOfTable() {
   const int order = tb::SETORDER(0);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (tb::FIELDC("NEWITEM") != "0") tb::REPLACE("NEWITEM", "0");
+    if (tb::FIELDC(kNewItem) != "0") tb::REPLACE(kNewItem, "0");
   tb::REINDEX();
   tb::SETORDER(order);
 }
@@ -167,9 +178,9 @@ bool VALIDSALE(double sale, int row, int col) {
   double yield = kDozenYield;
   {
     tb::AreaGuard keep;
-    if (tb::SELECT("PROD")) yield = tb::FIELDN("YIELD");
+    if (tb::SELECT("PROD")) yield = tb::FIELDN(prod::YIELD);
   }
-  const int mode = tb::FIELDPOS("ITEMCODE") != 0 ? ITEMQTYMODE(tb::FIELDC("ITEMCODE")) : kTenths;
+  const int mode = tb::FIELDPOS(tran::ITEMCODE) != 0 ? ITEMQTYMODE(tb::FIELDC(tran::ITEMCODE)) : kTenths;
   const bool dozen = ISDOZENFORM(mode, yield);
   const int decimals = DOZENDECIMALS(mode);
   screen::say(row, col, SALEOVERFLOWMARK(sale, dozen, decimals));

@@ -20,6 +20,11 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
+#include "fields/GROUMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/SUPPMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -30,6 +35,11 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace grou = qv::fields::grou;
+namespace prod = qv::fields::prod;
+namespace purc = qv::fields::purc;
+namespace supp = qv::fields::supp;
 namespace key = screen::key;
 
 constexpr int kRefWidth = 4;
@@ -116,7 +126,7 @@ std::optional<Date> existingNoteDate(const NoteTable& table, const std::string& 
   if (!table.select()) return std::nullopt;
   const int order = tb::SETORDER(2);
   const bool found = tb::SEEK(bar + padRight(supplier, 3) + padRight(ref, kRefWidth));
-  const std::optional<Date> date = found ? std::optional<Date>(tb::FIELDD("DATE")) : std::nullopt;
+  const std::optional<Date> date = found ? std::optional<Date>(tb::FIELDD(purc::DATE)) : std::nullopt;
   tb::SETORDER(order);
   return date;
 }
@@ -131,15 +141,15 @@ bool hasLine(const std::string& bar, const std::string& item) {
 
 NoteRow rowOfProduct(const std::string& bar) {
   NoteRow row;
-  row.item = tb::FIELDC("ITEMCODE");
-  row.keep = tb::FIELDC("KEEP");
-  row.supplier = tb::FIELDC("SUPPLIER");
-  row.desc = tb::FIELDC("DESC");
-  row.size = tb::FIELDC("SIZE");
-  row.group = tb::FIELDC("GROUP");
-  row.cost = MASTERPROD ? tb::FIELDN("COST") : tb::FIELDN("PREVCOST");
-  row.yield = tb::FIELDN("YIELD");
-  row.qtypb = tb::FIELDN("QTYPB");
+  row.item = tb::FIELDC(prod::ITEMCODE);
+  row.keep = tb::FIELDC(prod::KEEP);
+  row.supplier = tb::FIELDC(prod::SUPPLIER);
+  row.desc = tb::FIELDC(prod::DESC);
+  row.size = tb::FIELDC(prod::SIZE);
+  row.group = tb::FIELDC(prod::GROUP);
+  row.cost = MASTERPROD ? tb::FIELDN(prod::COST) : tb::FIELDN(prod::PREVCOST);
+  row.yield = tb::FIELDN(prod::YIELD);
+  row.qtypb = tb::FIELDN(prod::QTYPB);
   row.isNew = !hasLine(bar, row.item);
   return row;
 }
@@ -154,7 +164,7 @@ std::vector<NoteRow> productRows(const std::string& bar, const SupplierChoice& s
   tb::AreaGuard keep;
   tb::SELECT("PROD");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (rowFits(s, tb::FIELDC("SUPPLIER"), tb::FIELDC("KEEP"))) rows.push_back(rowOfProduct(bar));
+    if (rowFits(s, tb::FIELDC(prod::SUPPLIER), tb::FIELDC(prod::KEEP))) rows.push_back(rowOfProduct(bar));
   return rows;
 }
 
@@ -168,11 +178,11 @@ void latestCosts(std::vector<NoteRow>& rows, const std::string& supplier, bool n
     tb::SELECT(alias);
     const int order = tb::SETORDER(0);
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      if (tb::FIELDC("SUPPLIER") != padRight(supplier, 3)) continue;
-      auto& [date, cost] = latest[tb::FIELDC("BARCODE").substr(2)];
-      if (date.empty() || !(tb::FIELDD("DATE") < date)) {
-        date = tb::FIELDD("DATE");
-        cost = tb::FIELDN("COST");
+      if (tb::FIELDC(purc::SUPPLIER) != padRight(supplier, 3)) continue;
+      auto& [date, cost] = latest[tb::FIELDC(purc::BARCODE).substr(2)];
+      if (date.empty() || !(tb::FIELDD(purc::DATE) < date)) {
+        date = tb::FIELDD(purc::DATE);
+        cost = tb::FIELDN(purc::COST);
       }
     }
     tb::SETORDER(order);
@@ -429,19 +439,22 @@ class NoteGrid {
 // Copies a master's record of the item into the new product; false when the
 // master does not hold it.
 bool fromMaster(const char* alias, const std::string& item, bool withCosts) {
+  // A master of either kind (products, or descriptions without costs): by name.
+  constexpr std::string_view kKeep = "KEEP", kDesc = "DESC", kSize = "SIZE", kCost = "COST", kYield = "YIELD",
+                             kQtypb = "QTYPB";
   tb::AreaGuard keep;
   if (tb::AREAOF(alias) == 0 || !tb::SELECT(alias) || !tb::SEEK(item)) return false;
-  const std::string keepMark = tb::FIELDC("KEEP"), desc = tb::FIELDC("DESC"), size = tb::FIELDC("SIZE");
-  const double cost = withCosts ? tb::FIELDN("COST") : 0, yield = withCosts ? tb::FIELDN("YIELD") : 0,
-               qtypb = withCosts ? tb::FIELDN("QTYPB") : 0;
+  const std::string keepMark = tb::FIELDC(kKeep), desc = tb::FIELDC(kDesc), size = tb::FIELDC(kSize);
+  const double cost = withCosts ? tb::FIELDN(kCost) : 0, yield = withCosts ? tb::FIELDN(kYield) : 0,
+               qtypb = withCosts ? tb::FIELDN(kQtypb) : 0;
   tb::SELECT("PROD");
-  tb::REPLACE("KEEP", keepMark);
-  tb::REPLACE("DESC", desc);
-  tb::REPLACE("SIZE", size);
+  tb::REPLACE(prod::KEEP, keepMark);
+  tb::REPLACE(prod::DESC, desc);
+  tb::REPLACE(prod::SIZE, size);
   if (withCosts) {
-    tb::REPLACE("COST", cost);
-    tb::REPLACE("YIELD", yield);
-    tb::REPLACE("QTYPB", qtypb);
+    tb::REPLACE(prod::COST, cost);
+    tb::REPLACE(prod::YIELD, yield);
+    tb::REPLACE(prod::QTYPB, qtypb);
   }
   return true;
 }
@@ -457,27 +470,27 @@ void addToMaster(const char* alias, bool withCosts, const std::string& message) 
   PROMPTTHIS("Please wait a moment  " + message);
   tb::AreaGuard keep;
   tb::SELECT("PROD");
-  const std::string group = tb::FIELDC("GROUP"), item = tb::FIELDC("ITEMCODE"), keepMark = tb::FIELDC("KEEP"),
-                    desc = tb::FIELDC("DESC"), size = tb::FIELDC("SIZE");
-  const double cost = tb::FIELDN("COST"), yield = tb::FIELDN("YIELD"), qtypb = tb::FIELDN("QTYPB");
+  const std::string group = tb::FIELDC(prod::GROUP), item = tb::FIELDC(prod::ITEMCODE), keepMark = tb::FIELDC(prod::KEEP),
+                    desc = tb::FIELDC(prod::DESC), size = tb::FIELDC(prod::SIZE);
+  const double cost = tb::FIELDN(prod::COST), yield = tb::FIELDN(prod::YIELD), qtypb = tb::FIELDN(prod::QTYPB);
   if (!tb::SELECT(alias)) return;
   tb::APPENDBLANK();
-  tb::REPLACE("GROUP", group);
-  tb::REPLACE("ITEMCODE", item);
-  tb::REPLACE("KEEP", keepMark);
-  tb::REPLACE("DESC", desc);
-  tb::REPLACE("SIZE", size);
+  tb::REPLACE(prod::GROUP, group);
+  tb::REPLACE(prod::ITEMCODE, item);
+  tb::REPLACE(prod::KEEP, keepMark);
+  tb::REPLACE(prod::DESC, desc);
+  tb::REPLACE(prod::SIZE, size);
   if (withCosts) {
-    tb::REPLACE("COST", cost);
-    tb::REPLACE("YIELD", yield);
-    tb::REPLACE("QTYPB", qtypb);
+    tb::REPLACE(prod::COST, cost);
+    tb::REPLACE(prod::YIELD, yield);
+    tb::REPLACE(prod::QTYPB, qtypb);
   }
   tb::COMMIT();
 }
 
 bool categoryBarrelage(const std::string& group) {
   tb::AreaGuard keep;
-  return tb::SELECT("GROU") && tb::SEEK(group) && tb::FIELDL("BARRELAGE");
+  return tb::SELECT("GROU") && tb::SEEK(group) && tb::FIELDL(grou::BARRELAGE);
 }
 
 // The F9 box: answers the item code of the product added, or "" when none was.
@@ -497,11 +510,11 @@ std::string addProduct(const SupplierChoice& supplier) {
   }
   tb::APPENDBLANK();
   const int recno = tb::RECNO();
-  tb::REPLACE("ITEMCODE", item);
-  tb::REPLACE("NEWCODE", item);
-  tb::REPLACE("GROUP", item.substr(0, 2));
+  tb::REPLACE(prod::ITEMCODE, item);
+  tb::REPLACE(prod::NEWCODE, item);
+  tb::REPLACE(prod::GROUP, item.substr(0, 2));
   const bool carriesSupplier = supplier.type != 3;
-  tb::REPLACE("SUPPLIER", carriesSupplier ? padRight(supplier.code, 3) : std::string("   "));
+  tb::REPLACE(prod::SUPPLIER, carriesSupplier ? padRight(supplier.code, 3) : std::string("   "));
   bool toMaster = false;
   const char* master = nullptr;
   std::string masterMessage;
@@ -519,8 +532,8 @@ std::string addProduct(const SupplierChoice& supplier) {
   }
   tb::SELECT("PROD");
   tb::GOTO(recno);
-  std::string supp = tb::FIELDC("SUPPLIER"), desc = tb::FIELDC("DESC"), size = tb::FIELDC("SIZE");
-  double cost = tb::FIELDN("COST"), yield = tb::FIELDN("YIELD"), qtypb = tb::FIELDN("QTYPB");
+  std::string supp = tb::FIELDC(prod::SUPPLIER), desc = tb::FIELDC(prod::DESC), size = tb::FIELDC(prod::SIZE);
+  double cost = tb::FIELDN(prod::COST), yield = tb::FIELDN(prod::YIELD), qtypb = tb::FIELDN(prod::QTYPB);
   const std::vector<std::string> suppliers = SUPPLIST();
   forms::Field suppField(12, 19, forms::bind(supp), "@!");
   suppField.valid = [previous = supp, suppliers](forms::Field& f) { return VALIDSUPPLIER(f, previous, suppliers); };
@@ -551,13 +564,13 @@ std::string addProduct(const SupplierChoice& supplier) {
     return "";
   }
   if (supplier.gross && taxRated(item.substr(0, 2))) cost /= taxOf(item.substr(0, 2));
-  tb::REPLACE("SUPPLIER", supp);
-  tb::REPLACE("DESC", desc);
-  tb::REPLACE("SIZE", size);
-  tb::REPLACE("COST", cost);
-  tb::REPLACE("PREVCOST", cost);
-  tb::REPLACE("YIELD", yield);
-  tb::REPLACE("QTYPB", qtypb);
+  tb::REPLACE(prod::SUPPLIER, supp);
+  tb::REPLACE(prod::DESC, desc);
+  tb::REPLACE(prod::SIZE, size);
+  tb::REPLACE(prod::COST, cost);
+  tb::REPLACE(prod::PREVCOST, cost);
+  tb::REPLACE(prod::YIELD, yield);
+  tb::REPLACE(prod::QTYPB, qtypb);
   tb::COMMIT();
   if (toMaster && master) addToMaster(master, std::string(master) == "MAPR", masterMessage);
   return item;
@@ -576,11 +589,11 @@ void NoteGrid::newProduct() {
     tb::AreaGuard keep;
     tb::SELECT("PROD");
     for (tb::GOTOP(); !tb::ISEOF() && !found; tb::SKIP()) {
-      if (!rowFits(supplier_, tb::FIELDC("SUPPLIER"), tb::FIELDC("KEEP"))) continue;
-      const std::string item = tb::FIELDC("ITEMCODE");
+      if (!rowFits(supplier_, tb::FIELDC(prod::SUPPLIER), tb::FIELDC(prod::KEEP))) continue;
+      const std::string item = tb::FIELDC(prod::ITEMCODE);
       if (std::any_of(rows_.begin(), rows_.end(), [&](const NoteRow& r) { return r.item == item; })) continue;
       added = rowOfProduct(note_.bar);
-      added.cost = tb::FIELDN("COST");
+      added.cost = tb::FIELDN(prod::COST);
       added.isNew = true;
       found = true;
     }
@@ -771,14 +784,14 @@ std::vector<SupplierChoice> SUPPLIERCHOICES(const std::string& bar) {
   tb::AreaGuard keep;
   if (tb::AREAOF("SUPP") != 0 && tb::SELECT("SUPP"))
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-      choices.push_back({tb::FIELDC("SUPPLIER"), tb::FIELDC("SUPPLIER") + " : " + tb::FIELDC("DESC"),
-                         tb::FIELDN("SUPPTYPE") == 2 ? 2 : 1, tb::FIELDL("GROSSINV")});
+      choices.push_back({tb::FIELDC(supp::SUPPLIER), tb::FIELDC(supp::SUPPLIER) + " : " + tb::FIELDC(supp::DESC),
+                         tb::FIELDN(supp::SUPPTYPE) == 2 ? 2 : 1, tb::FIELDL(supp::GROSSINV)});
   if (HOUSETYPE() != 3 || tb::AREAOF("BARS") == 0) return choices;
   tb::SELECT("BARS");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string other = tb::FIELDC("BAR");
+    const std::string other = tb::FIELDC(bars::BAR);
     if (other == "00" || other == "50" || other == "99" || other == bar) continue;
-    choices.push_back({"/" + other, "/" + other + " : " + padRight(tb::FIELDC("BARNAME"), 20), 3, false});
+    choices.push_back({"/" + other, "/" + other + " : " + padRight(tb::FIELDC(bars::BARNAME), 20), 3, false});
   }
   return choices;
 }

@@ -19,12 +19,14 @@
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/USERDIRS.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "platform/zip/zip.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace hous = qv::fields::hous;
 namespace fs = std::filesystem;
 
 namespace {
@@ -137,10 +139,10 @@ bool Backup::readHouse() {
     jobui::ERRORBOX("The house record of House " + code_ + " cannot be read");
     return false;
   }
-  facts_.prodMaster = trim(tb::FIELDC("PRODMAST"));
-  facts_.descMaster = trim(tb::FIELDC("DESCMAST"));
+  facts_.prodMaster = trim(tb::FIELDC(hous::PRODMAST));
+  facts_.descMaster = trim(tb::FIELDC(hous::DESCMAST));
   facts_.closing = CLOSINGDATE();
-  HOUSELOC(code_, trim(tb::FIELDC("NAME")), trim(tb::FIELDC("LOCATION")));
+  HOUSELOC(code_, trim(tb::FIELDC(hous::NAME)), trim(tb::FIELDC(hous::LOCATION)));
   tb::CLOSE();
   masters_ = linkedMasterFiles(facts_.prodMaster, facts_.descMaster);
   if (facts_.closing.empty()) {
@@ -312,8 +314,8 @@ bool WRITECATALOGUE(const std::string& house, const std::string& folder) {
     if (pos == 0) return tb::CLOSE(), false;
     fields.push_back({want, tb::FIELDTYPE(pos), tb::FIELDLEN(pos), tb::FIELDDEC(pos)});
   }
-  const std::string hse = tb::FIELDC("HSE"), name = tb::FIELDC("NAME"), location = tb::FIELDC("LOCATION");
-  const double stype = tb::FIELDN("STYPE");
+  const std::string hse = tb::FIELDC(hous::HSE), name = tb::FIELDC(hous::NAME), location = tb::FIELDC(hous::LOCATION);
+  const double stype = tb::FIELDN(hous::STYPE);
   tb::CLOSE();
 
   // Made in the data folder and copied over: a reader of the folder never sees
@@ -321,8 +323,8 @@ bool WRITECATALOGUE(const std::string& house, const std::string& folder) {
   const std::string scratch = DATAPATH(CATALOGUENAME(house));
   bool ok = tb::CREATE(scratch, fields);
   tb::SELECT(0);
-  ok = ok && tb::USE(scratch, "CATA") && tb::APPENDBLANK() && tb::REPLACE("HSE", hse) && tb::REPLACE("NAME", name) &&
-       tb::REPLACE("LOCATION", location) && tb::REPLACE("STYPE", stype) && tb::COMMIT();
+  ok = ok && tb::USE(scratch, "CATA") && tb::APPENDBLANK() && tb::REPLACE(hous::HSE, hse) && tb::REPLACE(hous::NAME, name) &&
+       tb::REPLACE(hous::LOCATION, location) && tb::REPLACE(hous::STYPE, stype) && tb::COMMIT();
   tb::CLOSE();
   ok = ok && COPYFILE(scratch, folder + CATALOGUENAME(house)) == 0;
   std::error_code ec;

@@ -10,12 +10,14 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/YESNOGET.h"
+#include "fields/DEFAMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace defa = qv::fields::defa;
 
 namespace {
 
@@ -44,14 +46,14 @@ bool STOREBACKUPDRIVE(const std::string& mountPoint, bool biosMode) {
   tb::AreaGuard keep;
   tb::SELECT(0);
   if (!tb::USE(DEFAULTSFILE(), "DEFA")) return false;
-  const int pos = tb::FIELDPOS("BACKPATH");
+  const int pos = tb::FIELDPOS(defa::BACKPATH);
   if (pos == 0 || static_cast<int>(folder.size()) > tb::FIELDLEN(pos)) {
     tb::CLOSE();
     jobui::ERRORBOX("The folder of this drive\r\n" + folder + "\r\nhas a name too long to be kept. Please choose another drive.");
     return false;
   }
-  const bool ok = tb::REPLACE("BACKDRVE", "") && tb::REPLACE("BACKPATH", folder) && tb::REPLACE("HARDBACK", true) &&
-                  tb::REPLACE("NONINTEL", biosMode) && tb::COMMIT();
+  const bool ok = tb::REPLACE(defa::BACKDRVE, "") && tb::REPLACE(defa::BACKPATH, folder) && tb::REPLACE(defa::HARDBACK, true) &&
+                  tb::REPLACE(defa::NONINTEL, biosMode) && tb::COMMIT();
   tb::CLOSE();
   if (!ok) return false;
   BACKDISK(folder);

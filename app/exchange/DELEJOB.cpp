@@ -13,12 +13,14 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace fs = std::filesystem;
 namespace tb = qv::tables;
+namespace hous = qv::fields::hous;
 
 int DELETEJOBFILES(const std::string& house) {
   if (!HOUSENUMBEROK(house)) return 0;
@@ -48,7 +50,7 @@ void DELEJOB(bool force) {
   if (!force) {
     tb::AreaGuard keep;
     if (FILEOPEN(house, 7)) {
-      const std::string name = trim(tb::FIELDC("NAME")), location = trim(tb::FIELDC("LOCATION"));
+      const std::string name = trim(tb::FIELDC(hous::NAME)), location = trim(tb::FIELDC(hous::LOCATION));
       tb::CLOSE();
       HOUSELOC(house, name, location);
       question = name + ", " + location + "\r\n" + question;

@@ -7,10 +7,12 @@
 #include "app/jobs/JOBUI.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace hous = qv::fields::hous;
 
 namespace {
 
@@ -43,8 +45,8 @@ void MASTERUPDATE(const std::string& house) {
     tb::AreaGuard keep;
     if (!FILEOPEN(house, 7)) return;
     if (tb::FCOUNT() > kOldestHouseFields) {
-      prod = trim(tb::FIELDC("PRODMAST"));
-      desc = trim(tb::FIELDC("DESCMAST"));
+      prod = trim(tb::FIELDC(hous::PRODMAST));
+      desc = trim(tb::FIELDC(hous::DESCMAST));
     }
     tb::CLOSE();
   }

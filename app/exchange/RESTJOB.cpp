@@ -25,12 +25,14 @@
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/USERDIRS.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "platform/zip/zip.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace hous = qv::fields::hous;
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,8 +72,8 @@ std::string checkHouseSet(const fs::path& scratch, const std::string& house) {
   tb::AreaGuard keep;
   tb::SELECT(0);
   if (!tb::USE(record, "RESTHOUS")) return "its house record cannot be read";
-  const std::string hse = tb::FIELDPOS("HSE") ? trim(tb::FIELDC("HSE")) : house;
-  const double version = tb::FIELDPOS("VERSION") ? tb::FIELDN("VERSION") : 0.0;
+  const std::string hse = tb::FIELDPOS(hous::HSE) ? trim(tb::FIELDC(hous::HSE)) : house;
+  const double version = tb::FIELDPOS(hous::VERSION) ? tb::FIELDN(hous::VERSION) : 0.0;
   tb::CLOSE();
   if (hse != house) return "its house record is that of House " + hse;
   if (hundredths(version) > hundredths(FILEVER())) {
@@ -116,8 +118,8 @@ LocalHouse readLocalHouse(const std::string& house) {
   local.exists = true;
   tb::AreaGuard keep;
   if (FILEOPEN(house, 7)) {
-    local.name = trim(tb::FIELDC("NAME"));
-    local.location = trim(tb::FIELDC("LOCATION"));
+    local.name = trim(tb::FIELDC(hous::NAME));
+    local.location = trim(tb::FIELDC(hous::LOCATION));
     local.closing = CLOSINGDATE();
     tb::CLOSE();
   }

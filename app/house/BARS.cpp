@@ -17,6 +17,10 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/TRANMSTR.h"
+#include "fields/XTAKMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -27,6 +31,10 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace tran = qv::fields::tran;
+namespace xtak = qv::fields::xtak;
 namespace key = screen::key;
 
 constexpr int kTranArea = 1, kBarsArea = 3, kAllowArea = 11, kTakingsArea = 16, kSundryArea = 17;
@@ -74,13 +82,16 @@ class OwnTable {
   bool wasOpen_ = false, open_ = false;
 };
 
+// The bar field of every table kept per bar (allowances, takings, sundries).
+constexpr std::string_view kBar = "BAR";
+
 // Deletes the records of `bar` in an area's table, packs and re-indexes it.
 void deleteBarRows(int area, const std::string& bar) {
   tb::AreaGuard keep;
   tb::SELECT(area);
   if (!tb::USED()) return;
   tb::SETORDER(0);
-  tb::DBEVAL([] { tb::DELETE(); }, [&] { return tb::FIELDC("BAR") == bar; });
+  tb::DBEVAL([] { tb::DELETE(); }, [&] { return tb::FIELDC(kBar) == bar; });
   tb::PACK();
   tb::SETORDER(1);
   tb::COMMIT();
@@ -147,10 +158,10 @@ bool updateOneBar() {
   }
   BarEntry entry;
   if (!isNew) {
-    entry = {padRight(tb::FIELDC("BARNAME"), tb::FIELDLEN(tb::FIELDPOS("BARNAME"))), tb::FIELDN("TARGETGPBE"),
-             tb::FIELDN("TARGETGPAF"), padRight(SURPLUSBASIS(static_cast<int>(tb::FIELDN("COSTRETAIL"))), 15)};
+    entry = {padRight(tb::FIELDC(bars::BARNAME), tb::FIELDLEN(tb::FIELDPOS(bars::BARNAME))), tb::FIELDN(bars::TARGETGPBE),
+             tb::FIELDN(bars::TARGETGPAF), padRight(SURPLUSBASIS(static_cast<int>(tb::FIELDN(bars::COSTRETAIL))), 15)};
   } else {
-    entry.name = std::string(static_cast<std::size_t>(tb::FIELDLEN(tb::FIELDPOS("BARNAME"))), ' ');
+    entry.name = std::string(static_cast<std::size_t>(tb::FIELDLEN(tb::FIELDPOS(bars::BARNAME))), ' ');
     entry.basis = padRight(kBasis[0], 15);
   }
   drawBarHeadings();
@@ -167,17 +178,17 @@ bool updateOneBar() {
   // Only now is the bar written: a cancelled entry leaves nothing behind.
   if (isNew) {
     tb::APPENDBLANK();
-    tb::REPLACE("BAR", bar);
-    tb::REPLACE("CALCULATED", false);
+    tb::REPLACE(bars::BAR, bar);
+    tb::REPLACE(bars::CALCULATED, false);
   } else {
     tb::SEEK(bar);
   }
-  tb::REPLACE("BARNAME", entry.name);
+  tb::REPLACE(bars::BARNAME, entry.name);
   if (grossProfitOnly()) {
-    tb::REPLACE("TARGETGPBE", entry.before);
-    tb::REPLACE("TARGETGPAF", entry.after);
+    tb::REPLACE(bars::TARGETGPBE, entry.before);
+    tb::REPLACE(bars::TARGETGPAF, entry.after);
   }
-  tb::REPLACE("COSTRETAIL", grossProfitOnly() ? basisOf(entry.basis) : 0);
+  tb::REPLACE(bars::COSTRETAIL, grossProfitOnly() ? basisOf(entry.basis) : 0);
   tb::COMMIT();
   drawBarRow(bar, entry);
   if (isNew) {
@@ -200,8 +211,8 @@ void singleBarTargets() {
   tb::AreaGuard keep;
   tb::SELECT(kBarsArea);
   if (!tb::SEEK("01")) return;
-  double before = tb::FIELDN("TARGETGPBE"), after = tb::FIELDN("TARGETGPAF");
-  std::string basis = padRight(SURPLUSBASIS(static_cast<int>(tb::FIELDN("COSTRETAIL"))), 15);
+  double before = tb::FIELDN(bars::TARGETGPBE), after = tb::FIELDN(bars::TARGETGPAF);
+  std::string basis = padRight(SURPLUSBASIS(static_cast<int>(tb::FIELDN(bars::COSTRETAIL))), 15);
   const std::string label = CCOLOUR(8);
   screen::say(10, 30, "Target GP% (before allowances)", label);
   screen::say(12, 30, "Target GP%  (after allowances)", label);
@@ -212,9 +223,9 @@ void singleBarTargets() {
   forms::add(CHOICEGETNEW(forms::bind(basis), "COSTRETAIL", basisChoices()));
   READPROMPT("Enter Target GP% (zero for no target) or [Esc] to cancel");
   if (forms::exitKey() == key::Esc) return;
-  tb::REPLACE("TARGETGPBE", before);
-  tb::REPLACE("TARGETGPAF", after);
-  tb::REPLACE("COSTRETAIL", basisOf(basis));
+  tb::REPLACE(bars::TARGETGPBE, before);
+  tb::REPLACE(bars::TARGETGPAF, after);
+  tb::REPLACE(bars::COSTRETAIL, basisOf(basis));
   tb::COMMIT();
 }
 
@@ -230,7 +241,7 @@ void ADDBARROWS(const std::string& bar) {
   {
     tb::AreaGuard keep;
     tb::SELECT(kBarsArea);
-    if (tb::SEEK(bar)) tb::REPLACE("FYTDDATE", ODATE);
+    if (tb::SEEK(bar)) tb::REPLACE(bars::FYTDDATE, ODATE);
   }
   {
     OwnTable allowances(kAllowArea);
@@ -239,9 +250,9 @@ void ADDBARROWS(const std::string& bar) {
     if (allowances.open()) {
       for (int n = 0; n < 11; ++n) {
         tb::APPENDBLANK();
-        tb::REPLACE("BAR", bar);
-        tb::REPLACE("ISALLOW", n >= 3);
-        tb::REPLACE("ISPERC", "V");
+        tb::REPLACE(allo::BAR, bar);
+        tb::REPLACE(allo::ISALLOW, n >= 3);
+        tb::REPLACE(allo::ISPERC, "V");
       }
       tb::REINDEX();
       tb::COMMIT();
@@ -253,8 +264,8 @@ void ADDBARROWS(const std::string& bar) {
   tb::SELECT(kSundryArea);
   if (sundry.open() && !tb::SEEK(bar)) {
     tb::APPENDBLANK();
-    tb::REPLACE("BAR", bar);
-    tb::REPLACE("ADD1DESC", "Part Day");
+    tb::REPLACE(xtak::BAR, bar);
+    tb::REPLACE(xtak::ADD1DESC, "Part Day");
     tb::COMMIT();
   }
 }
@@ -270,8 +281,8 @@ bool DELETEBAR(const std::string& bar) {
   tb::SELECT(kTranArea);
   const int order = tb::SETORDER(0);
   const bool holdsStock = tb::LOCATE([&] {
-    return tb::FIELDC("BAR") == bar && (tb::FIELDN("OPEN") != 0 || tb::FIELDN("PURC") != 0 ||
-                                        tb::FIELDN("CRED") != 0 || tb::FIELDN("CLOS") != 0);
+    return tb::FIELDC(tran::BAR) == bar && (tb::FIELDN(tran::OPEN) != 0 || tb::FIELDN(tran::PURC) != 0 ||
+                                        tb::FIELDN(tran::CRED) != 0 || tb::FIELDN(tran::CLOS) != 0);
   });
   if (holdsStock) {
     tb::SETORDER(order);
@@ -279,10 +290,10 @@ bool DELETEBAR(const std::string& bar) {
   }
   tb::DBEVAL(
       [] {
-        tb::REPLACE("BAR", "99");
-        tb::REPLACE("BARCODE", "99" + tb::FIELDC("ITEMCODE"));
+        tb::REPLACE(tran::BAR, "99");
+        tb::REPLACE(tran::BARCODE, "99" + tb::FIELDC(tran::ITEMCODE));
       },
-      [&] { return tb::FIELDC("BAR") == bar; });
+      [&] { return tb::FIELDC(tran::BAR) == bar; });
   tb::SETORDER(order);
   tb::COMMIT();
 
@@ -353,11 +364,11 @@ void BARSDISP() {
   auto target = [](double value) { return value == 0 ? std::string("Not Set") : " " + forms::transform(value, "99.9"); };
   int row = 8;
   for (tb::GOTOP(); !tb::ISEOF() && row < STATUSLINE(); tb::SKIP(), ++row) {
-    screen::say(row, 21, tb::FIELDC("BAR") + "   " + tb::FIELDC("BARNAME"), shown);
+    screen::say(row, 21, tb::FIELDC(bars::BAR) + "   " + tb::FIELDC(bars::BARNAME), shown);
     if (!grossProfitOnly()) continue;
-    screen::say(row, 48, target(tb::FIELDN("TARGETGPBE")), shown);
-    screen::say(row, 55, target(tb::FIELDN("TARGETGPAF")), shown);
-    screen::say(row, 64, SURPLUSBASIS(static_cast<int>(tb::FIELDN("COSTRETAIL"))), shown);
+    screen::say(row, 48, target(tb::FIELDN(bars::TARGETGPBE)), shown);
+    screen::say(row, 55, target(tb::FIELDN(bars::TARGETGPAF)), shown);
+    screen::say(row, 64, SURPLUSBASIS(static_cast<int>(tb::FIELDN(bars::COSTRETAIL))), shown);
   }
   waitKey("Press any key to Exit");
 }

@@ -9,6 +9,13 @@
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
+#include "fields/CTRNMSTR.h"
+#include "fields/GROUMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -16,6 +23,13 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace ctrn = qv::fields::ctrn;
+namespace grou = qv::fields::grou;
+namespace ledg = qv::fields::ledg;
+namespace prod = qv::fields::prod;
+namespace purc = qv::fields::purc;
+namespace tran = qv::fields::tran;
 
 constexpr int kTranArea = 1, kProdArea = 2, kBarsArea = 3, kGroupArea = 4, kLedgerArea = 5, kCreditArea = 8,
               kPluArea = 10, kPurchaseArea = 12;
@@ -55,10 +69,13 @@ ProductPrices productOf(const std::string& itemcode) {
   tb::AreaGuard keep;
   tb::SELECT(kProdArea);
   if (!tb::USED() || !tb::SEEK(itemcode)) return {};
-  return {tb::FIELDN("YIELD"), tb::FIELDN("COST"), tb::FIELDN("OLDCOST")};
+  return {tb::FIELDN(prod::YIELD), tb::FIELDN(prod::COST), tb::FIELDN(prod::OLDCOST)};
 }
 
-bool inCategory(const std::string& group) { return tb::FIELDC("ITEMCODE").substr(0, 2) == group; }
+// The code fields of every table of lines a category change renumbers.
+constexpr std::string_view kItemCode = "ITEMCODE", kBarcode = "BARCODE";
+
+bool inCategory(const std::string& group) { return tb::FIELDC(kItemCode).substr(0, 2) == group; }
 
 // Runs `action` on every record of the category in one area, in record order.
 void eachLine(int area, const std::string& group, const std::function<void()>& action) {
@@ -73,7 +90,7 @@ void eachLine(int area, const std::string& group, const std::function<void()>& a
 
 void convertQuantities(std::initializer_list<const char*> fields, const ModeConversion& rule) {
   if (rule.change == QtyChange::None) return;
-  if (!linesTaken(rule.lines, productOf(tb::FIELDC("ITEMCODE")).yield)) return;
+  if (!linesTaken(rule.lines, productOf(tb::FIELDC(kItemCode)).yield)) return;
   for (const char* field : fields) tb::REPLACE(field, converted(tb::FIELDN(field), rule.change));
 }
 
@@ -125,18 +142,18 @@ void CONVERTCATEGORY(const std::string& group, int oldMode, int newMode) {
   progress("Transactions", group);
   eachLine(kTranArea, group, [&] {
     convertQuantities({"OPEN", "PURC", "CRED", "CLOS"}, rule);
-    const ProductPrices product = productOf(tb::FIELDC("ITEMCODE"));
+    const ProductPrices product = productOf(tb::FIELDC(tran::ITEMCODE));
     if (rule.costs && linesTaken(rule.lines, product.yield)) {
-      tb::REPLACE("OPENCOST", ROUND(tb::FIELDN("OPEN") * product.oldcost, 2));
-      tb::REPLACE("PURCCOST", ROUND(tb::FIELDN("PURC") * product.cost, 2));
-      tb::REPLACE("CREDCOST", ROUND(tb::FIELDN("CRED") * product.cost, 2));
-      tb::REPLACE("CLOSCOST", ROUND(tb::FIELDN("CLOS") * product.cost, 2));
+      tb::REPLACE(tran::OPENCOST, ROUND(tb::FIELDN(tran::OPEN) * product.oldcost, 2));
+      tb::REPLACE(tran::PURCCOST, ROUND(tb::FIELDN(tran::PURC) * product.cost, 2));
+      tb::REPLACE(tran::CREDCOST, ROUND(tb::FIELDN(tran::CRED) * product.cost, 2));
+      tb::REPLACE(tran::CLOSCOST, ROUND(tb::FIELDN(tran::CLOS) * product.cost, 2));
     }
-    const double sale = (tb::FIELDN("OPEN") + tb::FIELDN("PURC")) - (tb::FIELDN("CRED") + tb::FIELDN("CLOS"));
-    tb::REPLACE("SALE", sale);
-    tb::REPLACE("SALECOST", (tb::FIELDN("OPENCOST") + tb::FIELDN("PURCCOST")) -
-                                (tb::FIELDN("CREDCOST") + tb::FIELDN("CLOSCOST")));
-    tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * tb::FIELDN("SELL"), 2));
+    const double sale = (tb::FIELDN(tran::OPEN) + tb::FIELDN(tran::PURC)) - (tb::FIELDN(tran::CRED) + tb::FIELDN(tran::CLOS));
+    tb::REPLACE(tran::SALE, sale);
+    tb::REPLACE(tran::SALECOST, (tb::FIELDN(tran::OPENCOST) + tb::FIELDN(tran::PURCCOST)) -
+                                (tb::FIELDN(tran::CREDCOST) + tb::FIELDN(tran::CLOSCOST)));
+    tb::REPLACE(tran::SALESELL, ROUND(tb::FIELDN(tran::SALE) * tb::FIELDN(tran::SELL), 2));
   });
 
   progress("Credit Transactions", group);
@@ -144,7 +161,7 @@ void CONVERTCATEGORY(const std::string& group, int oldMode, int newMode) {
     convertQuantities({"CRED1", "CRED2", "CRED3", "CRED4", "CRED5", "CRED6", "CRED7", "CRED8", "CRED9"}, rule);
     double total = 0;
     for (int n = 1; n <= 9; ++n) total += tb::FIELDN("CRED" + std::to_string(n));
-    tb::REPLACE("CREDTL", total);
+    tb::REPLACE(ctrn::CREDTL, total);
   });
 
   progress("Ledger Transactions", group);
@@ -152,7 +169,7 @@ void CONVERTCATEGORY(const std::string& group, int oldMode, int newMode) {
     convertQuantities({"SALE", "BAR1", "BAR2", "BAR3", "BAR4", "BAR5", "BAR6", "BAR7", "BAR8", "BAR9"}, rule);
     double issued = 0;
     for (int n = 1; n <= 9; ++n) issued += tb::FIELDN("BAR" + std::to_string(n));
-    tb::REPLACE("CELDIF", tb::FIELDN("SALE") - issued);
+    tb::REPLACE(ledg::CELDIF, tb::FIELDN(ledg::SALE) - issued);
   });
 }
 
@@ -160,7 +177,7 @@ void MARKBARSNOTCALCULATED() {
   tb::AreaGuard keep;
   tb::SELECT(kBarsArea);
   if (!tb::USED()) return;
-  tb::DBEVAL([] { tb::REPLACE("CALCULATED", false); });
+  tb::DBEVAL([] { tb::REPLACE(bars::CALCULATED, false); });
   tb::COMMIT();
 }
 
@@ -196,13 +213,13 @@ std::string lastFour(const std::string& code) { return code.size() >= 4 ? code.s
 void renumberBarcodeLines(int area, const std::string& a, const std::string& b, const std::string& where,
                           const std::string& base, const char* fixedBar = nullptr) {
   renumberTable(
-      area, a, b, where, base, [] { return tb::FIELDC("ITEMCODE").substr(0, 2); },
+      area, a, b, where, base, [] { return tb::FIELDC(kItemCode).substr(0, 2); },
       [fixedBar](const std::string& to) {
-        const std::string item = to + lastFour(tb::FIELDC("ITEMCODE"));
-        tb::REPLACE("ITEMCODE", item);
+        const std::string item = to + lastFour(tb::FIELDC(kItemCode));
+        tb::REPLACE(kItemCode, item);
         if (to == kSwapMark) return;
-        const std::string bar = fixedBar ? std::string(fixedBar) : tb::FIELDC("BARCODE").substr(0, 2);
-        tb::REPLACE("BARCODE", bar + item);
+        const std::string bar = fixedBar ? std::string(fixedBar) : tb::FIELDC(kBarcode).substr(0, 2);
+        tb::REPLACE(kBarcode, bar + item);
       });
 }
 
@@ -210,11 +227,11 @@ void renumberBarcodeLines(int area, const std::string& a, const std::string& b, 
 void locateCategory(const std::string& group) {
   if (tb::SEEK(group)) return;
   tb::APPENDBLANK();
-  tb::REPLACE("GROUP", group);
-  tb::REPLACE("GROUPNAME", "Category " + std::to_string(std::stoi(group)));
-  tb::REPLACE("BARRELAGE", false);
-  tb::REPLACE("SHOWDAYS", true);
-  tb::REPLACE("GROUPVAT", true);
+  tb::REPLACE(grou::GROUP, group);
+  tb::REPLACE(grou::GROUPNAME, "Category " + std::to_string(std::stoi(group)));
+  tb::REPLACE(grou::BARRELAGE, false);
+  tb::REPLACE(grou::SHOWDAYS, true);
+  tb::REPLACE(grou::GROUPVAT, true);
 }
 
 void swapCategoryRecords(const std::string& a, const std::string& b) {
@@ -254,28 +271,28 @@ void SWAPCATEGORIES(const std::string& a, const std::string& b) {
   MARKBARSNOTCALCULATED();
 
   renumberTable(
-      kProdArea, a, b, "Product File", base, [] { return tb::FIELDC("GROUP"); },
+      kProdArea, a, b, "Product File", base, [] { return tb::FIELDC(prod::GROUP); },
       [](const std::string& to) {
-        const std::string item = to + lastFour(tb::FIELDC("ITEMCODE"));
-        tb::REPLACE("GROUP", to);
-        tb::REPLACE("ITEMCODE", item);
+        const std::string item = to + lastFour(tb::FIELDC(prod::ITEMCODE));
+        tb::REPLACE(prod::GROUP, to);
+        tb::REPLACE(prod::ITEMCODE, item);
       });
   renumberTable(
-      kTranArea, a, b, "Transaction File", base, [] { return tb::FIELDC("GROUP"); },
+      kTranArea, a, b, "Transaction File", base, [] { return tb::FIELDC(tran::GROUP); },
       [](const std::string& to) {
-        const std::string item = to + lastFour(tb::FIELDC("BARCODE"));
-        tb::REPLACE("GROUP", to);
-        tb::REPLACE("ITEMCODE", item);
-        tb::REPLACE("BARCODE", tb::FIELDC("BAR") + item);
+        const std::string item = to + lastFour(tb::FIELDC(tran::BARCODE));
+        tb::REPLACE(tran::GROUP, to);
+        tb::REPLACE(tran::ITEMCODE, item);
+        tb::REPLACE(tran::BARCODE, tb::FIELDC(tran::BAR) + item);
       });
   if (STOCKTYPE() != 1) return;
   renumberBarcodeLines(kCreditArea, a, b, "Credit Transaction File", base);
   renumberTable(
-      kPurchaseArea, a, b, "Purchase File", base, [] { return tb::FIELDC("BARCODE").substr(2, 2); },
+      kPurchaseArea, a, b, "Purchase File", base, [] { return tb::FIELDC(purc::BARCODE).substr(2, 2); },
       [](const std::string& to) {
-        std::string code = tb::FIELDC("BARCODE");
+        std::string code = tb::FIELDC(purc::BARCODE);
         code.replace(2, 2, to);
-        tb::REPLACE("BARCODE", code);
+        tb::REPLACE(purc::BARCODE, code);
       });
   renumberBarcodeLines(kPluArea, a, b, "PLU Records File", base);
   if (HOUSETYPE() == 2) renumberBarcodeLines(kLedgerArea, a, b, "Cellar Ledger File", base, "00");

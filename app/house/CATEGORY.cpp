@@ -16,6 +16,7 @@
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/YESNOGET.h"
+#include "fields/GROUMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -26,6 +27,7 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace grou = qv::fields::grou;
 namespace key = screen::key;
 
 constexpr int kGroupArea = 4;
@@ -57,10 +59,10 @@ std::string categoryName(int n) { return "Category " + twoDigits(n); }
 void locateOrAppend(int n) {
   if (tb::SEEK(twoDigits(n))) return;
   tb::APPENDBLANK();
-  tb::REPLACE("GROUP", twoDigits(n));
-  tb::REPLACE("GROUPNAME", categoryName(n));
+  tb::REPLACE(grou::GROUP, twoDigits(n));
+  tb::REPLACE(grou::GROUPNAME, categoryName(n));
   for (const char* field : {"BARRELAGE", "SHOWDAYS", "DOZENS", "HUNDREDTHS", "TENTHS"}) tb::REPLACE(field, false);
-  tb::REPLACE("GROUPVAT", true);
+  tb::REPLACE(grou::GROUPVAT, true);
 }
 
 std::array<CategoryRow, 20> loadRows() {
@@ -73,13 +75,13 @@ std::array<CategoryRow, 20> loadRows() {
   for (int n = 1; n <= 20; ++n) {
     locateOrAppend(n);
     CategoryRow& row = rows[static_cast<std::size_t>(n - 1)];
-    row.name = padRight(tb::FIELDC("GROUPNAME"), kNameWidth);
-    row.barrelage = yesNo(tb::FIELDL("BARRELAGE"));
-    row.days = yesNo(tb::FIELDL("SHOWDAYS"));
-    row.taxRated = row.taxRatedOnEntry = yesNo(tb::FIELDL("GROUPVAT"));
+    row.name = padRight(tb::FIELDC(grou::GROUPNAME), kNameWidth);
+    row.barrelage = yesNo(tb::FIELDL(grou::BARRELAGE));
+    row.days = yesNo(tb::FIELDL(grou::SHOWDAYS));
+    row.taxRated = row.taxRatedOnEntry = yesNo(tb::FIELDL(grou::GROUPVAT));
     row.mode = row.modeOnEntry =
-        MODETEXT(QUANTITYMODE(tb::FIELDL("TENTHS"), tb::FIELDL("HUNDREDTHS"), tb::FIELDL("DOZENS")));
-    row.target = tb::FIELDN("TARGETGP");
+        MODETEXT(QUANTITYMODE(tb::FIELDL(grou::TENTHS), tb::FIELDL(grou::HUNDREDTHS), tb::FIELDL(grou::DOZENS)));
+    row.target = tb::FIELDN(grou::TARGETGP);
   }
   tb::COMMIT();
   return rows;
@@ -90,15 +92,15 @@ void storeRows(const std::array<CategoryRow, 20>& rows) {
   for (int n = 1; n <= 20; ++n) {
     locateOrAppend(n);
     const CategoryRow& row = rows[static_cast<std::size_t>(n - 1)];
-    tb::REPLACE("GROUPNAME", row.name);
-    tb::REPLACE("BARRELAGE", isYes(row.barrelage));
-    tb::REPLACE("SHOWDAYS", isYes(row.days));
-    tb::REPLACE("GROUPVAT", isYes(row.taxRated));
+    tb::REPLACE(grou::GROUPNAME, row.name);
+    tb::REPLACE(grou::BARRELAGE, isYes(row.barrelage));
+    tb::REPLACE(grou::SHOWDAYS, isYes(row.days));
+    tb::REPLACE(grou::GROUPVAT, isYes(row.taxRated));
     const ModeSwitches s = SWITCHESOFTEXT(row.mode);
-    tb::REPLACE("DOZENS", s.dozens);
-    tb::REPLACE("HUNDREDTHS", s.hundredths);
-    tb::REPLACE("TENTHS", s.tenths);
-    tb::REPLACE("TARGETGP", row.target);
+    tb::REPLACE(grou::DOZENS, s.dozens);
+    tb::REPLACE(grou::HUNDREDTHS, s.hundredths);
+    tb::REPLACE(grou::TENTHS, s.tenths);
+    tb::REPLACE(grou::TARGETGP, row.target);
   }
   tb::COMMIT();
 }

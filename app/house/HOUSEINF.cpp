@@ -7,6 +7,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -15,6 +16,7 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace hous = qv::fields::hous;
 namespace key = screen::key;
 
 constexpr int kHouseArea = 7;
@@ -153,8 +155,8 @@ void HOUSEINFO() {
       GETNAMEADDRESS(false);
       showOnly();
       tb::SELECT(kHouseArea);
-      HNAME = tb::FIELDC("NAME");
-      LOCTN = tb::FIELDC("LOCATION");
+      HNAME = tb::FIELDC(hous::NAME);
+      LOCTN = tb::FIELDC(hous::LOCATION);
       HOUSELOC();
     } else if (k == 'B' || k == 'b' || (click && row == 3 && col >= 54 && col <= 56)) {
       GETPERMNOTE();

@@ -23,6 +23,9 @@
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/YESNOGET.h"
+#include "fields/BARSMSTR.h"
+#include "fields/CASHMSTR.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -30,6 +33,9 @@
 
 namespace qv {
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
+namespace cash = qv::fields::cash;
+namespace hous = qv::fields::hous;
 namespace fs = std::filesystem;
 namespace key = screen::key;
 
@@ -164,7 +170,7 @@ class Form {
   void run();
 
  private:
-  bool liquor() const { return whole(tb::FIELDN("STYPE")) <= 1; }
+  bool liquor() const { return whole(tb::FIELDN(hous::STYPE)) <= 1; }
   bool offered(char letter) const;
   void drawAll();
   void drawRatioItems();
@@ -189,8 +195,8 @@ class Form {
 };
 
 bool Form::offered(char letter) const {
-  const bool prodLinked = !trim(tb::FIELDC("PRODMAST")).empty();
-  const bool descLinked = !trim(tb::FIELDC("DESCMAST")).empty();
+  const bool prodLinked = !trim(tb::FIELDC(hous::PRODMAST)).empty();
+  const bool descLinked = !trim(tb::FIELDC(hous::DESCMAST)).empty();
   switch (letter) {
     case 'D': return newHouse_ || !liquor();
     case 'J': return !prodLinked && liquor();
@@ -202,20 +208,20 @@ bool Form::offered(char letter) const {
 }
 
 void Form::drawPeriod() {
-  value(5, 18, tb::FIELDD("OPENDATE").dmy());
+  value(5, 18, tb::FIELDD(hous::OPENDATE).dmy());
   value(6, 18, closing_.dmy());
   label('B', "to", 6, 15);
-  screen::say(6, 30, threeDigits(tb::FIELDN("DAYS")) + " Days", CCOLOUR(8));
+  screen::say(6, 30, threeDigits(tb::FIELDN(hous::DAYS)) + " Days", CCOLOUR(8));
 }
 
 void Form::drawTakings() {
-  const int method = whole(tb::FIELDN("ENTRYTAKE"));
+  const int method = whole(tb::FIELDN(hous::ENTRYTAKE));
   value(19, 20, choiceText(kTakings, method));
   if (method == 2 || method == 3) {
     label('G', "First DoW", 20, 6);
     label('G', "Display", 20, 27);
     value(20, 16, kDays[static_cast<std::size_t>(std::clamp(STARTDAY(), 1, 7) - 1)]);
-    value(20, 35, tb::FIELDL("WEEKENDING") ? "W/E" : "W/C");
+    value(20, 35, tb::FIELDL(hous::WEEKENDING) ? "W/E" : "W/C");
   } else {
     screen::say(20, 6, std::string(33, ' '));
   }
@@ -225,17 +231,17 @@ void Form::drawRatioItems() {
   for (int row : {15, 17, 19}) screen::say(row, 48, std::string(35, ' '));
   if (liquor()) {
     label('S', "Sales Ratio at");
-    value(15, 68, choiceText(kRatios, whole(tb::FIELDN("RATIO"))));
+    value(15, 68, choiceText(kRatios, whole(tb::FIELDN(hous::RATIO))));
     label('T', "Barrelage on");
-    value(17, 66, choiceText(kBarrelage, whole(tb::FIELDN("BARREL"))));
+    value(17, 66, choiceText(kBarrelage, whole(tb::FIELDN(hous::BARREL))));
     label('U', "Show Yield on Summary");
-    value(19, 75, tb::FIELDL("SUMMYIELD") ? "Yes" : "No ");
+    value(19, 75, tb::FIELDL(hous::SUMMYIELD) ? "Yes" : "No ");
     SAYLETTER('U');
   } else {
     label('S', "Long Description");
-    value(15, 70, tb::FIELDL("LONGDESC") ? "Yes" : "No ");
+    value(15, 70, tb::FIELDL(hous::LONGDESC) ? "Yes" : "No ");
     label('T', "Include Selling Prices");
-    value(17, 76, tb::FIELDL("FOODSELL") ? "Yes" : "No ");
+    value(17, 76, tb::FIELDL(hous::FOODSELL) ? "Yes" : "No ");
   }
   SAYLETTER('S');
   SAYLETTER('T');
@@ -243,46 +249,46 @@ void Form::drawRatioItems() {
 
 void Form::drawAll() {
   label('A', "House Number");
-  value(3, 19, tb::FIELDC("HSE"));
+  value(3, 19, tb::FIELDC(hous::HSE));
   label('B', "Period from");
   drawPeriod();
   label('C', "Reference Number");
-  value(8, 23, threeDigits(tb::FIELDN("REF")));
+  value(8, 23, threeDigits(tb::FIELDN(hous::REF)));
   label('D', "Type");
-  value(10, 11, choiceText(kStockTypes, whole(tb::FIELDN("STYPE"))));
+  value(10, 11, choiceText(kStockTypes, whole(tb::FIELDN(hous::STYPE))));
   label('E', "Structure");
-  value(13, 6, choiceText(kStructures, whole(tb::FIELDN("HTYPE"))));
+  value(13, 6, choiceText(kStructures, whole(tb::FIELDN(hous::HTYPE))));
   label('F', "Direct Entry Purchases");
-  value(17, 29, tb::FIELDL("PURCDETAIL") ? "Yes" : "No ");
+  value(17, 29, tb::FIELDL(hous::PURCDETAIL) ? "Yes" : "No ");
   label('G', "Takings Entry");
   drawTakings();
   label('H', "Cash Rec");
-  value(22, 15, choiceText(kCashRec, whole(tb::FIELDN("CASHREC"))));
+  value(22, 15, choiceText(kCashRec, whole(tb::FIELDN(hous::CASHREC))));
   label('I', "Auditor's Initials / Company");
   GETINITCOMP(false, 25, 6);
   forms::clearPending();
   label('X', "Work Schedule");
   label('X', "Method", 27, 22);
-  value(27, 29, choiceText(kPlanMethods, whole(tb::FIELDN("PLANMETHOD"))));
-  GETPLANSETTINGS(whole(tb::FIELDN("PLANMETHOD")));
+  value(27, 29, choiceText(kPlanMethods, whole(tb::FIELDN(hous::PLANMETHOD))));
+  GETPLANSETTINGS(whole(tb::FIELDN(hous::PLANMETHOD)));
   label('J', "Master Description File");
-  value(3, 77, tb::FIELDC("DESCMAST"));
+  value(3, 77, tb::FIELDC(hous::DESCMAST));
   label('K', "Master Product File");
-  value(5, 73, tb::FIELDC("PRODMAST"));
+  value(5, 73, tb::FIELDC(hous::PRODMAST));
   label('M', "Currency Symbol");
-  value(7, 69, tb::FIELDC("CURRENCY"));
+  value(7, 69, tb::FIELDC(hous::CURRENCY));
   label('N', "Next Year End Date");
-  value(9, 72, tb::FIELDD("YEAREND").dmy());
+  value(9, 72, tb::FIELDD(hous::YEAREND).dmy());
   label('P', "Tax Name");
-  value(11, 62, tb::FIELDC("TAXNAME"));
-  label('R', "House " + padRight(trim(tb::FIELDC("TAXNAME")), 3) + " Rate");
+  value(11, 62, tb::FIELDC(hous::TAXNAME));
+  label('R', "House " + padRight(trim(tb::FIELDC(hous::TAXNAME)), 3) + " Rate");
   screen::say(13, 73, "%", CCOLOUR(8));
-  value(13, 68, forms::transform(tb::FIELDN("VAT"), "99.9"));
+  value(13, 68, forms::transform(tb::FIELDN(hous::VAT), "99.9"));
   drawRatioItems();
   label('V', "Auto-Adjust Valuation Certificate");
-  value(21, 87, tb::FIELDL("AUTOADJUST") ? "Yes" : "No ");
+  value(21, 87, tb::FIELDL(hous::AUTOADJUST) ? "Yes" : "No ");
   label('W', "Valuation COB");
-  value(23, 67, choiceText(kValuation, whole(tb::FIELDN("SOHADJUST"))));
+  value(23, 67, choiceText(kValuation, whole(tb::FIELDN(hous::SOHADJUST))));
   for (const auto& item : kItems)
     if (item.letter != 'S' && item.letter != 'T' && item.letter != 'U') SAYLETTER(item.letter, false, !offered(item.letter));
 }
@@ -306,7 +312,7 @@ void Form::renumber() {
     return;
   }
   PROMPTTHIS("Please wait a moment   Renumbering files");
-  tb::REPLACE("HSE", entry);
+  tb::REPLACE(hous::HSE, entry);
   tb::COMMITALL();
   tb::CLOSEALL();
   if (RENUMBERFILES(old, entry)) {
@@ -315,7 +321,7 @@ void Form::renumber() {
   } else {
     errorBox("House " + old + " could not be renumbered to " + entry + "\r\nIts files are left as they were");
     FILEOPEN(old, 7);
-    tb::REPLACE("HSE", old);
+    tb::REPLACE(hous::HSE, old);
     tb::COMMIT();
   }
   ALLOPEN();
@@ -330,7 +336,7 @@ void Form::period() {
   for (;;) {
     if (!newHouse_ && DIRECTTAKE() > 1)
       warningBox("Changing the dates may erase any\r\nexisting takings figures entered");
-    Date opening = tb::FIELDD("OPENDATE"), closing = closing_;
+    Date opening = tb::FIELDD(hous::OPENDATE), closing = closing_;
     screen::say(6, 30, std::string(8, ' '));
     std::vector<forms::Field> fields;
     forms::Field open(5, 18, forms::bind(opening), "@D");
@@ -343,22 +349,22 @@ void Form::period() {
     options.messages = true;
     const auto result = forms::read(fields, options);
     if (result.exit == forms::Exit::Escape && !closing_.empty() &&
-        !INVALIDDATES("HOUSEINF", tb::FIELDD("OPENDATE"), closing_)) {
+        !INVALIDDATES("HOUSEINF", tb::FIELDD(hous::OPENDATE), closing_)) {
       drawPeriod();
       return;
     }
     if (INVALIDDATES("HOUSEINF", opening, closing)) continue;
-    const bool changed = opening != tb::FIELDD("OPENDATE") || closing != closing_;
+    const bool changed = opening != tb::FIELDD(hous::OPENDATE) || closing != closing_;
     if (closing != closing_) NEEDDIRSEARCH(1);
-    tb::REPLACE("OPENDATE", opening);
+    tb::REPLACE(hous::OPENDATE, opening);
     WRITECLOSDATE(closing);
-    tb::REPLACE("DAYS", opening.empty() ? 0 : closing - opening);
+    tb::REPLACE(hous::DAYS, opening.empty() ? 0 : closing - opening);
     tb::COMMIT();
     closing_ = closing;
     ODATE = opening;
     CDATE = closing;
     drawPeriod();
-    screen::say(6, 30, threeDigits(tb::FIELDN("DAYS")) + " Days", CCOLOUR(9));
+    screen::say(6, 30, threeDigits(tb::FIELDN(hous::DAYS)) + " Days", CCOLOUR(9));
     if (!newHouse_) {
       DISDATES();
       if (changed) {
@@ -372,12 +378,12 @@ void Form::period() {
 
 // [G]
 void Form::takingsMethod() {
-  const int onEntry = whole(tb::FIELDN("ENTRYTAKE"));
+  const int onEntry = whole(tb::FIELDN(hous::ENTRYTAKE));
   if (!newHouse_ && onEntry > 1) warningBox("Changing this setting may erase any\r\nexisting takings figures entered");
   const auto chosen = pickDigit(19, 20, kTakings, onEntry, "Select Takings Entry method");
   if (!chosen) return;
   int startDay = STARTDAY();
-  bool weekEnding = tb::FIELDL("WEEKENDING");
+  bool weekEnding = tb::FIELDL(hous::WEEKENDING);
   if (*chosen == 2 || *chosen == 3) {
     label('G', "First DoW", 20, 6);
     label('G', "Display", 20, 27);
@@ -391,7 +397,7 @@ void Form::takingsMethod() {
       weekEnding = *display == 1;
   }
   const int method = *chosen;
-  tb::REPLACE("ENTRYTAKE", method);
+  tb::REPLACE(hous::ENTRYTAKE, method);
   const bool converted = method != onEntry && method / 2 == onEntry / 2;
   bool firstDayChanged = false;
   if (!converted || newHouse_) {
@@ -403,11 +409,11 @@ void Form::takingsMethod() {
       if (FILEOPEN(HOUSE(), 14)) {
         if (tb::LASTREC() == 0) tb::APPENDBLANK();
         tb::GOTOP();
-        tb::REPLACE("STARTDAY", startDay);
+        tb::REPLACE(cash::STARTDAY, startDay);
         tb::CLOSE();
       }
     }
-    tb::REPLACE("WEEKENDING", weekEnding);
+    tb::REPLACE(hous::WEEKENDING, weekEnding);
     WEEKENDING(weekEnding);
   }
   tb::SELECT(7);
@@ -423,34 +429,34 @@ void Form::takingsMethod() {
 
 // [R]
 void Form::taxRate() {
-  double rate = tb::FIELDN("VAT");
+  double rate = tb::FIELDN(hous::VAT);
   const double old = rate;
-  const std::string taxName = trim(tb::FIELDC("TAXNAME"));
+  const std::string taxName = trim(tb::FIELDC(hous::TAXNAME));
   if (readOne(13, 68, forms::bind(rate, 4, 1), "99.9", "Enter new " + taxName + " rate or press [Esc] to abandon changes") ==
       forms::Exit::Escape)
     rate = old;
   if (newHouse_) {
-    tb::REPLACE("VAT", rate);
+    tb::REPLACE(hous::VAT, rate);
     TAX(1 + rate / 100);
   } else if (rate != old) {
     char shown[16];
     std::snprintf(shown, sizeof shown, "%.1f", rate);
     if (windows::messageBox("Are you sure you want to change\r\n" + taxName + " Rate to " + trim(shown) + "% ?",
                             "Warning", windows::Buttons::YesNo, windows::Icon::Exclamation) == windows::Answer::Yes) {
-      tb::REPLACE("VAT", rate);
+      tb::REPLACE(hous::VAT, rate);
       tb::COMMIT();
       PROMPTTHIS("Please wait a moment   Recalculating Gross Profits");
       TAX(1 + rate / 100);
       PROMPTTHIS("Please wait a moment   Recalculating Net Takings");
       if (FILEOPEN(HOUSE(), 3))
         for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-          tb::REPLACE("TAKEEXC", tb::FIELDN("TAKEINC") / TAX()) && tb::REPLACE("CALCULATED", false);
+          tb::REPLACE(bars::TAKEEXC, tb::FIELDN(bars::TAKEINC) / TAX()) && tb::REPLACE(bars::CALCULATED, false);
     }
     reopen();
   }
   tb::SELECT(7);
   tb::COMMIT();
-  value(13, 68, forms::transform(tb::FIELDN("VAT"), "99.9"));
+  value(13, 68, forms::transform(tb::FIELDN(hous::VAT), "99.9"));
   PROMPTTHIS("");
 }
 
@@ -460,17 +466,17 @@ void Form::edit(char letter) {
     case 'A': renumber(); break;
     case 'B': period(); break;
     case 'C': {
-      double ref = tb::FIELDN("REF");
+      double ref = tb::FIELDN(hous::REF);
       if (readOne(8, 23, forms::bind(ref, 3, 0), "999", "Enter new Reference Number") != forms::Exit::Escape)
-        tb::REPLACE("REF", ref);
+        tb::REPLACE(hous::REF, ref);
       break;
     }
     case 'D': {
-      const bool onlyLiquor = whole(tb::FIELDN("HTYPE")) == 2;
+      const bool onlyLiquor = whole(tb::FIELDN(hous::HTYPE)) == 2;
       std::vector<std::string> choices = kStockTypes;
       if (onlyLiquor) choices.resize(1);
-      if (auto type = pickDigit(10, 11, choices, whole(tb::FIELDN("STYPE")), "Select Stock Type")) {
-        tb::REPLACE("STYPE", *type);
+      if (auto type = pickDigit(10, 11, choices, whole(tb::FIELDN(hous::STYPE)), "Select Stock Type")) {
+        tb::REPLACE(hous::STYPE, *type);
         FOODTRADING(*type == 2);
         STOCKTYPE(*type == 1 ? 1 : 2);
         drawRatioItems();
@@ -485,27 +491,27 @@ void Form::edit(char letter) {
                    "Structure of a house");
       std::vector<std::string> choices = kStructures;
       if (!liquor()) choices = {kStructures[0], kStructures[2]};
-      if (auto type = pickDigit(13, 6, choices, whole(tb::FIELDN("HTYPE")), "Select House Structure")) {
-        tb::REPLACE("HTYPE", *type);
+      if (auto type = pickDigit(13, 6, choices, whole(tb::FIELDN(hous::HTYPE)), "Select House Structure")) {
+        tb::REPLACE(hous::HTYPE, *type);
         HOUSETYPE(*type);
       }
       break;
     }
     case 'F':
-      if (auto yes = askYesNoField(17, 29, tb::FIELDL("PURCDETAIL"), "Direct Entry Purchases"))
-        tb::REPLACE("PURCDETAIL", *yes);
+      if (auto yes = askYesNoField(17, 29, tb::FIELDL(hous::PURCDETAIL), "Direct Entry Purchases"))
+        tb::REPLACE(hous::PURCDETAIL, *yes);
       break;
     case 'G': takingsMethod(); break;
     case 'H':
-      if (auto rec = pickDigit(22, 15, kCashRec, whole(tb::FIELDN("CASHREC")), "Select Cash Reconciliation method"))
-        tb::REPLACE("CASHREC", *rec);
+      if (auto rec = pickDigit(22, 15, kCashRec, whole(tb::FIELDN(hous::CASHREC)), "Select Cash Reconciliation method"))
+        tb::REPLACE(hous::CASHREC, *rec);
       break;
     case 'I':
       GETINITCOMP(true, 25, 6);
       if (!newHouse_) DISDATES();
       break;
     case 'J': {
-      std::string digit = tb::FIELDC("DESCMAST");
+      std::string digit = tb::FIELDC(hous::DESCMAST);
       const std::string before = digit;
       readOne(3, 77, forms::bind(digit), "9",
               "Enter Name of Master Description File or leave blank if using own descriptions",
@@ -520,17 +526,17 @@ void Form::edit(char letter) {
                windows::Answer::Yes &&
            DESCMAMAKE("MA" + digit, house))) {
         reopen();
-        tb::REPLACE("DESCMAST", digit);
+        tb::REPLACE(hous::DESCMAST, digit);
       } else {
         reopen();
-        tb::REPLACE("DESCMAST", before);
+        tb::REPLACE(hous::DESCMAST, before);
       }
-      value(3, 77, tb::FIELDC("DESCMAST"));
+      value(3, 77, tb::FIELDC(hous::DESCMAST));
       SAYLETTER('K', false, !offered('K'));
       break;
     }
     case 'K': {
-      std::string code = tb::FIELDC("PRODMAST");
+      std::string code = tb::FIELDC(hous::PRODMAST);
       const std::string before = code;
       readOne(5, 73, forms::bind(code), "@! AAA",
               "Enter Name of Master Product File or leave blank if using own Product File");
@@ -538,85 +544,85 @@ void Form::edit(char letter) {
         if (MASTERCODEOK(code) && !DATAEXISTS("PRODFILE." + code)) errorBox("Master Product File " + code + " not found");
         code = before;
       }
-      tb::REPLACE("PRODMAST", code);
-      value(5, 73, tb::FIELDC("PRODMAST"));
+      tb::REPLACE(hous::PRODMAST, code);
+      value(5, 73, tb::FIELDC(hous::PRODMAST));
       SAYLETTER('J', false, !offered('J'));
       break;
     }
     case 'M': {
-      std::string symbol = tb::FIELDC("CURRENCY");
+      std::string symbol = tb::FIELDC(hous::CURRENCY);
       if (readOne(7, 69, forms::bind(symbol), "",
                   "Enter Currency Symbol (eg \xA3) to be used for this house or press [Esc] to abandon changes") !=
           forms::Exit::Escape) {
         if (trim(symbol).empty()) symbol = DEFCURRENCY();
-        tb::REPLACE("CURRENCY", symbol);
+        tb::REPLACE(hous::CURRENCY, symbol);
         CURRENCY(trim(symbol));
       }
-      value(7, 69, tb::FIELDC("CURRENCY"));
+      value(7, 69, tb::FIELDC(hous::CURRENCY));
       break;
     }
     case 'N': {
-      Date yearEnd = tb::FIELDD("YEAREND");
+      Date yearEnd = tb::FIELDD(hous::YEAREND);
       if (readOne(9, 72, forms::bind(yearEnd), "@D",
                   "Enter next year end date for this house or press [Esc] to abandon changes") != forms::Exit::Escape)
-        tb::REPLACE("YEAREND", yearEnd);
+        tb::REPLACE(hous::YEAREND, yearEnd);
       break;
     }
     case 'P': {
-      std::string name = tb::FIELDC("TAXNAME");
+      std::string name = tb::FIELDC(hous::TAXNAME);
       if (readOne(11, 62, forms::bind(name), "@!",
                   "Enter Tax Name (eg VAT) to be used for this house or press [Esc] to abandon changes") !=
           forms::Exit::Escape) {
         if (trim(name).empty()) name = "VAT";
-        tb::REPLACE("TAXNAME", name);
+        tb::REPLACE(hous::TAXNAME, name);
         TAXNAME(padRight(trim(name), 3));
       }
-      const std::string shown = trim(tb::FIELDC("TAXNAME"));
+      const std::string shown = trim(tb::FIELDC(hous::TAXNAME));
       screen::say(13, 59, std::string(shown.size() < 3 ? 3 - shown.size() : 0, ' ') + shown, CCOLOUR(8));
       break;
     }
     case 'R': taxRate(); break;
     case 'S':
       if (liquor()) {
-        if (auto ratio = pickDigit(15, 68, kRatios, whole(tb::FIELDN("RATIO")), "Select method of Ratio calculation"))
-          tb::REPLACE("RATIO", *ratio);
-      } else if (auto yes = askYesNoField(15, 70, tb::FIELDL("LONGDESC"), "30 Character Description")) {
-        tb::REPLACE("LONGDESC", *yes);
+        if (auto ratio = pickDigit(15, 68, kRatios, whole(tb::FIELDN(hous::RATIO)), "Select method of Ratio calculation"))
+          tb::REPLACE(hous::RATIO, *ratio);
+      } else if (auto yes = askYesNoField(15, 70, tb::FIELDL(hous::LONGDESC), "30 Character Description")) {
+        tb::REPLACE(hous::LONGDESC, *yes);
       }
       break;
     case 'T':
       if (liquor()) {
-        if (auto barrel = pickDigit(17, 66, kBarrelage, whole(tb::FIELDN("BARREL")),
+        if (auto barrel = pickDigit(17, 66, kBarrelage, whole(tb::FIELDN(hous::BARREL)),
                                     "Select method of Barrelage calculation")) {
-          if (*barrel != whole(tb::FIELDN("BARREL"))) barrelChanged_ = true;
-          tb::REPLACE("BARREL", *barrel);
+          if (*barrel != whole(tb::FIELDN(hous::BARREL))) barrelChanged_ = true;
+          tb::REPLACE(hous::BARREL, *barrel);
         }
-      } else if (auto yes = askYesNoField(17, 76, tb::FIELDL("FOODSELL"), "Include Selling Prices")) {
-        tb::REPLACE("FOODSELL", *yes);
+      } else if (auto yes = askYesNoField(17, 76, tb::FIELDL(hous::FOODSELL), "Include Selling Prices")) {
+        tb::REPLACE(hous::FOODSELL, *yes);
       }
       break;
     case 'U':
-      if (auto yes = askYesNoField(19, 75, tb::FIELDL("SUMMYIELD"), "Show Yield on Summary Sheet")) {
-        tb::REPLACE("SUMMYIELD", *yes);
+      if (auto yes = askYesNoField(19, 75, tb::FIELDL(hous::SUMMYIELD), "Show Yield on Summary Sheet")) {
+        tb::REPLACE(hous::SUMMYIELD, *yes);
         SUMMYIELD(*yes);
       }
       break;
     case 'V':
-      if (auto yes = askYesNoField(21, 87, tb::FIELDL("AUTOADJUST"), "Auto-Adjust Valuation Certificate to COB Date")) {
-        tb::REPLACE("AUTOADJUST", *yes);
+      if (auto yes = askYesNoField(21, 87, tb::FIELDL(hous::AUTOADJUST), "Auto-Adjust Valuation Certificate to COB Date")) {
+        tb::REPLACE(hous::AUTOADJUST, *yes);
         AUTOSOHADJ(*yes);
       }
       break;
     case 'W':
-      if (auto cob = pickDigit(23, 67, kValuation, whole(tb::FIELDN("SOHADJUST")), "Select Valuation COB")) {
-        tb::REPLACE("SOHADJUST", *cob);
+      if (auto cob = pickDigit(23, 67, kValuation, whole(tb::FIELDN(hous::SOHADJUST)), "Select Valuation COB")) {
+        tb::REPLACE(hous::SOHADJUST, *cob);
         tb::COMMIT();
         SOHADJUST(*cob);
       }
       break;
     case 'X':
-      if (auto method = pickDigit(27, 29, kPlanMethods, whole(tb::FIELDN("PLANMETHOD")), "Select Work Schedule Method")) {
-        tb::REPLACE("PLANMETHOD", *method);
+      if (auto method = pickDigit(27, 29, kPlanMethods, whole(tb::FIELDN(hous::PLANMETHOD)), "Select Work Schedule Method")) {
+        tb::REPLACE(hous::PLANMETHOD, *method);
         tb::COMMIT();
         GETPLANSETTINGS(*method, true);
       }
@@ -633,28 +639,28 @@ void Form::close() {
     WRITECLOSDATE(TODAYSDATE());
     NEEDDIRSEARCH(1);
   }
-  if (trim(tb::FIELDC("NAME")).empty()) tb::REPLACE("NAME", "** NAME UNDEFINED **");
+  if (trim(tb::FIELDC(hous::NAME)).empty()) tb::REPLACE(hous::NAME, "** NAME UNDEFINED **");
   tb::COMMIT();
   CLEARBELOW();
   PROMPTTHIS("X");
   if (!newHouse_ && barrelChanged_ && FILEOPEN(HOUSE(), 3))
-    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("CALCULATED", false);
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE(bars::CALCULATED, false);
   reopen();
 
   if (!liquor()) {
-    const bool longNow = tb::FIELDL("LONGDESC");
+    const bool longNow = tb::FIELDL(hous::LONGDESC);
     bool rebuild = false;
     if (longOnEntry_ && !longNow && !newHouse_) {
       if (windows::messageBox("Are you sure you want to reduce size of\r\nproduct descriptions from 30 to 19 ?",
                               "Warning", windows::Buttons::YesNo, windows::Icon::Exclamation) == windows::Answer::Yes) {
         rebuild = true;
       } else {
-        tb::REPLACE("LONGDESC", true);
+        tb::REPLACE(hous::LONGDESC, true);
       }
     } else if (longNow != longOnEntry_ || (newHouse_ && longNow)) {
       rebuild = true;
     }
-    PLONGDESC(tb::FIELDL("LONGDESC"));
+    PLONGDESC(tb::FIELDL(hous::LONGDESC));
     tb::COMMIT();
     const std::string prod = "PRODFILE." + HOUSE();
     if (rebuild && DATAEXISTS(prod)) {
@@ -684,16 +690,16 @@ void Form::run() {
     CDATE = Date();
   } else if (FILEOPEN(HOUSE(), 3)) {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const std::string bar = tb::FIELDC("BAR");
+      const std::string bar = tb::FIELDC(bars::BAR);
       if (bar != "00" && bar != "50") bars_.push_back(bar);
     }
   }
   tb::CLOSEALL();
   if (!FILEOPEN(HOUSE(), 7)) return;
   tb::GOTOP();
-  if (whole(tb::FIELDN("ENTRYTAKE")) > 7) tb::REPLACE("ENTRYTAKE", 0);
+  if (whole(tb::FIELDN(hous::ENTRYTAKE)) > 7) tb::REPLACE(hous::ENTRYTAKE, 0);
   closing_ = READCLOSDATE();
-  longOnEntry_ = tb::FIELDL("LONGDESC");
+  longOnEntry_ = tb::FIELDL(hous::LONGDESC);
   drawAll();
 
   for (;;) {
@@ -781,11 +787,11 @@ void GETPLANSETTINGS(int method, bool edit) {
   screen::say(28, 22, std::string(static_cast<std::size_t>(std::max(0, NCOLS() - 22)), ' '));
   forms::clearPending();
   if (method == 0) return;
-  double period = tb::FIELDN("PLANPERIOD");
-  Date planDate = tb::FIELDD("PLANDATE");
-  int week = std::clamp(whole(tb::FIELDN("PLANWEEK")), 1, 5), dow = std::clamp(whole(tb::FIELDN("PLANDOW")), 1, 7);
-  int dom = std::clamp(whole(tb::FIELDN("PLANDOM")), 1, 31), month = std::clamp(whole(tb::FIELDN("PLANMONTH")), 1, 12);
-  int length = whole(tb::FIELDN("PLANLENGTH"));
+  double period = tb::FIELDN(hous::PLANPERIOD);
+  Date planDate = tb::FIELDD(hous::PLANDATE);
+  int week = std::clamp(whole(tb::FIELDN(hous::PLANWEEK)), 1, 5), dow = std::clamp(whole(tb::FIELDN(hous::PLANDOW)), 1, 7);
+  int dom = std::clamp(whole(tb::FIELDN(hous::PLANDOM)), 1, 31), month = std::clamp(whole(tb::FIELDN(hous::PLANMONTH)), 1, 12);
+  int length = whole(tb::FIELDN(hous::PLANLENGTH));
   auto say = [](int col, const std::string& text) { screen::say(28, col, text, CCOLOUR(8)); };
   auto interval = [](int n) { return n == 2 || n == 3 || n == 6 ? std::to_string(n) + " months" : std::string("month"); };
   auto ordinal = [](int d) {
@@ -844,13 +850,13 @@ void GETPLANSETTINGS(int method, bool edit) {
     case 6: readOne(28, 38, forms::bind(planDate), "@D", "Enter Next Stock Date"); break;
     default: break;
   }
-  tb::REPLACE("PLANPERIOD", period);
-  tb::REPLACE("PLANDATE", planDate);
-  tb::REPLACE("PLANWEEK", newWeek);
-  tb::REPLACE("PLANDOW", newDow);
-  tb::REPLACE("PLANDOM", newDom);
-  tb::REPLACE("PLANMONTH", newMonth);
-  tb::REPLACE("PLANLENGTH", newLength);
+  tb::REPLACE(hous::PLANPERIOD, period);
+  tb::REPLACE(hous::PLANDATE, planDate);
+  tb::REPLACE(hous::PLANWEEK, newWeek);
+  tb::REPLACE(hous::PLANDOW, newDow);
+  tb::REPLACE(hous::PLANDOM, newDom);
+  tb::REPLACE(hous::PLANMONTH, newMonth);
+  tb::REPLACE(hous::PLANLENGTH, newLength);
   tb::COMMIT();
 }
 

@@ -13,6 +13,8 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
+#include "fields/CREDMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -22,6 +24,8 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace cred = qv::fields::cred;
 
 constexpr int kBarsArea = 3, kCreditArea = 9;
 constexpr const char* kReturned = "RETURNED";
@@ -59,11 +63,11 @@ void chooseTillType() {
   options.messageRow = 18;
   options.messageColour = CCOLOUR(9);
   const std::string keepColour = screen::setColour(CCOLOUR(5));
-  const int type = static_cast<int>(tb::FIELDN("TILLTYPE"));
+  const int type = static_cast<int>(tb::FIELDN(bars::TILLTYPE));
   const int chosen = forms::menuTo(prompts, type >= 0 && type <= 2 ? type + 1 : 1, options);
   screen::setColour(keepColour);
   if (chosen > 0) {
-    tb::REPLACE("TILLTYPE", chosen - 1);
+    tb::REPLACE(bars::TILLTYPE, chosen - 1);
     tb::COMMIT();
   }
 }
@@ -117,14 +121,14 @@ std::vector<std::string> CREDITTYPES() {
   std::vector<std::string> out;
   if (!tb::USED()) return out;
   tb::REINDEX();
-  const int width = tb::FIELDLEN(tb::FIELDPOS("CREDDESC"));
+  const int width = tb::FIELDLEN(tb::FIELDPOS(cred::CREDDESC));
   for (int type = 1; type <= 9; ++type) {
     if (!tb::SEEK(forms::transform(type, "9"))) {
       tb::APPENDBLANK();
-      tb::REPLACE("CREDTYPE", type);
-      if (type == 1) tb::REPLACE("CREDDESC", kReturned);
+      tb::REPLACE(cred::CREDTYPE, type);
+      if (type == 1) tb::REPLACE(cred::CREDDESC, kReturned);
     }
-    out.push_back(type == 1 ? padRight(kReturned, width) : padRight(tb::FIELDC("CREDDESC"), width));
+    out.push_back(type == 1 ? padRight(kReturned, width) : padRight(tb::FIELDC(cred::CREDDESC), width));
   }
   tb::COMMIT();
   return out;
@@ -135,10 +139,10 @@ void STORECREDITTYPES(const std::vector<std::string>& descriptions) {
   tb::SELECT(kCreditArea);
   if (!tb::USED()) return;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const int type = static_cast<int>(tb::FIELDN("CREDTYPE"));
-    if (type == 1) tb::REPLACE("CREDDESC", kReturned);
+    const int type = static_cast<int>(tb::FIELDN(cred::CREDTYPE));
+    if (type == 1) tb::REPLACE(cred::CREDDESC, kReturned);
     else if (type >= 2 && type <= 9 && static_cast<std::size_t>(type) <= descriptions.size())
-      tb::REPLACE("CREDDESC", descriptions[static_cast<std::size_t>(type - 1)]);
+      tb::REPLACE(cred::CREDDESC, descriptions[static_cast<std::size_t>(type - 1)]);
   }
   tb::COMMIT();
 }

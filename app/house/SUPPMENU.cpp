@@ -10,6 +10,8 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/YESNOGET.h"
+#include "fields/BARSMSTR.h"
+#include "fields/SUPPMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -20,6 +22,8 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace supp = qv::fields::supp;
 namespace key = screen::key;
 
 constexpr int kCodeWidth = 3, kNameWidth = 20;
@@ -53,6 +57,10 @@ bool supplierExists(const std::string& code) {
   return tb::SEEK(codeKey(code));
 }
 
+// The supplier field every naming table has (products, purchases, history ...):
+// the helpers below work on whichever of them the alias names.
+constexpr std::string_view kSupplier = "SUPPLIER";
+
 // Whether any record of a naming table (deleted ones too) holds `code`.
 bool namedIn(const char* alias, const std::string& code) {
   if (tb::AREAOF(alias) == 0) return false;
@@ -60,7 +68,7 @@ bool namedIn(const char* alias, const std::string& code) {
   tb::DeletedGuard showAll(false);
   tb::SELECT(alias);
   const int order = tb::SETORDER(0);
-  const bool found = tb::LOCATE([&] { return tb::FIELDC("SUPPLIER") == codeKey(code); });
+  const bool found = tb::LOCATE([&] { return tb::FIELDC(kSupplier) == codeKey(code); });
   tb::SETORDER(order);
   return found;
 }
@@ -73,8 +81,8 @@ void recodeIn(const char* alias, const std::string& from, const std::string& to)
   tb::DeletedGuard showAll(false);
   tb::SELECT(alias);
   const int order = tb::SETORDER(0);
-  tb::DBEVAL([&] { tb::REPLACE("SUPPLIER", codeKey(to)); },
-             [&] { return tb::FIELDC("SUPPLIER") == codeKey(from); });
+  tb::DBEVAL([&] { tb::REPLACE(kSupplier, codeKey(to)); },
+             [&] { return tb::FIELDC(kSupplier) == codeKey(from); });
   if (tb::INDEXCOUNT() > 0) tb::REINDEX();
   tb::SETORDER(order);
   tb::COMMIT();
@@ -93,9 +101,9 @@ std::vector<SupplierLine> supplierLines() {
   if (tb::AREAOF("SUPP") == 0) return lines;
   tb::SELECT("SUPP");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    lines.push_back({tb::FIELDC("SUPPLIER"), padRight(tb::FIELDC("DESC"), kNameWidth),
-                     SUPPTYPETEXT(static_cast<int>(tb::FIELDN("SUPPTYPE"))),
-                     tb::FIELDL("GROSSINV") ? "Yes" : "No ", tb::RECNO()});
+    lines.push_back({tb::FIELDC(supp::SUPPLIER), padRight(tb::FIELDC(supp::DESC), kNameWidth),
+                     SUPPTYPETEXT(static_cast<int>(tb::FIELDN(supp::SUPPTYPE))),
+                     tb::FIELDL(supp::GROSSINV) ? "Yes" : "No ", tb::RECNO()});
   return lines;
 }
 
@@ -186,9 +194,9 @@ class AmendGrid {
     tb::SELECT("SUPP");
     tb::GOTO(line.recno);
     if (tb::ISEOF()) return;
-    tb::REPLACE("DESC", line.name);
-    tb::REPLACE("SUPPTYPE", line.type.substr(0, 1) == "2" ? 2 : 1);
-    if (liquor()) tb::REPLACE("GROSSINV", line.gross.substr(0, 1) == "Y");
+    tb::REPLACE(supp::DESC, line.name);
+    tb::REPLACE(supp::SUPPTYPE, line.type.substr(0, 1) == "2" ? 2 : 1);
+    if (liquor()) tb::REPLACE(supp::GROSSINV, line.gross.substr(0, 1) == "Y");
     tb::COMMIT();
   }
 
@@ -218,7 +226,7 @@ std::string askCode(int row, const std::string& label, bool mustBeNew) {
 std::string supplierName(const std::string& code) {
   tb::AreaGuard keep;
   tb::SELECT("SUPP");
-  return tb::SEEK(codeKey(code)) ? tb::FIELDC("DESC") : "";
+  return tb::SEEK(codeKey(code)) ? tb::FIELDC(supp::DESC) : "";
 }
 
 // One change or merge; false when the screen ends.
@@ -293,7 +301,7 @@ bool SUPPRECODE(const std::string& from, const std::string& to, bool merge) {
     tb::DELETE();
     tb::PACK();
   } else {
-    tb::REPLACE("SUPPLIER", codeKey(to));
+    tb::REPLACE(supp::SUPPLIER, codeKey(to));
   }
   tb::REINDEX();
   return tb::COMMIT();
@@ -311,9 +319,9 @@ std::vector<DisplayRow> SUPPLIERROWS() {
   tb::AreaGuard keep;
   tb::SELECT("BARS");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string bar = tb::FIELDC("BAR");
+    const std::string bar = tb::FIELDC(bars::BAR);
     if (bar == "00" || bar == "50") continue;
-    DisplayRow row = {"    /" + bar, padRight(tb::FIELDC("BARNAME"), kNameWidth), "  Inter-Bar Transfer"};
+    DisplayRow row = {"    /" + bar, padRight(tb::FIELDC(bars::BARNAME), kNameWidth), "  Inter-Bar Transfer"};
     if (gross) row.push_back("    No ");
     rows.push_back(std::move(row));
   }
@@ -380,10 +388,10 @@ void SUPPADD() {
     tb::AreaGuard keep;
     tb::SELECT("SUPP");
     tb::APPENDBLANK();
-    tb::REPLACE("SUPPLIER", code);
-    tb::REPLACE("DESC", name);
-    tb::REPLACE("SUPPTYPE", type.substr(0, 1) == "2" ? 2 : 1);
-    tb::REPLACE("GROSSINV", liquor() && gross.substr(0, 1) == "Y");
+    tb::REPLACE(supp::SUPPLIER, code);
+    tb::REPLACE(supp::DESC, name);
+    tb::REPLACE(supp::SUPPTYPE, type.substr(0, 1) == "2" ? 2 : 1);
+    tb::REPLACE(supp::GROSSINV, liquor() && gross.substr(0, 1) == "Y");
     tb::REINDEX();
     tb::COMMIT();
     ++row;

@@ -19,14 +19,55 @@
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "fields/HOUSMSTR.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/CASHMSTR.h"
+#include "fields/CREDMSTR.h"
+#include "fields/CTRNMSTR.h"
+#include "fields/GROUMSTR.h"
+#include "fields/HISTMSTR.h"
+#include "fields/INVDMSTR.h"
+#include "fields/INVOMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PLUSMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/SUPPMSTR.h"
+#include "fields/TAKEMSTR.h"
+#include "fields/TRANMSTR.h"
+#include "fields/XTAKMSTR.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace cash = qv::fields::cash;
+namespace cred = qv::fields::cred;
+namespace ctrn = qv::fields::ctrn;
+namespace grou = qv::fields::grou;
+namespace hist = qv::fields::hist;
+namespace hous = qv::fields::hous;
+namespace invd = qv::fields::invd;
+namespace invo = qv::fields::invo;
+namespace ledg = qv::fields::ledg;
+namespace plus = qv::fields::plus;
+namespace prod = qv::fields::prod;
+namespace purc = qv::fields::purc;
+namespace supp = qv::fields::supp;
+namespace take = qv::fields::take;
+namespace tran = qv::fields::tran;
+namespace xtak = qv::fields::xtak;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Fields of older versions that today's templates no longer have: they are
+// read by name while a house is converted.
+constexpr std::string_view kOldWeeklyCash = "WEEKLYCASH";  // house record
+constexpr std::string_view kOldReportManager = "REPTMANAGR";  // house record
+constexpr std::string_view kOldProductCode = "CODE";  // products before version 1.79
 
 constexpr const char* kLiquorReportCodes = "TI1TA0CE0SY1TK0VC0VL0EX1HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0";
 constexpr const char* kGpReportCodes = "TI1TA0CE0SY1TK0VC0VL1EX0HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0";
@@ -209,16 +250,16 @@ class Upgrade {
 bool Upgrade::readHouse(bool forced) {
   if (!openPlain(houseFile(), 7, "HOUS")) return false;
   tb::GOTOP();
-  v_ = tb::FIELDN("VERSION");
-  stockType_ = whole(tb::FIELDN("STYPE"));
+  v_ = tb::FIELDN(hous::VERSION);
+  stockType_ = whole(tb::FIELDN(hous::STYPE));
   stockClass_ = stockType_ == 1 ? 1 : 2;
-  houseType_ = whole(tb::FIELDN("HTYPE"));
+  houseType_ = whole(tb::FIELDN(hous::HTYPE));
   closDate_ = READCLOSDATE();
-  openDate_ = tb::FIELDEXISTS("OPENDATE") ? tb::FIELDD("OPENDATE") : Date();
-  purcDetail_ = tb::FIELDEXISTS("PURCDETAIL") && tb::FIELDL("PURCDETAIL");
-  weeklyCash_ = tb::FIELDEXISTS("WEEKLYCASH") && tb::FIELDL("WEEKLYCASH");
-  foodSell_ = tb::FIELDEXISTS("FOODSELL") && tb::FIELDL("FOODSELL");
-  master_ = tb::FIELDEXISTS("PRODMAST") ? trim(tb::FIELDC("PRODMAST")) : std::string();
+  openDate_ = tb::FIELDEXISTS(hous::OPENDATE) ? tb::FIELDD(hous::OPENDATE) : Date();
+  purcDetail_ = tb::FIELDEXISTS(hous::PURCDETAIL) && tb::FIELDL(hous::PURCDETAIL);
+  weeklyCash_ = tb::FIELDEXISTS(kOldWeeklyCash) && tb::FIELDL(kOldWeeklyCash);
+  foodSell_ = tb::FIELDEXISTS(hous::FOODSELL) && tb::FIELDL(hous::FOODSELL);
+  master_ = tb::FIELDEXISTS(hous::PRODMAST) ? trim(tb::FIELDC(hous::PRODMAST)) : std::string();
   tb::CLOSEALL();
   outOfDate_ = forced || hundredths(v_) != hundredths(FILEVER());
   if (MASTERCODEOK(master_) && exists("PRODFILE." + master_)) {
@@ -236,12 +277,12 @@ bool Upgrade::convertMaster() {
   if (!masterOld_) return true;
   const std::string prod = "PRODFILE." + master_;
   bool longDesc = false;
-  bool ok = openPlain(prod, 27, "MAPR") && eachRecord([] { return tb::REPLACE("NEWCODE", tb::FIELDC("CODE")); });
-  if (ok) longDesc = tb::FIELDLEN(tb::FIELDPOS("DESC")) > 25;
+  bool ok = openPlain(prod, 27, "MAPR") && eachRecord([] { return tb::REPLACE(prod::NEWCODE, tb::FIELDC(kOldProductCode)); });
+  if (ok) longDesc = tb::FIELDLEN(tb::FIELDPOS(prod::DESC)) > 25;
   tb::CLOSEALL();
   ok = ok && REBUILDTABLE(master_, prod, longDesc ? "PRODMST2" : "PRODMSTR", "PROD");
   ok = ok && openPlain(prod, 27, "MAPR") && eachRecord([] {
-         return tb::REPLACE("ITEMCODE", tb::FIELDC("NEWCODE")) && tb::REPLACE("NEWCODE", "");
+         return tb::REPLACE(prod::ITEMCODE, tb::FIELDC(prod::NEWCODE)) && tb::REPLACE(prod::NEWCODE, "");
        });
   tb::CLOSEALL();
   return ok && FILEOPEN(master_, 2) && tb::REINDEX() && (tb::CLOSEALL(), true);
@@ -251,9 +292,9 @@ bool Upgrade::convertMaster() {
 bool Upgrade::keepFromHouseRecord() {
   if (!openPlain(houseFile(), 7, "HOUS")) return false;
   tb::GOTOP();
-  if (tb::FIELDEXISTS("MONYDESC01")) {
+  if (tb::FIELDEXISTS(cash::MONYDESC01)) {
     cashHeadings_ = true;
-    startDay_ = tb::FIELDEXISTS("STARTDAY") ? whole(tb::FIELDN("STARTDAY")) : 1;
+    startDay_ = tb::FIELDEXISTS(cash::STARTDAY) ? whole(tb::FIELDN(cash::STARTDAY)) : 1;
     for (int i = 1; i <= 3; ++i)
       takeDesc_.push_back(tb::FIELDEXISTS("TAKEDESC" + std::to_string(i)) ? tb::FIELDC("TAKEDESC" + std::to_string(i))
                                                                           : std::string());
@@ -261,8 +302,8 @@ bool Upgrade::keepFromHouseRecord() {
       monyDesc_.push_back(tb::FIELDEXISTS("MONYDESC" + twoDigits(i)) ? tb::FIELDC("MONYDESC" + twoDigits(i))
                                                                     : std::string());
   }
-  if (tb::FIELDEXISTS("FEE")) fee_ = tb::FIELDN("FEE");
-  if (tb::FIELDEXISTS("NAMELINE1")) {
+  if (tb::FIELDEXISTS(invo::FEE)) fee_ = tb::FIELDN(invo::FEE);
+  if (tb::FIELDEXISTS(hous::NAMELINE1)) {
     line1_ = READNAMELINE("NAMELINE1");
     line2_ = READNAMELINE("NAMELINE2");
   } else {
@@ -286,30 +327,30 @@ bool Upgrade::houseRecordFixups() {
       set(field, 1);
     set("PLANPERIOD", 28);
   }
-  if (below(2.74) && tb::FIELDN("ENTRYTAKE") > 0) set("ENTRYTAKE", tb::FIELDN("ENTRYTAKE") + 1);
-  if (below(2.95) && tb::FIELDN("ENTRYTAKE") < 2) rebuildTakingsRows_ = true;
+  if (below(2.74) && tb::FIELDN(hous::ENTRYTAKE) > 0) set("ENTRYTAKE", tb::FIELDN(hous::ENTRYTAKE) + 1);
+  if (below(2.95) && tb::FIELDN(hous::ENTRYTAKE) < 2) rebuildTakingsRows_ = true;
   if (below(2.84)) set("CASHREC", weeklyCash_ ? 3 : 1);
   if (below(1.3)) {
     set("TELDESC1", "Telephone");
     set("TELDESC2", "Fax");
     set("TELDESC3", "Mobile");
     set("PRTSTYLE", 1);
-    if (tb::FIELDN("BARREL") < 1) set("BARREL", 1);
-    if (tb::FIELDN("LPIEXTEND") == 0) set("LPIEXTEND", 6);
-    if (tb::FIELDN("TITLEPAGE") == 0) set("TITLEPAGE", 1);
+    if (tb::FIELDN(hous::BARREL) < 1) set("BARREL", 1);
+    if (tb::FIELDN(hous::LPIEXTEND) == 0) set("LPIEXTEND", 6);
+    if (tb::FIELDN(hous::TITLEPAGE) == 0) set("TITLEPAGE", 1);
   }
   ok = ok && WRITENAMELINE("NAMELINE1", line1_) && WRITENAMELINE("NAMELINE2", line2_);
   // An older record may hold the closing date as a date field, which the
   // rebuild cannot carry into the text field: write it back enciphered.
   ok = ok && WRITECLOSDATE(closDate_);
-  if (trim(tb::FIELDC("PLUMESSAGE")).empty()) set("PLUMESSAGE", kPluMessage);
+  if (trim(tb::FIELDC(hous::PLUMESSAGE)).empty()) set("PLUMESSAGE", kPluMessage);
   return ok;
 }
 
 // Step 5.4.
 bool Upgrade::reportCodeFixups() {
   const std::string fallback = stockType_ == 1 ? kLiquorReportCodes : kGpReportCodes;
-  std::string codes = trim(tb::FIELDC("FULLRESULT"));
+  std::string codes = trim(tb::FIELDC(hous::FULLRESULT));
   if (codes.empty() || codes.rfind("TP", 0) == 0) {
     codes = fallback;
   } else {
@@ -326,7 +367,7 @@ bool Upgrade::reportCodeFixups() {
       }
     }
   }
-  bool ok = tb::REPLACE("FULLRESULT", codes);
+  bool ok = tb::REPLACE(hous::FULLRESULT, codes);
   for (int set = 2; ok && set <= 5; ++set) {
     const std::string field = "FULLRESUL" + std::to_string(set);
     std::string other = trim(tb::FIELDC(field));
@@ -336,8 +377,8 @@ bool Upgrade::reportCodeFixups() {
       other = replaceAll(other, "FB", "TT0FB");
     ok = tb::REPLACE(field, other);
   }
-  if (ok && trim(tb::FIELDC("CURRENCY")).empty())
-    ok = tb::REPLACE("CURRENCY", "\xA3") && tb::REPLACE("DECIMALS", 2) && tb::REPLACE("TAXNAME", "VAT");
+  if (ok && trim(tb::FIELDC(hous::CURRENCY)).empty())
+    ok = tb::REPLACE(hous::CURRENCY, "\xA3") && tb::REPLACE(hous::DECIMALS, 2) && tb::REPLACE(hous::TAXNAME, "VAT");
   return ok;
 }
 
@@ -367,7 +408,7 @@ bool Upgrade::convertAuditTable() {
       while (trailingEmpty() < 2) lines.push_back("");
     }
   }
-  reptManagr_ = tb::FIELDEXISTS("REPTMANAGR") && tb::FIELDL("REPTMANAGR");
+  reptManagr_ = tb::FIELDEXISTS(kOldReportManager) && tb::FIELDL(kOldReportManager);
   tb::CLOSE();
   while (!lines.empty() && (lines.back().empty() || lines.back() == "<h>")) lines.pop_back();
 
@@ -405,7 +446,7 @@ bool Upgrade::cashTable() {
     if (ok && tb::LASTREC() == 0) ok = tb::APPENDBLANK();
     tb::GOTOP();
     if (ok && (!had || cashHeadings_)) {
-      ok = tb::REPLACE("STARTDAY", startDay);
+      ok = tb::REPLACE(cash::STARTDAY, startDay);
       for (int i = 0; ok && i < 3; ++i) ok = tb::REPLACE("TAKEDESC" + std::to_string(i + 1), takeDesc[i]);
       for (int i = 0; ok && i < 15; ++i) ok = tb::REPLACE("MONYDESC" + twoDigits(i + 1), monyDesc[i]);
     }
@@ -431,14 +472,14 @@ bool Upgrade::takingsTable() {
   std::vector<std::pair<std::string, double>> rows;
   if (FILEOPEN(h_, 3)) {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const std::string bar = tb::FIELDC("BAR");
-      if (bar != "00" && bar != "50") rows.emplace_back(bar, tb::FIELDN("TAKEINC"));
+      const std::string bar = tb::FIELDC(bars::BAR);
+      if (bar != "00" && bar != "50") rows.emplace_back(bar, tb::FIELDN(bars::TAKEINC));
     }
   }
   ok = FILEOPEN(h_, 16) && tb::ZAP();
   for (const auto& [bar, takings] : rows)
-    ok = ok && tb::APPENDBLANK() && tb::REPLACE("BAR", bar) && tb::REPLACE("DATEFROM", openDate_) &&
-         tb::REPLACE("DAYS", 0) && tb::REPLACE("TAKE1", takings) && tb::REPLACE("ADDITION", true);
+    ok = ok && tb::APPENDBLANK() && tb::REPLACE(take::BAR, bar) && tb::REPLACE(take::DATEFROM, openDate_) &&
+         tb::REPLACE(take::DAYS, 0) && tb::REPLACE(take::TAKE1, takings) && tb::REPLACE(take::ADDITION, true);
   ok = ok && tb::COMMIT();
   tb::CLOSEALL();
   return ok;
@@ -458,18 +499,18 @@ bool Upgrade::invoiceTable() {
   tb::SELECT(15);
   if (tb::USE(SETTINGS() + "INVOICE.DAT", "INVD")) {
     tb::GOTOP();
-    if (!tb::ISEOF() && tb::FIELDEXISTS("NAME1")) {
+    if (!tb::ISEOF() && tb::FIELDEXISTS(invd::NAME1)) {
       std::string name;
-      for (char c : tb::FIELDC("NAME1").substr(0, 4))
+      for (char c : tb::FIELDC(invd::NAME1).substr(0, 4))
         if (c != ' ') name += c;
       layout = upper(name) + "1";
     }
     tb::CLOSE();
   }
-  bool ok = INVOMAKE(h_) && FILEOPEN(h_, 15) && tb::APPENDBLANK() && tb::REPLACE("FEE", fee_);
+  bool ok = INVOMAKE(h_) && FILEOPEN(h_, 15) && tb::APPENDBLANK() && tb::REPLACE(invo::FEE, fee_);
   for (const auto& [field, value] : address) ok = ok && tb::REPLACE(field, value);
-  ok = ok && tb::REPLACE("INVNAME", layout) && tb::REPLACE("CLIENT", 1) && tb::REPLACE("OFFICE", 1) &&
-       tb::REPLACE("FIRSTLINE", "Stock Audit DD/MM/YY") && tb::REPLACE("VERSION", FILEVER()) && tb::COMMIT();
+  ok = ok && tb::REPLACE(invo::INVNAME, layout) && tb::REPLACE(invo::CLIENT, 1) && tb::REPLACE(invo::OFFICE, 1) &&
+       tb::REPLACE(invo::FIRSTLINE, "Stock Audit DD/MM/YY") && tb::REPLACE(invo::VERSION, FILEVER()) && tb::COMMIT();
   tb::CLOSEALL();
   return ok;
 }
@@ -479,9 +520,9 @@ bool Upgrade::houseRecordLast() {
   if (!openPlain(houseFile(), 7, "HOUS")) return false;
   tb::GOTOP();
   bool ok = true;
-  if (reptManagr_ && !tb::FIELDL("AREPMANAGR")) ok = tb::REPLACE("AREPMANAGR", true);
-  if (ok && stockType_ == 1 && tb::FIELDL("LONGDESC")) ok = tb::REPLACE("LONGDESC", false);
-  PLONGDESC(tb::FIELDL("LONGDESC"));
+  if (reptManagr_ && !tb::FIELDL(hous::AREPMANAGR)) ok = tb::REPLACE(hous::AREPMANAGR, true);
+  if (ok && stockType_ == 1 && tb::FIELDL(hous::LONGDESC)) ok = tb::REPLACE(hous::LONGDESC, false);
+  PLONGDESC(tb::FIELDL(hous::LONGDESC));
   ok = ok && tb::COMMIT();
   tb::CLOSEALL();
   return ok;
@@ -507,7 +548,7 @@ bool Upgrade::suppliers() {
   if (fieldCount(supp) == templateFieldCount("SUPPMSTR")) return true;
   CONVERTING("SUPPFILE");
   bool ok = REBUILDTABLE(h_, supp, "SUPPMSTR", "SUPP") && openPlain(supp, 13) &&
-            eachRecord([] { return tb::FIELDN("SUPPTYPE") != 0 || tb::REPLACE("SUPPTYPE", 1); }) && tb::COMMIT();
+            eachRecord([] { return tb::FIELDN(supp::SUPPTYPE) != 0 || tb::REPLACE(supp::SUPPTYPE, 1); }) && tb::COMMIT();
   tb::CLOSEALL();
   return ok;
 }
@@ -518,8 +559,8 @@ bool Upgrade::ledger() {
   if (!exists(ledg)) return FILEMAKE(h_, "LEDG");
   CONVERTING("LEDGFILE");
   bool ok = REBUILDTABLE(h_, ledg, "LEDGMSTR", "") && openPlain(ledg, 5) && eachRecord([] {
-              const std::string code = tb::FIELDC("BARCODE");
-              return tb::REPLACE("ITEMCODE", code.size() >= 6 ? code.substr(code.size() - 6) : code);
+              const std::string code = tb::FIELDC(ledg::BARCODE);
+              return tb::REPLACE(ledg::ITEMCODE, code.size() >= 6 ? code.substr(code.size() - 6) : code);
             });
   tb::CLOSEALL();
   if (ok) {
@@ -571,8 +612,8 @@ bool Upgrade::creditLines() {
   bool ok = REBUILDTABLE(h_, ctrn, "CTRNMSTR", "CTRN");
   if (ok && below(1.79)) {
     ok = openPlain(ctrn, 8) && eachRecord([] {
-           const std::string code = tb::FIELDC("BARCODE");
-           return tb::REPLACE("ITEMCODE", code.size() >= 6 ? code.substr(code.size() - 6) : code);
+           const std::string code = tb::FIELDC(ctrn::BARCODE);
+           return tb::REPLACE(ctrn::ITEMCODE, code.size() >= 6 ? code.substr(code.size() - 6) : code);
          });
     tb::CLOSEALL();
     ok = ok && FILEOPEN(h_, 8) && tb::REINDEX();
@@ -590,13 +631,13 @@ bool Upgrade::pluSales() {
   ok = ok && openPlain(plus, 10) && eachRecord([this] {
          bool done = true;
          if (below(1.79)) {
-           const std::string code = tb::FIELDC("BARCODE");
-           done = tb::REPLACE("ITEMCODE", code.size() >= 6 ? code.substr(code.size() - 6) : code);
+           const std::string code = tb::FIELDC(plus::BARCODE);
+           done = tb::REPLACE(plus::ITEMCODE, code.size() >= 6 ? code.substr(code.size() - 6) : code);
          }
          if (done && below(2.32)) {
            double tills = 0;
            for (int t = 1; t <= 5; ++t) tills += tb::FIELDN("TILL" + std::to_string(t));
-           done = tb::REPLACE("TILLTL", tills) && tb::REPLACE("TOTAL", tills + tb::FIELDN("ALLOW"));
+           done = tb::REPLACE(plus::TILLTL, tills) && tb::REPLACE(plus::TOTAL, tills + tb::FIELDN(plus::ALLOW));
          }
          return done;
        });
@@ -619,9 +660,9 @@ bool Upgrade::categories() {
     CONVERTING("GROUFILE");
     ok = REBUILDTABLE(h_, grou, "GROUMSTR", "") && openPlain(grou, 4) && eachRecord([] {
            bool done = true;
-           if (!tb::FIELDL("HUNDREDTHS") && !tb::FIELDL("DOZENS")) done = tb::REPLACE("TENTHS", true);
-           if (done && trim(tb::FIELDC("GROUPNAME")).empty())
-             done = tb::REPLACE("GROUPNAME", "Category " + tb::FIELDC("GROUP"));
+           if (!tb::FIELDL(grou::HUNDREDTHS) && !tb::FIELDL(grou::DOZENS)) done = tb::REPLACE(grou::TENTHS, true);
+           if (done && trim(tb::FIELDC(grou::GROUPNAME)).empty())
+             done = tb::REPLACE(grou::GROUPNAME, "Category " + tb::FIELDC(grou::GROUP));
            return done;
          });
     tb::CLOSEALL();
@@ -639,9 +680,9 @@ bool Upgrade::categories() {
   const int count = tb::LASTREC();
   tb::SETORDER(0);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    found.push_back({tb::FIELDC("GROUP"), tb::FIELDC("GROUPNAME"), tb::FIELDL("BARRELAGE"), tb::FIELDL("SHOWDAYS"),
-                     tb::FIELDL("GROUPVAT"), tb::FIELDL("DOZENS"), tb::FIELDL("HUNDREDTHS"), tb::FIELDL("TENTHS"),
-                     tb::FIELDL("CONTAINERS"), tb::FIELDN("TARGETGP")});
+    found.push_back({tb::FIELDC(grou::GROUP), tb::FIELDC(grou::GROUPNAME), tb::FIELDL(grou::BARRELAGE), tb::FIELDL(grou::SHOWDAYS),
+                     tb::FIELDL(grou::GROUPVAT), tb::FIELDL(grou::DOZENS), tb::FIELDL(grou::HUNDREDTHS), tb::FIELDL(grou::TENTHS),
+                     tb::FIELDL(grou::CONTAINERS), tb::FIELDN(grou::TARGETGP)});
   tb::CLOSEALL();
   if (count == 20 && !below(2.87)) return true;
 
@@ -660,11 +701,11 @@ bool Upgrade::categories() {
         if (from == nullptr && number(c.group) == n) from = &c;
     ok = tb::APPENDBLANK() && PUTDEFAULTCATEGORY(n);
     if (ok && from != nullptr)
-      ok = tb::REPLACE("GROUPNAME", from->name) && tb::REPLACE("BARRELAGE", from->barrelage) &&
-           tb::REPLACE("SHOWDAYS", from->showDays) && tb::REPLACE("GROUPVAT", from->vat) &&
-           tb::REPLACE("DOZENS", from->dozens) && tb::REPLACE("HUNDREDTHS", from->hundredths) &&
-           tb::REPLACE("TENTHS", from->tenths) && tb::REPLACE("CONTAINERS", from->containers) &&
-           tb::REPLACE("TARGETGP", from->target);
+      ok = tb::REPLACE(grou::GROUPNAME, from->name) && tb::REPLACE(grou::BARRELAGE, from->barrelage) &&
+           tb::REPLACE(grou::SHOWDAYS, from->showDays) && tb::REPLACE(grou::GROUPVAT, from->vat) &&
+           tb::REPLACE(grou::DOZENS, from->dozens) && tb::REPLACE(grou::HUNDREDTHS, from->hundredths) &&
+           tb::REPLACE(grou::TENTHS, from->tenths) && tb::REPLACE(grou::CONTAINERS, from->containers) &&
+           tb::REPLACE(grou::TARGETGP, from->target);
   }
   ok = ok && tb::COMMIT();
   tb::CLOSEALL();
@@ -675,7 +716,7 @@ std::vector<std::string> Upgrade::tradingBars() {
   std::vector<std::string> bars;
   if (FILEOPEN(h_, 3)) {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const std::string bar = tb::FIELDC("BAR");
+      const std::string bar = tb::FIELDC(bars::BAR);
       if (bar != "00" && bar != "50") bars.push_back(bar);
     }
   }
@@ -699,8 +740,8 @@ bool Upgrade::sundryTakings() {
     if (exists(file("TAKE")) && FILEOPEN(h_, 16)) {
       tb::SETORDER(0);
       for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) {
-        if (tb::DELETED() || tb::FIELDC("BAR") != bar || tb::FIELDN("DAYS") != 0) continue;
-        (tb::FIELDL("ADDITION") ? partDay : lastPartDay) = tb::FIELDN("TAKE1");
+        if (tb::DELETED() || tb::FIELDC(take::BAR) != bar || tb::FIELDN(take::DAYS) != 0) continue;
+        (tb::FIELDL(take::ADDITION) ? partDay : lastPartDay) = tb::FIELDN(take::TAKE1);
         ok = tb::DELETE();
       }
       ok = ok && tb::PACK() && tb::COMMIT();
@@ -709,13 +750,13 @@ bool Upgrade::sundryTakings() {
     ok = ok && FILEOPEN(h_, 17);
     const bool found = ok && tb::SEEK(bar);
     if (ok && !found) {
-      ok = tb::APPENDBLANK() && tb::REPLACE("BAR", bar);
+      ok = tb::APPENDBLANK() && tb::REPLACE(xtak::BAR, bar);
     } else if (ok) {
       // Additions move down one place; the fifth takes in the fourth.
-      ok = tb::REPLACE("ADD5DESC", trim(tb::FIELDC("ADD4DESC")) + " " + trim(tb::FIELDC("ADD5DESC"))) &&
-           tb::REPLACE("ADD5AMNT", tb::FIELDN("ADD4AMNT") + tb::FIELDN("ADD5AMNT")) &&
-           tb::REPLACE("ADD5LAST", tb::FIELDN("ADD4LAST") + tb::FIELDN("ADD5LAST")) &&
-           tb::REPLACE("ADD5NEXT", tb::FIELDL("ADD4NEXT"));
+      ok = tb::REPLACE(xtak::ADD5DESC, trim(tb::FIELDC(xtak::ADD4DESC)) + " " + trim(tb::FIELDC(xtak::ADD5DESC))) &&
+           tb::REPLACE(xtak::ADD5AMNT, tb::FIELDN(xtak::ADD4AMNT) + tb::FIELDN(xtak::ADD5AMNT)) &&
+           tb::REPLACE(xtak::ADD5LAST, tb::FIELDN(xtak::ADD4LAST) + tb::FIELDN(xtak::ADD5LAST)) &&
+           tb::REPLACE(xtak::ADD5NEXT, tb::FIELDL(xtak::ADD4NEXT));
       for (int n = 4; ok && n >= 2; --n) {
         const std::string to = std::to_string(n), from = std::to_string(n - 1);
         ok = tb::REPLACE("ADD" + to + "DESC", tb::FIELDC("ADD" + from + "DESC")) &&
@@ -724,8 +765,8 @@ bool Upgrade::sundryTakings() {
              tb::REPLACE("ADD" + to + "NEXT", tb::FIELDL("ADD" + from + "NEXT"));
       }
     }
-    ok = ok && tb::REPLACE("ADD1DESC", "Part Day") && tb::REPLACE("ADD1AMNT", partDay) &&
-         tb::REPLACE("ADD1NEXT", true) && tb::REPLACE("ADD1LAST", lastPartDay) && tb::COMMIT();
+    ok = ok && tb::REPLACE(xtak::ADD1DESC, "Part Day") && tb::REPLACE(xtak::ADD1AMNT, partDay) &&
+         tb::REPLACE(xtak::ADD1NEXT, true) && tb::REPLACE(xtak::ADD1LAST, lastPartDay) && tb::COMMIT();
     tb::CLOSEALL();
     if (!ok) return false;
   }
@@ -748,7 +789,7 @@ bool Upgrade::allowances() {
     auto text = [](const std::string& f) { return tb::FIELDEXISTS(f) ? tb::FIELDC(f) : std::string(); };
     auto number = [](const std::string& f) { return tb::FIELDEXISTS(f) ? tb::FIELDN(f) : 0.0; };
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const std::string bar = tb::FIELDC("BAR");
+      const std::string bar = tb::FIELDC(bars::BAR);
       if (bar == "00" || bar == "50") continue;
       for (int n = 1; n <= 3; ++n) {
         const std::string s = std::to_string(n);
@@ -763,8 +804,8 @@ bool Upgrade::allowances() {
   tb::CLOSEALL();
   bool ok = FILEOPEN(h_, 11);
   for (const auto& r : rows)
-    ok = ok && tb::APPENDBLANK() && tb::REPLACE("BAR", r.bar) && tb::REPLACE("ISALLOW", r.allowance) &&
-         tb::REPLACE("NAME", r.name) && tb::REPLACE("VALUE", r.value) && tb::REPLACE("ISPERC", "V");
+    ok = ok && tb::APPENDBLANK() && tb::REPLACE(allo::BAR, r.bar) && tb::REPLACE(allo::ISALLOW, r.allowance) &&
+         tb::REPLACE(allo::NAME, r.name) && tb::REPLACE(allo::VALUE, r.value) && tb::REPLACE(allo::ISPERC, "V");
   ok = ok && tb::COMMIT();
   tb::CLOSEALL();
   return ok;
@@ -777,8 +818,8 @@ bool Upgrade::bars() {
   CONVERTING("BARSFILE");
   bool ok = REBUILDTABLE(h_, barsFile, stockClass_ == 1 ? "BARSMSTR" : "BARSMST2", "BARS") && openPlain(barsFile, 3) &&
             eachRecord([this] {
-              bool done = tb::REPLACE("VERSION", FILEVER());
-              if (done && below(2.62) && tb::FIELDN("NOTESTYLE") == 0) done = tb::REPLACE("NOTESTYLE", 1);
+              bool done = tb::REPLACE(bars::VERSION, FILEVER());
+              if (done && below(2.62) && tb::FIELDN(bars::NOTESTYLE) == 0) done = tb::REPLACE(bars::NOTESTYLE, 1);
               return done;
             }) &&
             tb::COMMIT();
@@ -793,16 +834,16 @@ bool Upgrade::products() {
   CONVERTING("PRODFILE");
   bool ok = openPlain(prod, 2);
   if (ok && below(2.78)) YIELDUPDATE();  // quantities per barrel kept with one decimal
-  if (ok && below(1.79) && tb::FIELDEXISTS("CODE"))
-    ok = eachRecord([] { return tb::REPLACE("NEWCODE", tb::FIELDC("CODE")); });
+  if (ok && below(1.79) && tb::FIELDEXISTS(kOldProductCode))
+    ok = eachRecord([] { return tb::REPLACE(prod::NEWCODE, tb::FIELDC(kOldProductCode)); });
   ok = ok && tb::COMMIT();
   tb::CLOSEALL();
   ok = ok && REBUILDTABLE(h_, prod, PLONGDESC() ? "PRODMST2" : "PRODMSTR", "PROD");
   if (ok && (below(1.79) || below(2.61))) {
     ok = openPlain(prod, 2) && eachRecord([this] {
            bool done = true;
-           if (below(1.79)) done = tb::REPLACE("ITEMCODE", tb::FIELDC("NEWCODE")) && tb::REPLACE("NEWCODE", "");
-           if (done && below(2.61)) done = tb::REPLACE("PREVCOST", tb::FIELDN("OLDCOST"));
+           if (below(1.79)) done = tb::REPLACE(prod::ITEMCODE, tb::FIELDC(prod::NEWCODE)) && tb::REPLACE(prod::NEWCODE, "");
+           if (done && below(2.61)) done = tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::OLDCOST));
            return done;
          });
     tb::CLOSEALL();
@@ -818,8 +859,8 @@ bool Upgrade::creditsToTransfers() {
   std::map<int, std::string> types;  // credit type 2..9 -> description
   if (FILEOPEN(h_, 9)) {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const int type = whole(tb::FIELDN("CREDTYPE"));
-      std::string desc = upper(trim(tb::FIELDC("CREDDESC")));
+      const int type = whole(tb::FIELDN(cred::CREDTYPE));
+      std::string desc = upper(trim(tb::FIELDC(cred::CREDDESC)));
       if (desc.rfind("TO ", 0) == 0) desc = trim(desc.substr(3));
       if (type >= 2 && type <= 9) types[type] = desc;
     }
@@ -829,7 +870,7 @@ bool Upgrade::creditsToTransfers() {
   tb::SELECT(8);
   tb::SETORDER(0);
   for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) {
-    const std::string barcode = tb::FIELDC("BARCODE");
+    const std::string barcode = tb::FIELDC(ctrn::BARCODE);
     for (int type = 2; ok && type <= 9; ++type) {
       tb::SELECT(8);
       const double credit = tb::FIELDN("CRED" + std::to_string(type));
@@ -839,23 +880,23 @@ bool Upgrade::creditsToTransfers() {
       tb::SELECT(13);
       std::string supplier;
       if (tb::LOCATE([&] {
-            return !prefix.empty() && (upper(tb::FIELDC("DESC")).rfind(prefix, 0) == 0 ||
-                                       upper(tb::FIELDC("SUPPLIER")).rfind(prefix, 0) == 0);
+            return !prefix.empty() && (upper(tb::FIELDC(supp::DESC)).rfind(prefix, 0) == 0 ||
+                                       upper(tb::FIELDC(supp::SUPPLIER)).rfind(prefix, 0) == 0);
           })) {
-        supplier = tb::FIELDC("SUPPLIER");
+        supplier = tb::FIELDC(supp::SUPPLIER);
       } else {
         supplier = prefix;
-        ok = tb::APPENDBLANK() && tb::REPLACE("SUPPLIER", prefix) && tb::REPLACE("DESC", desc) &&
-             tb::REPLACE("SUPPTYPE", 2);
+        ok = tb::APPENDBLANK() && tb::REPLACE(supp::SUPPLIER, prefix) && tb::REPLACE(supp::DESC, desc) &&
+             tb::REPLACE(supp::SUPPTYPE, 2);
       }
       tb::SELECT(2);
       const double cost = tb::SEEK(barcode.size() >= 6 ? barcode.substr(barcode.size() - 6) : barcode)
-                              ? tb::FIELDN("COST")
+                              ? tb::FIELDN(prod::COST)
                               : 0.0;
       tb::SELECT(12);
-      ok = ok && tb::APPENDBLANK() && tb::REPLACE("SUPPLIER", supplier) && tb::REPLACE("DELNOTE", "TFER") &&
-           tb::REPLACE("DATE", closDate_) && tb::REPLACE("BARCODE", barcode) && tb::REPLACE("QUANTITY", -credit) &&
-           tb::REPLACE("COST", cost);
+      ok = ok && tb::APPENDBLANK() && tb::REPLACE(purc::SUPPLIER, supplier) && tb::REPLACE(purc::DELNOTE, "TFER") &&
+           tb::REPLACE(purc::DATE, closDate_) && tb::REPLACE(purc::BARCODE, barcode) && tb::REPLACE(purc::QUANTITY, -credit) &&
+           tb::REPLACE(purc::COST, cost);
     }
     tb::SELECT(8);
   }
@@ -869,7 +910,7 @@ bool Upgrade::creditsToTransfers() {
 bool Upgrade::historyTable() {
   bool ok = true;
   if (purcDetail_ && below(2.03) && exists(file("PURC"))) {
-    ok = FILEOPEN(h_, 12) && eachRecord([] { return tb::REPLACE("DELNOTE", upper(tb::FIELDC("DELNOTE"))); }) &&
+    ok = FILEOPEN(h_, 12) && eachRecord([] { return tb::REPLACE(purc::DELNOTE, upper(tb::FIELDC(purc::DELNOTE))); }) &&
          tb::COMMIT();
     tb::CLOSEALL();
   }
@@ -879,7 +920,7 @@ bool Upgrade::historyTable() {
   if (fieldCount(hist) >= 12 && hundredths(v_) == hundredths(FILEVER())) return true;
   CONVERTING("HISTFILE");
   ok = REBUILDTABLE(h_, hist, "HISTMSTR", "") && openPlain(hist, 6) && eachRecord([] {
-         return tb::REPLACE("VERSION", FILEVER()) && (!tb::FIELDD("OPENDATE").empty() || tb::DELETE());
+         return tb::REPLACE(hist::VERSION, FILEVER()) && (!tb::FIELDD(hist::OPENDATE).empty() || tb::DELETE());
        }) &&
        tb::PACK() && tb::COMMIT();
   tb::CLOSEALL();
@@ -903,15 +944,15 @@ bool Upgrade::transactionLines() {
   ok = ok && eachRecord([this] {
          bool done = true;
          if (below(1.79)) {
-           const std::string code = tb::FIELDC("BARCODE");
-           done = tb::REPLACE("ITEMCODE", code.size() >= 6 ? code.substr(code.size() - 6) : code) &&
-                  tb::REPLACE("SELLNIL", false) && tb::REPLACE("NEWITEM", "0");
+           const std::string code = tb::FIELDC(tran::BARCODE);
+           done = tb::REPLACE(tran::ITEMCODE, code.size() >= 6 ? code.substr(code.size() - 6) : code) &&
+                  tb::REPLACE(tran::SELLNIL, false) && tb::REPLACE(tran::NEWITEM, "0");
          }
-         const std::string item = tb::FIELDC("ITEMCODE");
+         const std::string item = tb::FIELDC(tran::ITEMCODE);
          tb::SELECT(2);
-         const double yield = tb::SEEK(item) ? tb::FIELDN("YIELD") : 0.0;
+         const double yield = tb::SEEK(item) ? tb::FIELDN(prod::YIELD) : 0.0;
          tb::SELECT(1);
-         return done && tb::REPLACE("BARPRICE", DIV(tb::FIELDN("SELL"), yield));
+         return done && tb::REPLACE(tran::BARPRICE, DIV(tb::FIELDN(tran::SELL), yield));
        });
   ok = ok && tb::COMMIT();
   tb::CLOSEALL();
@@ -954,8 +995,8 @@ bool Upgrade::oldPoundSign() {
 bool Upgrade::markCurrent() {
   if (!openPlain(houseFile(), 7, "HOUS")) return false;
   tb::GOTOP();
-  const bool histMade = tb::FIELDL("HISTMADE");
-  bool ok = tb::REPLACE("VERSION", FILEVER()) && (histMade || tb::REPLACE("HISTMADE", true)) && tb::COMMIT();
+  const bool histMade = tb::FIELDL(hous::HISTMADE);
+  bool ok = tb::REPLACE(hous::VERSION, FILEVER()) && (histMade || tb::REPLACE(hous::HISTMADE, true)) && tb::COMMIT();
   tb::CLOSEALL();
   if (ok && !histMade) rebuildHistoryFromBackups(closDate_);
   return ok;
@@ -1095,6 +1136,10 @@ bool CHECKVER() {
   }
   tb::DeletedGuard showDeleted(false);
   const UpgradeErrors upgradeErrors;
+  // Until the upgrade has converted them the tables may be of any older version.
+  const tb::OlderLayouts older;
+  // Until the upgrade has converted them the tables may be of any older version.
+  const tb::OlderLayouts older;
 
   const bool forced = DATAEXISTS("PUSUFILE." + house) || !DATAEXISTS("XTAKFILE." + house) ||
                       !DATAEXISTS("ALLOFILE." + house);

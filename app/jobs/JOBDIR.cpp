@@ -14,11 +14,15 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/GRHSMSTR.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace grhs = qv::fields::grhs;
+namespace hous = qv::fields::hous;
 namespace key = screen::key;
 
 namespace {
@@ -87,15 +91,15 @@ std::vector<JobEntry> SCANJOBS(bool linked, int stockType, const std::set<std::s
     tb::SELECT(1);
     if (!tb::USE(DATAPATH("HOUSEINF." + houses[i]))) continue;
     tb::GOTOP();
-    const int type = static_cast<int>(std::lround(tb::FIELDN("STYPE")));
-    const int structure = static_cast<int>(std::lround(tb::FIELDN("HTYPE")));
+    const int type = static_cast<int>(std::lround(tb::FIELDN(hous::STYPE)));
+    const int structure = static_cast<int>(std::lround(tb::FIELDN(hous::HTYPE)));
     JobEntry entry;
     entry.house = houses[i];
-    entry.name = DIRNAME(tb::FIELDC("NAME"));
-    entry.location = padRight(tb::FIELDC("LOCATION"), 20);
+    entry.name = DIRNAME(tb::FIELDC(hous::NAME));
+    entry.location = padRight(tb::FIELDC(hous::LOCATION), 20);
     entry.stockType = type == 1 ? "Liquor " : type == 2 ? "Food   " : "GP Only";
     entry.stockDate = READCLOSDATE();
-    entry.initials = padRight(tb::FIELDC("STOCKTAKER"), 5);
+    entry.initials = padRight(tb::FIELDC(hous::STOCKTAKER), 5);
     entry.structure = structure == 1 ? "Single   " : structure == 2 ? "Multi w/m" : "Multi w/o";
     entry.linked = marked.count(houses[i]) ? " Yes  " : std::string(6, ' ');
     tb::CLOSE();
@@ -135,7 +139,7 @@ std::string JOBDIR(bool linked, const std::string& groupName, int stockType) {
     tb::AreaGuard keep;
     tb::SELECT(32);
     if (tb::USED())
-      for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) marked.insert(tb::FIELDC("HSE"));
+      for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) marked.insert(tb::FIELDC(grhs::HSE));
   }
   if (NEEDDIRSEARCH() == 1) {
     PROMPTTHIS("X Searching", true);
@@ -217,7 +221,7 @@ std::string JOBDIR(bool linked, const std::string& groupName, int stockType) {
     if (!tb::USED()) return;
     tb::ZAP();
     for (const auto& house : marked)
-      if (tb::APPENDBLANK()) tb::REPLACE("HSE", house);
+      if (tb::APPENDBLANK()) tb::REPLACE(grhs::HSE, house);
     tb::COMMIT();
   };
 

@@ -10,12 +10,16 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/GROUMSTR.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace grou = qv::fields::grou;
+namespace hous = qv::fields::hous;
 namespace fs = std::filesystem;
 
 namespace {
@@ -98,10 +102,10 @@ bool BARSMAKE(std::string_view house, int stockType) {
 bool PRODMAKE(std::string_view code) { return makeIndexed(code, "PROD", PLONGDESC() ? "PRODMST2" : "PRODMSTR"); }
 
 bool PUTDEFAULTCATEGORY(int n) {
-  return tb::REPLACE("GROUP", twoDigits(n)) && tb::REPLACE("GROUPNAME", "Category " + twoDigits(n)) &&
-         tb::REPLACE("BARRELAGE", false) && tb::REPLACE("SHOWDAYS", true) && tb::REPLACE("GROUPVAT", true) &&
-         tb::REPLACE("DOZENS", false) && tb::REPLACE("HUNDREDTHS", false) && tb::REPLACE("TENTHS", true) &&
-         tb::REPLACE("CONTAINERS", true) && tb::REPLACE("TARGETGP", 0.0);
+  return tb::REPLACE(grou::GROUP, twoDigits(n)) && tb::REPLACE(grou::GROUPNAME, "Category " + twoDigits(n)) &&
+         tb::REPLACE(grou::BARRELAGE, false) && tb::REPLACE(grou::SHOWDAYS, true) && tb::REPLACE(grou::GROUPVAT, true) &&
+         tb::REPLACE(grou::DOZENS, false) && tb::REPLACE(grou::HUNDREDTHS, false) && tb::REPLACE(grou::TENTHS, true) &&
+         tb::REPLACE(grou::CONTAINERS, true) && tb::REPLACE(grou::TARGETGP, 0.0);
 }
 
 bool GROUMAKE(std::string_view house, int stockType, bool fill) {
@@ -113,7 +117,7 @@ bool GROUMAKE(std::string_view house, int stockType, bool fill) {
     std::error_code ec;
     if (fs::is_regular_file(defaults, ec)) {
       ok = tb::APPENDFROM(defaults);
-      for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE("GROUPVAT", true);
+      for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE(grou::GROUPVAT, true);
     } else {
       // Without the default categories a house still needs its twenty.
       for (int n = 1; ok && n <= 20; ++n) ok = tb::APPENDBLANK() && PUTDEFAULTCATEGORY(n);
@@ -164,7 +168,7 @@ bool DESCMAMAKE(std::string_view code, std::string_view house, bool copyFromHous
     tb::SELECT(7);
     if (tb::USE(DATAPATH("HOUSEINF." + houseNo), "HOUS")) {
       tb::GOTOP();
-      longDesc = tb::FIELDN("STYPE") != 1;
+      longDesc = tb::FIELDN(hous::STYPE) != 1;
       tb::CLOSE();
     }
   }

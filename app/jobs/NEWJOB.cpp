@@ -20,12 +20,30 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/CASHMSTR.h"
+#include "fields/HOUSMSTR.h"
+#include "fields/INVOMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
+#include "fields/XTAKMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace cash = qv::fields::cash;
+namespace hous = qv::fields::hous;
+namespace invo = qv::fields::invo;
+namespace ledg = qv::fields::ledg;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
+namespace xtak = qv::fields::xtak;
 
 namespace {
 
@@ -58,13 +76,13 @@ bool makeInvoice(const std::string& house, const std::string& name) {
   if (tb::USE(layouts)) {
     convertInvoiceLayouts();
     tb::GOTOP();
-    if (!tb::ISEOF()) layoutName = tb::FIELDC("INVNAME");
+    if (!tb::ISEOF()) layoutName = tb::FIELDC(invo::INVNAME);
     tb::CLOSE();
   }
   if (!FILEOPEN(house, 15)) return false;
-  const bool ok = tb::APPENDBLANK() && tb::REPLACE("INVNAME", layoutName) && tb::REPLACE("CLIENT", 1) &&
-                  tb::REPLACE("OFFICE", 1) && tb::REPLACE("FIRSTLINE", "Stock Audit DD/MM/YY") &&
-                  tb::REPLACE("NAME", name) && tb::REPLACE("VERSION", FILEVER()) && tb::COMMIT();
+  const bool ok = tb::APPENDBLANK() && tb::REPLACE(invo::INVNAME, layoutName) && tb::REPLACE(invo::CLIENT, 1) &&
+                  tb::REPLACE(invo::OFFICE, 1) && tb::REPLACE(invo::FIRSTLINE, "Stock Audit DD/MM/YY") &&
+                  tb::REPLACE(invo::NAME, name) && tb::REPLACE(invo::VERSION, FILEVER()) && tb::COMMIT();
   tb::CLOSEALL();
   return ok;
 }
@@ -72,29 +90,29 @@ bool makeInvoice(const std::string& house, const std::string& name) {
 bool writeHouseRecord(const std::string& house, const std::string& name, const std::string& location) {
   PROMPTCREATE("House Information", house);
   if (!HOUSMAKE(house) || !FILEOPEN(house, 7) || !tb::APPENDBLANK()) return false;
-  bool ok = tb::REPLACE("HSE", house) && tb::REPLACE("NAME", name) && tb::REPLACE("LOCATION", location) &&
-            tb::REPLACE("STYPE", 1) && tb::REPLACE("HTYPE", 1) && tb::REPLACE("VAT", DEFTAXRATE()) &&
-            tb::REPLACE("RATIO", DEFRATIO()) && tb::REPLACE("BARREL", DEFBARREL()) &&
-            tb::REPLACE("PURCDETAIL", DEFDEP()) && tb::REPLACE("ENTRYTAKE", DEFDET()) &&
-            tb::REPLACE("WEEKENDING", DEFWENDING()) && tb::REPLACE("PRTSTYLE", 1) &&
-            tb::REPLACE("LONGDESC", DEFLONGDESC()) && tb::REPLACE("FOODSELL", false) &&
-            tb::REPLACE("STKFWDGAPS", true) && tb::REPLACE("SFWDLINES", 20) && tb::REPLACE("AUTOADJUST", true) &&
-            tb::REPLACE("TAXNAME", DEFTAXNAME()) && tb::REPLACE("CURRENCY", DEFCURRENCY()) &&
-            tb::REPLACE("DECIMALS", DEFDECIMALS()) && tb::REPLACE("CASHREC", DEFCASHREC()) &&
-            tb::REPLACE("VERSION", FILEVER()) && tb::REPLACE("INFOPAGE", true) &&
-            tb::REPLACE("NEWISHEET", true) && tb::REPLACE("HIGHLIGHT", true) &&
-            tb::REPLACE("FULLRESULT", kNewHouseReportCodes) && tb::REPLACE("PLUMESSAGE", kPluMessage) &&
-            tb::REPLACE("LPIEXTEND", 6) && tb::REPLACE("TITLEPAGE", 1) &&
+  bool ok = tb::REPLACE(hous::HSE, house) && tb::REPLACE(hous::NAME, name) && tb::REPLACE(hous::LOCATION, location) &&
+            tb::REPLACE(hous::STYPE, 1) && tb::REPLACE(hous::HTYPE, 1) && tb::REPLACE(hous::VAT, DEFTAXRATE()) &&
+            tb::REPLACE(hous::RATIO, DEFRATIO()) && tb::REPLACE(hous::BARREL, DEFBARREL()) &&
+            tb::REPLACE(hous::PURCDETAIL, DEFDEP()) && tb::REPLACE(hous::ENTRYTAKE, DEFDET()) &&
+            tb::REPLACE(hous::WEEKENDING, DEFWENDING()) && tb::REPLACE(hous::PRTSTYLE, 1) &&
+            tb::REPLACE(hous::LONGDESC, DEFLONGDESC()) && tb::REPLACE(hous::FOODSELL, false) &&
+            tb::REPLACE(hous::STKFWDGAPS, true) && tb::REPLACE(hous::SFWDLINES, 20) && tb::REPLACE(hous::AUTOADJUST, true) &&
+            tb::REPLACE(hous::TAXNAME, DEFTAXNAME()) && tb::REPLACE(hous::CURRENCY, DEFCURRENCY()) &&
+            tb::REPLACE(hous::DECIMALS, DEFDECIMALS()) && tb::REPLACE(hous::CASHREC, DEFCASHREC()) &&
+            tb::REPLACE(hous::VERSION, FILEVER()) && tb::REPLACE(hous::INFOPAGE, true) &&
+            tb::REPLACE(hous::NEWISHEET, true) && tb::REPLACE(hous::HIGHLIGHT, true) &&
+            tb::REPLACE(hous::FULLRESULT, kNewHouseReportCodes) && tb::REPLACE(hous::PLUMESSAGE, kPluMessage) &&
+            tb::REPLACE(hous::LPIEXTEND, 6) && tb::REPLACE(hous::TITLEPAGE, 1) &&
             WRITENAMELINE("NAMELINE1", trim(CNAME(1, 1))) && WRITENAMELINE("NAMELINE2", trim(CNAME(1, 2)));
-  ok = ok && tb::REPLACE("NAMELOLD1", tb::FIELDRAW("NAMELINE1")) &&
-       tb::REPLACE("NAMELOLD2", tb::FIELDRAW("NAMELINE2")) && tb::REPLACE("TELDESC1", "Telephone") &&
-       tb::REPLACE("TELDESC2", "Fax") && tb::REPLACE("TELDESC3", "Mobile");
+  ok = ok && tb::REPLACE(hous::NAMELOLD1, tb::FIELDRAW(hous::NAMELINE1)) &&
+       tb::REPLACE(hous::NAMELOLD2, tb::FIELDRAW(hous::NAMELINE2)) && tb::REPLACE(hous::TELDESC1, "Telephone") &&
+       tb::REPLACE(hous::TELDESC2, "Fax") && tb::REPLACE(hous::TELDESC3, "Mobile");
   const std::pair<const char*, int> planner[] = {{"PLANMETHOD", 1}, {"PLANPERIOD", 28}, {"PLANDOM", 1},
                                                  {"PLANDOW", 1},    {"PLANLENGTH", 1},  {"PLANMONTH", 1},
                                                  {"PLANWEEK", 1}};
   for (const auto& [field, value] : planner) ok = ok && tb::REPLACE(field, value);
-  ok = ok && tb::REPLACE("SUMMYIELD", DEFSUMMYIELD()) && tb::REPLACE("AREPMANAGR", true) &&
-       tb::REPLACE("HISTMADE", true) && tb::COMMIT();
+  ok = ok && tb::REPLACE(hous::SUMMYIELD, DEFSUMMYIELD()) && tb::REPLACE(hous::AREPMANAGR, true) &&
+       tb::REPLACE(hous::HISTMADE, true) && tb::COMMIT();
   tb::CLOSEALL();
 
   DIRECTPURC(DEFDEP());
@@ -115,8 +133,8 @@ bool writeCashRecord(const std::string& house) {
       "\xA3" "5 notes", "\xA3" "2 coins", "\xA3" "1 coins", "50p coins", "20p coins",
       "10p coins", "5p coins", "2p coins", "1p coins", "Till floats"};
   if (!CASHMAKE(house) || !FILEOPEN(house, 14) || !tb::APPENDBLANK()) return false;
-  bool ok = tb::REPLACE("STARTDAY", DEFSTARTDAY()) && tb::REPLACE("TAKEDESC1", "Liquor") &&
-            tb::REPLACE("TAKEDESC2", "Food") && tb::REPLACE("TAKEDESC3", "Other");
+  bool ok = tb::REPLACE(cash::STARTDAY, DEFSTARTDAY()) && tb::REPLACE(cash::TAKEDESC1, "Liquor") &&
+            tb::REPLACE(cash::TAKEDESC2, "Food") && tb::REPLACE(cash::TAKEDESC3, "Other");
   for (int i = 0; ok && i < 15; ++i) {
     const std::string field = std::string("MONYDESC") + (i < 9 ? "0" : "") + std::to_string(i + 1);
     ok = tb::REPLACE(field, kMoney[i]);
@@ -128,9 +146,9 @@ bool writeCashRecord(const std::string& house) {
 
 // A new bar record in the bars table open in the current area.
 bool appendBar(const std::string& bar, const std::string& name) {
-  return tb::APPENDBLANK() && tb::REPLACE("BAR", bar) && tb::REPLACE("BARNAME", name) &&
-         tb::REPLACE("CALCULATED", false) && tb::REPLACE("FYTDDATE", ODATE) && tb::REPLACE("NOTESTYLE", 1) &&
-         tb::REPLACE("VERSION", FILEVER());
+  return tb::APPENDBLANK() && tb::REPLACE(bars::BAR, bar) && tb::REPLACE(bars::BARNAME, name) &&
+         tb::REPLACE(bars::CALCULATED, false) && tb::REPLACE(bars::FYTDDATE, ODATE) && tb::REPLACE(bars::NOTESTYLE, 1) &&
+         tb::REPLACE(bars::VERSION, FILEVER());
 }
 
 // Transaction lines of `bar` for every product that is not a heading line.
@@ -138,12 +156,12 @@ bool appendLines(const std::string& bar) {
   bool ok = true;
   tb::SELECT(2);
   for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) {
-    if (tb::FIELDC("KEEP") == "H") continue;
-    const std::string item = tb::FIELDC("ITEMCODE");
+    if (tb::FIELDC(prod::KEEP) == "H") continue;
+    const std::string item = tb::FIELDC(prod::ITEMCODE);
     tb::SELECT(1);
-    ok = tb::APPENDBLANK() && tb::REPLACE("BAR", bar) && tb::REPLACE("ITEMCODE", item) &&
-         tb::REPLACE("BARCODE", bar + item) && tb::REPLACE("GROUP", item.substr(0, 2)) &&
-         tb::REPLACE("NEWITEM", "0");
+    ok = tb::APPENDBLANK() && tb::REPLACE(tran::BAR, bar) && tb::REPLACE(tran::ITEMCODE, item) &&
+         tb::REPLACE(tran::BARCODE, bar + item) && tb::REPLACE(tran::GROUP, item.substr(0, 2)) &&
+         tb::REPLACE(tran::NEWITEM, "0");
     tb::SELECT(2);
   }
   return ok;
@@ -164,14 +182,14 @@ bool copyProducts(const std::string& house, const NewJobChoices& choices, int st
                                            : SETTINGS() + (stockType == 2 ? "GROUMAST.NO2" : "GROUMAST.NO1");
   if (ok && std::filesystem::exists(categories)) ok = FILEOPEN(house, 4) && tb::ZAP() && tb::APPENDFROM(categories);
 
-  ok = ok && FILEOPEN(house, 2) && tb::APPENDFROM(sourceProducts, [] { return tb::FIELDC("KEEP") != "H"; });
-  for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE("GROUP", tb::FIELDC("ITEMCODE").substr(0, 2));
+  ok = ok && FILEOPEN(house, 2) && tb::APPENDFROM(sourceProducts, [] { return tb::FIELDC(prod::KEEP) != "H"; });
+  for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE(prod::GROUP, tb::FIELDC(prod::ITEMCODE).substr(0, 2));
 
   if (ok && houseType == 2) {
     ok = FILEOPEN(house, 5) && tb::APPENDFROM(sourceProducts);
     tb::SETORDER(0);
     for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP())
-      ok = tb::REPLACE("BARCODE", "00" + tb::FIELDC("ITEMCODE")) && tb::REPLACE("UPDATED", false);
+      ok = tb::REPLACE(ledg::BARCODE, "00" + tb::FIELDC(ledg::ITEMCODE)) && tb::REPLACE(ledg::UPDATED, false);
   }
   tb::COMMITALL();
   return ok;
@@ -279,10 +297,10 @@ void NEWJOB() {
 
   int stockType = 1, houseType = 1;
   if (FILEOPEN(house, 7)) {
-    stockType = whole(tb::FIELDN("STYPE"));
-    houseType = whole(tb::FIELDN("HTYPE"));
-    HNAME = tb::FIELDC("NAME");
-    LOCTN = tb::FIELDC("LOCATION");
+    stockType = whole(tb::FIELDN(hous::STYPE));
+    houseType = whole(tb::FIELDN(hous::HTYPE));
+    HNAME = tb::FIELDC(hous::NAME);
+    LOCTN = tb::FIELDC(hous::LOCATION);
   }
   tb::CLOSEALL();
   showNewHouse(house, stockType, houseType);
@@ -365,12 +383,12 @@ bool FILLNEWJOB(const std::string& house, const NewJobChoices& choices) {
   if (!sourceFound(house, choices)) return false;
 
   if (!FILEOPEN(house, 7)) return false;
-  const int stockType = whole(tb::FIELDN("STYPE"));
-  const int houseType = whole(tb::FIELDN("HTYPE"));
-  HNAME = tb::FIELDC("NAME");
-  LOCTN = tb::FIELDC("LOCATION");
-  DIRECTTAKE(whole(tb::FIELDN("ENTRYTAKE")));
-  ODATE = tb::FIELDD("OPENDATE");
+  const int stockType = whole(tb::FIELDN(hous::STYPE));
+  const int houseType = whole(tb::FIELDN(hous::HTYPE));
+  HNAME = tb::FIELDC(hous::NAME);
+  LOCTN = tb::FIELDC(hous::LOCATION);
+  DIRECTTAKE(whole(tb::FIELDN(hous::ENTRYTAKE)));
+  ODATE = tb::FIELDD(hous::OPENDATE);
   tb::CLOSEALL();
 
   // The form may have chosen 30-character descriptions; the product table is
@@ -378,7 +396,7 @@ bool FILLNEWJOB(const std::string& house, const NewJobChoices& choices) {
   const bool longDesc = stockType != 1 && PLONGDESC();
   PLONGDESC(longDesc);
   if (FILEOPEN(house, 2)) {
-    const bool isLong = tb::FIELDLEN(tb::FIELDPOS("DESC")) == 30;
+    const bool isLong = tb::FIELDLEN(tb::FIELDPOS(prod::DESC)) == 30;
     tb::CLOSEALL();
     if (isLong != longDesc && !PRODMAKE(house)) return false;
   }
@@ -417,7 +435,7 @@ bool FILLNEWJOB(const std::string& house, const NewJobChoices& choices) {
   if (copied) {
     ok = copyProducts(house, choices, stockType, houseType);
     if (ok && choices.lines == LineStart::BlankForStockForwards && FILEOPEN(house, 2)) {
-      for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE("KEEP", "N");
+      for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) ok = tb::REPLACE(prod::KEEP, "N");
     }
     if (ok && choices.lines != LineStart::Empty) {
       ok = FILEOPEN(house, 1) && FILEOPEN(house, 2);
@@ -445,8 +463,8 @@ bool FILLNEWJOB(const std::string& house, const NewJobChoices& choices) {
     ok = FILEOPEN(house, 11);
     for (int k = 1; ok && k <= bars; ++k)
       for (int row = 0; ok && row < 11; ++row)
-        ok = tb::APPENDBLANK() && tb::REPLACE("BAR", barCode(k)) && tb::REPLACE("ISALLOW", row >= 3) &&
-             tb::REPLACE("ISPERC", "V");
+        ok = tb::APPENDBLANK() && tb::REPLACE(allo::BAR, barCode(k)) && tb::REPLACE(allo::ISALLOW, row >= 3) &&
+             tb::REPLACE(allo::ISPERC, "V");
   }
   tb::CLOSEALL();
   if (!ok) return false;
@@ -456,8 +474,8 @@ bool FILLNEWJOB(const std::string& house, const NewJobChoices& choices) {
   if (bars > 0) {
     ok = FILEOPEN(house, 17);
     for (int k = 1; ok && k <= bars; ++k)
-      ok = tb::APPENDBLANK() && tb::REPLACE("BAR", barCode(k)) && tb::REPLACE("ADD1DESC", "Part Day") &&
-           tb::REPLACE("ADD1NEXT", true);
+      ok = tb::APPENDBLANK() && tb::REPLACE(xtak::BAR, barCode(k)) && tb::REPLACE(xtak::ADD1DESC, "Part Day") &&
+           tb::REPLACE(xtak::ADD1NEXT, true);
     tb::CLOSEALL();
     if (!ok) return false;
   }

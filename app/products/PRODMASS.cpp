@@ -14,6 +14,7 @@
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/PRODMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -24,6 +25,7 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace prod = qv::fields::prod;
 namespace key = screen::key;
 
 constexpr int kTranArea = 1, kProdArea = 2, kPurchaseArea = 12;
@@ -41,7 +43,7 @@ bool goesBack(int k) { return k == key::Up || k == key::Left || k == key::PgUp; 
 // Whether the current product's category holds container deposits.
 bool takesContainers() {
   if (!CONTAINERS() || STOCKTYPE() != 1) return false;
-  const std::string group = tb::FIELDC("ITEMCODE").substr(0, 2);
+  const std::string group = tb::FIELDC(prod::ITEMCODE).substr(0, 2);
   const int n = std::atoi(group.c_str());
   return n >= 1 && n <= CONTAINER.size() && CONTAINER[n];
 }
@@ -50,7 +52,7 @@ bool takesContainers() {
 // category and size is typed into the cell, or a beep when it has none.
 bool typeDefault(forms::Field& field, int k, bool yield) {
   if (k != key::F3) return false;
-  const auto found = FINDDEFAULTYIELD(tb::FIELDC("ITEMCODE").substr(0, 2), tb::FIELDC("SIZE"));
+  const auto found = FINDDEFAULTYIELD(tb::FIELDC(prod::ITEMCODE).substr(0, 2), tb::FIELDC(prod::SIZE));
   if (!found) {
     BLIP();
     return true;
@@ -67,7 +69,7 @@ bool editable(int n, const ProductSelection& s, const ProductColumns& c) {
     case 2: return c.supp >= 0;
     case 5: return s.lcost;
     case 6: return s.lyield;
-    case 7: return s.lqtypb && CATEGORYBARRELAGE(tb::FIELDC("ITEMCODE").substr(0, 2));
+    case 7: return s.lqtypb && CATEGORYBARRELAGE(tb::FIELDC(prod::ITEMCODE).substr(0, 2));
     case 8: return takesContainers();
     default: return true;
   }
@@ -102,10 +104,10 @@ const char* pictureOf(int n) {
 
 // The container code (stored blank for none) and the items per container.
 int editContainer(int row, const ProductColumns& c) {
-  const std::string code = GETCONTCODE(tb::FIELDC("CONTCODE"), row, c.qtypb + 11);
+  const std::string code = GETCONTCODE(tb::FIELDC(prod::CONTCODE), row, c.qtypb + 11);
   int k = forms::exitKey();
   if (k == key::Esc) return k;
-  tb::REPLACE("CONTCODE", std::atol(code.c_str()) == 0 ? std::string() : code);
+  tb::REPLACE(prod::CONTCODE, std::atol(code.c_str()) == 0 ? std::string() : code);
   forms::add(forms::Field(row, c.qtypb + 21, PRODUCTFIELD("QTYPCASE"), "@Z 99"));
   READPROMPT("");
   return forms::exitKey();
@@ -120,14 +122,14 @@ int editCell(int n, int row, const ProductColumns& c, const ProductSelection& s,
     SAYPRODUCTROW(row, c, &s);
     return k;
   }
-  const std::string keepBefore = tb::FIELDC("KEEP"), supplierBefore = tb::FIELDC("SUPPLIER");
-  const double costBefore = tb::FIELDN("COST"), yieldBefore = tb::FIELDN("YIELD"), qtypbBefore = tb::FIELDN("QTYPB");
+  const std::string keepBefore = tb::FIELDC(prod::KEEP), supplierBefore = tb::FIELDC(prod::SUPPLIER);
+  const double costBefore = tb::FIELDN(prod::COST), yieldBefore = tb::FIELDN(prod::YIELD), qtypbBefore = tb::FIELDN(prod::QTYPB);
   forms::Field field(row, columnOf(n, c), PRODUCTFIELD(fieldName(n)), pictureOf(n));
   if (n == 1) field.valid = [keepBefore](forms::Field& f) { return VALIDKEEP(f, keepBefore); };
   if (n == 2)
     field.valid = [supplierBefore, &suppliers](forms::Field& f) { return VALIDSUPPLIER(f, supplierBefore, suppliers); };
   if (n == 3) field.valid = [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); };
-  if (n == 4) field.valid = [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); };
+  if (n == 4) field.valid = [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC(prod::KEEP)) == "H"); };
   field.onKey = [n, row, descriptionFile](forms::Field& f, int k) {
     if (k == key::F7 && descriptionFile) {
       DELPRODUCT(row);
@@ -139,22 +141,22 @@ int editCell(int n, int row, const ProductColumns& c, const ProductSelection& s,
   READPROMPT("");
   const int k = forms::exitKey();
   if (n == 6) {
-    if (tb::FIELDN("YIELD") <= 0) tb::REPLACE("YIELD", 1.0);
-    if (tb::FIELDN("YIELD") != yieldBefore) flags.yield = true;
+    if (tb::FIELDN(prod::YIELD) <= 0) tb::REPLACE(prod::YIELD, 1.0);
+    if (tb::FIELDN(prod::YIELD) != yieldBefore) flags.yield = true;
   } else if (n == 5) {
-    if (tb::FIELDN("COST") != costBefore) {
-      tb::REPLACE("NEWCODE", kCostMark);
-      if (tb::FIELDN("COST") < 0) tb::REPLACE("COST", 0.0);
+    if (tb::FIELDN(prod::COST) != costBefore) {
+      tb::REPLACE(prod::NEWCODE, kCostMark);
+      if (tb::FIELDN(prod::COST) < 0) tb::REPLACE(prod::COST, 0.0);
       flags.cost = true;
-      while (CHECKCOST(tb::FIELDN("COST"), tb::FIELDC("KEEP"))) {
+      while (CHECKCOST(tb::FIELDN(prod::COST), tb::FIELDC(prod::KEEP))) {
         forms::add(forms::Field(row, c.cost, PRODUCTFIELD("COST"), "@Z 9999.999"));
         READPROMPT("");
-        if (tb::FIELDN("COST") < 0) tb::REPLACE("COST", 0.0);
+        if (tb::FIELDN(prod::COST) < 0) tb::REPLACE(prod::COST, 0.0);
       }
-      if (tb::FIELDN("COST") != costBefore) tb::REPLACE("PREVCOST", tb::FIELDN("COST"));
+      if (tb::FIELDN(prod::COST) != costBefore) tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::COST));
     }
-  } else if (n == 7 && tb::FIELDN("QTYPB") != qtypbBefore) {
-    if (tb::FIELDN("QTYPB") < 0) tb::REPLACE("QTYPB", 0.0);
+  } else if (n == 7 && tb::FIELDN(prod::QTYPB) != qtypbBefore) {
+    if (tb::FIELDN(prod::QTYPB) < 0) tb::REPLACE(prod::QTYPB, 0.0);
     flags.qtypb = true;
   }
   tb::COMMIT();
@@ -208,8 +210,8 @@ void carryChanges(const Flags& flags) {
       PROMPTTHIS("X  Updating Purchase Records");
       tb::AreaGuard keep;
       tb::SELECT(kProdArea);
-      tb::DBEVAL([] { COSTCASCADEPURCHASES(tb::FIELDC("ITEMCODE"), tb::FIELDN("COST")); },
-                 [] { return tb::FIELDC("NEWCODE") == kCostMark; });
+      tb::DBEVAL([] { COSTCASCADEPURCHASES(tb::FIELDC(prod::ITEMCODE), tb::FIELDN(prod::COST)); },
+                 [] { return tb::FIELDC(prod::NEWCODE) == kCostMark; });
     }
   }
   if (flags.yield) {
@@ -244,13 +246,13 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
   ProductSelection s = selection;
   if (zeroCost) {
     bool any = false;
-    tb::DBEVAL([&any] { any = any || tb::FIELDN("COST") == 0; });
+    tb::DBEVAL([&any] { any = any || tb::FIELDN(prod::COST) == 0; });
     if (!any) {
       windows::messageBox("No products found with zero cost price", "None Found", windows::Buttons::Ok,
                           windows::Icon::Information);
       return;
     }
-    tb::DBEVAL([] { tb::REPLACE("NEWCODE", kZeroCostMark); }, [] { return tb::FIELDN("COST") == 0; });
+    tb::DBEVAL([] { tb::REPLACE(prod::NEWCODE, kZeroCostMark); }, [] { return tb::FIELDN(prod::COST) == 0; });
     s = ProductSelection{};
     s.alter[5] = true;
     s.lyield = selection.lyield, s.lqtypb = selection.lqtypb;
@@ -265,7 +267,7 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
   tb::SELECT(kProdArea);
   std::vector<int> records;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if ((group.empty() || tb::FIELDC("GROUP") == group) && (!zeroCost || tb::FIELDC("NEWCODE").rfind("XXX", 0) == 0))
+    if ((group.empty() || tb::FIELDC(prod::GROUP) == group) && (!zeroCost || tb::FIELDC(prod::NEWCODE).rfind("XXX", 0) == 0))
       records.push_back(tb::RECNO());
   std::vector<int> chosen;
   for (int n = 1; n <= 8; ++n)
@@ -323,7 +325,7 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
   } else {
     carryChanges(flags);
     tb::SELECT(kProdArea);
-    tb::DBEVAL([] { tb::REPLACE("NEWCODE", ""); });
+    tb::DBEVAL([] { tb::REPLACE(prod::NEWCODE, ""); });
     tb::COMMITALL();
   }
   if (yieldsOpened) CLOSEYIELDS();

@@ -12,6 +12,8 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/GROUMSTR.h"
+#include "fields/PRODMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -22,6 +24,8 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace grou = qv::fields::grou;
+namespace prod = qv::fields::prod;
 namespace key = screen::key;
 
 constexpr int kProdArea = 2, kGroupArea = 4;
@@ -243,20 +247,20 @@ struct KeptProduct {
 };
 
 KeptProduct keepProduct() {
-  return {tb::FIELDC("KEEP"), tb::FIELDC("SUPPLIER"), tb::FIELDC("DESC"), tb::FIELDC("SIZE"), tb::FIELDC("CONTCODE"),
-          tb::FIELDN("COST"), tb::FIELDN("YIELD"), tb::FIELDN("QTYPB"), tb::FIELDN("QTYPCASE")};
+  return {tb::FIELDC(prod::KEEP), tb::FIELDC(prod::SUPPLIER), tb::FIELDC(prod::DESC), tb::FIELDC(prod::SIZE), tb::FIELDC(prod::CONTCODE),
+          tb::FIELDN(prod::COST), tb::FIELDN(prod::YIELD), tb::FIELDN(prod::QTYPB), tb::FIELDN(prod::QTYPCASE)};
 }
 
 void putBack(const KeptProduct& k) {
-  tb::REPLACE("KEEP", k.keep);
-  tb::REPLACE("SUPPLIER", k.supplier);
-  tb::REPLACE("DESC", k.desc);
-  tb::REPLACE("SIZE", k.size);
-  tb::REPLACE("COST", k.cost);
-  tb::REPLACE("YIELD", k.yield);
-  tb::REPLACE("QTYPB", k.qtypb);
-  tb::REPLACE("CONTCODE", k.contcode);
-  tb::REPLACE("QTYPCASE", k.qtypcase);
+  tb::REPLACE(prod::KEEP, k.keep);
+  tb::REPLACE(prod::SUPPLIER, k.supplier);
+  tb::REPLACE(prod::DESC, k.desc);
+  tb::REPLACE(prod::SIZE, k.size);
+  tb::REPLACE(prod::COST, k.cost);
+  tb::REPLACE(prod::YIELD, k.yield);
+  tb::REPLACE(prod::QTYPB, k.qtypb);
+  tb::REPLACE(prod::CONTCODE, k.contcode);
+  tb::REPLACE(prod::QTYPCASE, k.qtypcase);
 }
 
 }  // namespace
@@ -264,26 +268,26 @@ void putBack(const KeptProduct& k) {
 bool CATEGORYBARRELAGE(const std::string& group) {
   tb::AreaGuard keep;
   tb::SELECT(kGroupArea);
-  return tb::USED() && tb::SEEK(group) && tb::FIELDL("BARRELAGE");
+  return tb::USED() && tb::SEEK(group) && tb::FIELDL(grou::BARRELAGE);
 }
 
 void SAYPRODUCTROW(int row, const ProductColumns& c, const ProductSelection* editing) {
   const std::string shown = CCOLOUR(9), edited = CCOLOUR(11);
   auto colour = [&](int n) { return editing && editing->chosen(n) ? edited : shown; };
-  const std::string desc = tb::FIELDC("DESC");
-  screen::say(row, c.code, SAYCODE(tb::FIELDC("ITEMCODE")), shown);
-  screen::say(row, c.keep, tb::FIELDC("KEEP"), colour(1));
-  if (c.supp >= 0) screen::say(row, c.supp, tb::FIELDC("SUPPLIER"), colour(2));
+  const std::string desc = tb::FIELDC(prod::DESC);
+  screen::say(row, c.code, SAYCODE(tb::FIELDC(prod::ITEMCODE)), shown);
+  screen::say(row, c.keep, tb::FIELDC(prod::KEEP), colour(1));
+  if (c.supp >= 0) screen::say(row, c.supp, tb::FIELDC(prod::SUPPLIER), colour(2));
   if (!editing) screen::say(row, c.desc, desc, shown);
   else if (editing->chosen(3)) screen::say(row, c.desc, desc.substr(0, PLONGDESC() ? 30 : 19), edited);
   else screen::say(row, c.desc, SAYDESC(desc), shown);
-  screen::say(row, c.size, tb::FIELDC("SIZE"), colour(4));
-  screen::say(row, c.cost, BLANKNIL(tb::FIELDN("COST"), 8, 3), colour(5));
-  if (KEEPSYIELDS()) screen::say(row, c.yield, BLANKNIL(tb::FIELDN("YIELD"), 5, 1), colour(6));
-  if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN("QTYPB"), 7, 2), colour(7));
+  screen::say(row, c.size, tb::FIELDC(prod::SIZE), colour(4));
+  screen::say(row, c.cost, BLANKNIL(tb::FIELDN(prod::COST), 8, 3), colour(5));
+  if (KEEPSYIELDS()) screen::say(row, c.yield, BLANKNIL(tb::FIELDN(prod::YIELD), 5, 1), colour(6));
+  if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN(prod::QTYPB), 7, 2), colour(7));
   if (STOCKTYPE() == 1 && CONTAINERS()) {
-    screen::say(row, c.qtypb + 11, padRight(SAYCODE(tb::FIELDC("CONTCODE")), 6), colour(8));
-    screen::say(row, c.qtypb + 21, BLANKNIL(tb::FIELDN("QTYPCASE"), 2), colour(8));
+    screen::say(row, c.qtypb + 11, padRight(SAYCODE(tb::FIELDC(prod::CONTCODE)), 6), colour(8));
+    screen::say(row, c.qtypb + 21, BLANKNIL(tb::FIELDN(prod::QTYPCASE), 2), colour(8));
   }
 }
 
@@ -292,7 +296,7 @@ namespace {
 // The fields of one product's row; answers the key that ended the read.
 int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, const KeptProduct& kept,
                    bool isNew) {
-  const std::string group = tb::FIELDC("ITEMCODE").substr(0, 2);
+  const std::string group = tb::FIELDC(prod::ITEMCODE).substr(0, 2);
   auto add = [&](int col, const char* name, const char* picture, std::function<bool(forms::Field&)> valid = {},
                  std::function<bool(forms::Field&)> when = {}) {
     forms::Field field(row, col, PRODUCTFIELD(name), picture);
@@ -307,7 +311,7 @@ int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, 
     });
   if (s.chosen(3)) add(c.desc, "DESC", "@!", [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); });
   if (s.chosen(4))
-    add(c.size, "SIZE", "@!", [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC("KEEP")) == "H"); });
+    add(c.size, "SIZE", "@!", [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC(prod::KEEP)) == "H"); });
   if (s.chosen(5) && s.lcost) add(c.cost, "COST", "@Z 9999.999");
   if (s.chosen(6) && s.lyield)
     add(c.yield, "YIELD", "@Z 999.9", [](forms::Field& f) { return VALIDYIELD(f); },
@@ -320,19 +324,19 @@ int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, 
 
 // Stores what the row changed and carries it into the lines.
 void saveProduct(int row, const ProductColumns& c, const ProductSelection& s, const KeptProduct& kept, bool isNew) {
-  const std::string code = tb::FIELDC("ITEMCODE");
+  const std::string code = tb::FIELDC(prod::ITEMCODE);
   if (s.chosen(5)) {
-    while (tb::FIELDN("COST") != kept.cost && CHECKCOST(tb::FIELDN("COST"), tb::FIELDC("KEEP"))) {
+    while (tb::FIELDN(prod::COST) != kept.cost && CHECKCOST(tb::FIELDN(prod::COST), tb::FIELDC(prod::KEEP))) {
       forms::add(forms::Field(row, c.cost, PRODUCTFIELD("COST"), "@Z 9999.999"));
       READPROMPT();
     }
-    if (tb::FIELDN("COST") < 0) tb::REPLACE("COST", 0.0);
-    if (isNew) tb::REPLACE("OLDCOST", tb::FIELDN("COST"));
+    if (tb::FIELDN(prod::COST) < 0) tb::REPLACE(prod::COST, 0.0);
+    if (isNew) tb::REPLACE(prod::OLDCOST, tb::FIELDN(prod::COST));
   }
-  tb::REPLACE("PREVCOST", tb::FIELDN("COST"));
-  if (tb::FIELDN("QTYPB") < 0) tb::REPLACE("QTYPB", 0.0);
-  if (tb::FIELDN("YIELD") <= 0 && s.chosen(6) && s.lyield) tb::REPLACE("YIELD", 1.0);
-  const double cost = tb::FIELDN("COST"), yield = tb::FIELDN("YIELD");
+  tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::COST));
+  if (tb::FIELDN(prod::QTYPB) < 0) tb::REPLACE(prod::QTYPB, 0.0);
+  if (tb::FIELDN(prod::YIELD) <= 0 && s.chosen(6) && s.lyield) tb::REPLACE(prod::YIELD, 1.0);
+  const double cost = tb::FIELDN(prod::COST), yield = tb::FIELDN(prod::YIELD);
   tb::COMMIT();
   const bool costChanged = cost != kept.cost, yieldChanged = yield != kept.yield;
   if (costChanged) {
@@ -344,7 +348,7 @@ void saveProduct(int row, const ProductColumns& c, const ProductSelection& s, co
     PROMPTTHIS("X  Updating transaction files");
     YIELDCASCADE(code, yield);
   }
-  if (costChanged || yieldChanged || tb::FIELDN("QTYPB") != kept.qtypb) MARKBARSNOTCALCULATED();
+  if (costChanged || yieldChanged || tb::FIELDN(prod::QTYPB) != kept.qtypb) MARKBARSNOTCALCULATED();
   tb::SELECT(kProdArea);
   SEEKEXACT(code);
   SAYPRODUCTROW(row, c);
@@ -380,8 +384,8 @@ void PRODINDI(const ProductSelection& s) {
         continue;
       }
       tb::APPENDBLANK();
-      tb::REPLACE("ITEMCODE", code);
-      tb::REPLACE("GROUP", code.substr(0, 2));
+      tb::REPLACE(prod::ITEMCODE, code);
+      tb::REPLACE(prod::GROUP, code.substr(0, 2));
       tb::COMMIT();
       isNew = true;
     }

@@ -8,6 +8,10 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/PRODMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/SUPPMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 
@@ -16,6 +20,10 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace prod = qv::fields::prod;
+namespace purc = qv::fields::purc;
+namespace supp = qv::fields::supp;
+namespace tran = qv::fields::tran;
 
 constexpr int kTranArea = 1, kProdArea = 2, kPurchaseArea = 12, kSupplierArea = 13;
 
@@ -35,7 +43,7 @@ std::string textOf(const forms::Field& field) {
 std::pair<std::string, std::string> productGroupAndSize() {
   tb::AreaGuard keep;
   tb::SELECT(kProdArea);
-  return {tb::FIELDC("ITEMCODE").substr(0, 2), tb::FIELDC("SIZE")};
+  return {tb::FIELDC(prod::ITEMCODE).substr(0, 2), tb::FIELDC(prod::SIZE)};
 }
 
 }  // namespace
@@ -95,7 +103,7 @@ std::vector<std::string> SUPPLIST() {
   tb::SELECT(kSupplierArea);
   std::vector<std::string> codes;
   if (!tb::USED()) return codes;
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) codes.push_back(tb::FIELDC("SUPPLIER"));
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) codes.push_back(tb::FIELDC(supp::SUPPLIER));
   return codes;
 }
 
@@ -117,7 +125,7 @@ bool FREEOFCHARGE(const std::string& description) {
 }
 
 bool CHECKCOST(double cost, const std::string& keep) {
-  if (cost != 0 || trim(keep) == "H" || FREEOFCHARGE(tb::FIELDC("DESC"))) return false;
+  if (cost != 0 || trim(keep) == "H" || FREEOFCHARGE(tb::FIELDC(prod::DESC))) return false;
   const auto answer = windows::messageBox(
       "Cost Price entered is NIL\r\nCannot recognise item as FOC , OOC or OOD\r\nAre you sure Cost Price is correct?",
       "Warning", windows::Buttons::YesNo, windows::Icon::Exclamation, 1);
@@ -125,17 +133,17 @@ bool CHECKCOST(double cost, const std::string& keep) {
 }
 
 void CODEVALIDATE() {
-  const std::string code = trim(tb::FIELDC("ITEMCODE"));
+  const std::string code = trim(tb::FIELDC(prod::ITEMCODE));
   const bool zero = code.empty() || code.find_first_not_of('0') == std::string::npos;
   if (zero) {
     tb::DELETE();
     tb::SKIP();
     return;
   }
-  const std::string group = trim(tb::FIELDC("GROUP"));
+  const std::string group = trim(tb::FIELDC(prod::GROUP));
   const bool digits = !group.empty() && group.find_first_not_of("0123456789") == std::string::npos;
   const int number = digits ? std::stoi(group) : 0;
-  if (number < 1 || number > 20) tb::REPLACE("GROUP", tb::FIELDC("ITEMCODE").substr(0, 2));
+  if (number < 1 || number > 20) tb::REPLACE(prod::GROUP, tb::FIELDC(prod::ITEMCODE).substr(0, 2));
 }
 
 double CAPPEDSELL(double sell) { return std::min(sell, kMaxSell); }
@@ -149,7 +157,7 @@ void eachItemLine(const std::string& itemcode, const std::function<void()>& acti
   tb::SELECT(kTranArea);
   if (!tb::USED()) return;
   const int order = tb::SETORDER(0);
-  tb::DBEVAL(action, [&] { return tb::FIELDC("ITEMCODE") == itemcode; });
+  tb::DBEVAL(action, [&] { return tb::FIELDC(tran::ITEMCODE) == itemcode; });
   tb::SETORDER(order);
   tb::COMMIT();
 }
@@ -173,9 +181,9 @@ void COSTCASCADEPURCHASES(const std::string& itemcode, double cost) {
   tb::SELECT(kPurchaseArea);
   if (!tb::USED()) return;
   const int order = tb::SETORDER(0);
-  tb::DBEVAL([&] { tb::REPLACE("COST", cost); },
+  tb::DBEVAL([&] { tb::REPLACE(purc::COST, cost); },
              [&] {
-               const std::string code = tb::FIELDC("BARCODE");
+               const std::string code = tb::FIELDC(purc::BARCODE);
                return code.size() >= 6 && code.substr(code.size() - 6) == itemcode;
              });
   tb::SETORDER(order);
@@ -187,11 +195,11 @@ namespace {
 // Rederives one line's prices (the current record of area 1) from a yield.
 void repriceLine(double yield) {
   if (PBARPRICE()) {
-    const double sell = CAPPEDSELL(ROUND(tb::FIELDN("BARPRICE") * yield, 2));
-    tb::REPLACE("SELL", sell);
-    tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * sell, 2));
+    const double sell = CAPPEDSELL(ROUND(tb::FIELDN(tran::BARPRICE) * yield, 2));
+    tb::REPLACE(tran::SELL, sell);
+    tb::REPLACE(tran::SALESELL, ROUND(tb::FIELDN(tran::SALE) * sell, 2));
   } else {
-    tb::REPLACE("BARPRICE", ROUND(DIV(tb::FIELDN("SELL"), yield), 2));
+    tb::REPLACE(tran::BARPRICE, ROUND(DIV(tb::FIELDN(tran::SELL), yield), 2));
   }
 }
 
@@ -204,7 +212,7 @@ void eachLineWithProduct(const std::function<void()>& action) {
   if (!tb::USED()) return;
   const int order = tb::SETORDER(0);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string item = tb::FIELDC("ITEMCODE");
+    const std::string item = tb::FIELDC(tran::ITEMCODE);
     tb::SELECT(kProdArea);
     tb::SEEK(item);
     tb::SELECT(kTranArea);
@@ -214,7 +222,7 @@ void eachLineWithProduct(const std::function<void()>& action) {
   tb::COMMIT();
 }
 
-double productNumber(const char* field) {
+double productNumber(tb::NField field) {
   tb::AreaGuard keep;
   tb::SELECT(kProdArea);
   return tb::FIELDN(field);
@@ -226,7 +234,7 @@ void REVALUEALLLINES() {
   const bool full = STOCKTYPE() == 1;
   eachLineWithProduct([&] {
     LineFigures line = LINEFIGURES();
-    LINEVALUES(line, productNumber("COST"), full, full && ISCONSEXCLUDED(tb::FIELDC("ITEMCODE").substr(0, 2)),
+    LINEVALUES(line, productNumber(prod::COST), full, full && ISCONSEXCLUDED(tb::FIELDC(tran::ITEMCODE).substr(0, 2)),
                LineEntry::kIndividual);
     PUTLINEFIGURES(line);
   });
@@ -234,8 +242,8 @@ void REVALUEALLLINES() {
 
 void REPRICEALLLINES() {
   eachLineWithProduct([] {
-    const double yield = productNumber("YIELD");
-    if (tb::FIELDC("BAR") != "00" && yield > 0) repriceLine(yield);
+    const double yield = productNumber(prod::YIELD);
+    if (tb::FIELDC(tran::BAR) != "00" && yield > 0) repriceLine(yield);
   });
 }
 

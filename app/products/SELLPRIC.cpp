@@ -19,6 +19,9 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/BARSMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -29,6 +32,9 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
 namespace key = screen::key;
 
 constexpr int kTranArea = 1, kProdArea = 2, kBarsArea = 3;
@@ -57,14 +63,14 @@ ProductFacts productOf(const std::string& itemcode) {
   tb::AreaGuard keep;
   tb::SELECT(kProdArea);
   if (!tb::USED() || !tb::SEEK(itemcode)) return {};
-  return {tb::FIELDC("DESC"), tb::FIELDC("SIZE"), tb::FIELDC("KEEP"), tb::FIELDN("COST"), tb::FIELDN("YIELD")};
+  return {tb::FIELDC(prod::DESC), tb::FIELDC(prod::SIZE), tb::FIELDC(prod::KEEP), tb::FIELDN(prod::COST), tb::FIELDN(prod::YIELD)};
 }
 
 void markBarNotCalculated(const std::string& bar) {
   tb::AreaGuard keep;
   tb::SELECT(kBarsArea);
   if (tb::USED() && tb::SEEK(bar)) {
-    tb::REPLACE("CALCULATED", false);
+    tb::REPLACE(bars::CALCULATED, false);
     tb::COMMIT();
   }
 }
@@ -155,9 +161,9 @@ bool PUTLINEPRICE(double typed, double yield) {
   } else if (SELLLENGTH(sell)) {
     return false;
   }
-  tb::REPLACE("SELL", sell);
-  tb::REPLACE("BARPRICE", barprice);
-  tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * sell, 2));
+  tb::REPLACE(tran::SELL, sell);
+  tb::REPLACE(tran::BARPRICE, barprice);
+  tb::REPLACE(tran::SALESELL, ROUND(tb::FIELDN(tran::SALE) * sell, 2));
   return true;
 }
 
@@ -172,17 +178,17 @@ void CELDIFSELL(const std::string& bar, const std::string& itemcode) {
     double lowest = 0, lowestBarPrice = 0;
     for (int i = 1; i <= static_cast<int>(BARTOTAL) && i <= kBarListSize; ++i) {
       if (!tb::SEEK(ABAR[i] + itemcode)) continue;
-      const double sell = tb::FIELDN("SELL");
+      const double sell = tb::FIELDN(tran::SELL);
       if (sell != 0 && (lowest == 0 || sell < lowest)) {
         lowest = sell;
-        lowestBarPrice = tb::FIELDN("BARPRICE");
+        lowestBarPrice = tb::FIELDN(tran::BARPRICE);
       }
     }
     if (lowest != 0) {
       tb::GOTO(cellar);
-      tb::REPLACE("SELL", lowest);
-      tb::REPLACE("BARPRICE", lowestBarPrice);
-      tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * lowest, 2));
+      tb::REPLACE(tran::SELL, lowest);
+      tb::REPLACE(tran::BARPRICE, lowestBarPrice);
+      tb::REPLACE(tran::SALESELL, ROUND(tb::FIELDN(tran::SALE) * lowest, 2));
       tb::COMMIT();
     }
   }
@@ -194,7 +200,7 @@ namespace {
 
 // Draws one line's price cells (the current record of area 1).
 void drawPrices(int row, const SellColumns& c, const ProductFacts& p, const std::string& group) {
-  const double sell = tb::FIELDN("SELL"), barprice = tb::FIELDN("BARPRICE");
+  const double sell = tb::FIELDN(tran::SELL), barprice = tb::FIELDN(tran::BARPRICE);
   screen::say(row, c.sell, forms::transform(sell, "@Z 9999.99"), CCOLOUR(PBARPRICE() ? 9 : 11));
   screen::say(row, c.barprice, forms::transform(barprice, "@Z 9999.99"), CCOLOUR(PBARPRICE() ? 11 : 9));
   screen::say(row, c.barprice + 7, BARPRICEMARK(sell, p.yield), CCOLOUR(9));
@@ -203,7 +209,7 @@ void drawPrices(int row, const SellColumns& c, const ProductFacts& p, const std:
 
 void drawLine(int row, const SellColumns& c, const ProductFacts& p, const std::string& code) {
   const std::string shown = CCOLOUR(9);
-  if (c.bar >= 0) screen::say(row, c.bar, tb::FIELDC("BAR"), shown);
+  if (c.bar >= 0) screen::say(row, c.bar, tb::FIELDC(tran::BAR), shown);
   screen::say(row, c.code, SAYCODE(code), shown);
   screen::say(row, c.desc, SAYDESC(p.desc), shown);
   screen::say(row, c.size, p.size, shown);
@@ -216,17 +222,17 @@ void drawLine(int row, const SellColumns& c, const ProductFacts& p, const std::s
 // or Esc when cancelled. `warned` lines stand as confirmed.
 int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& changed,
                   const std::string& prompt = "Enter Selling Price (Press [Esc] to cancel)") {
-  const std::string code = tb::FIELDC("ITEMCODE");
+  const std::string code = tb::FIELDC(tran::ITEMCODE);
   ProductFacts p = productOf(code);
   if (p.yield <= 0) {
     tb::AreaGuard keep;
     tb::SELECT(kProdArea);
-    if (tb::SEEK(code)) tb::REPLACE("YIELD", 1.0);
+    if (tb::SEEK(code)) tb::REPLACE(prod::YIELD, 1.0);
     p.yield = 1;
   }
   bool warned = false;
   for (;;) {
-    double typed = PBARPRICE() ? tb::FIELDN("BARPRICE") : tb::FIELDN("SELL");
+    double typed = PBARPRICE() ? tb::FIELDN(tran::BARPRICE) : tb::FIELDN(tran::SELL);
     const double before = typed;
     forms::Field field(row, PBARPRICE() ? c.barprice : c.sell, forms::bind(typed, 7, 2), "@Z 9999.99");
     forms::add(std::move(field));
@@ -237,7 +243,7 @@ int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& c
       if (!PUTLINEPRICE(typed, p.yield)) continue;
       changed = true;
       drawPrices(row, c, p, code.substr(0, 2));
-      if (!warned && SELLCHECK(tb::FIELDN("SELL"), LINEGP(tb::FIELDN("SELL"), p.cost, code.substr(0, 2)), p.desc,
+      if (!warned && SELLCHECK(tb::FIELDN(tran::SELL), LINEGP(tb::FIELDN(tran::SELL), p.cost, code.substr(0, 2)), p.desc,
                                p.cost)) {
         warned = true;
         continue;
@@ -280,16 +286,16 @@ void SELLINDI() {
         screen::clear(row, 0, row, MAXCOL());
         continue;
       }
-      const double keptSell = tb::FIELDN("SELL"), keptBarPrice = tb::FIELDN("BARPRICE");
+      const double keptSell = tb::FIELDN(tran::SELL), keptBarPrice = tb::FIELDN(tran::BARPRICE);
       drawLine(row, c, productOf(code), code);
       int k = 0;
       do {
         k = editLinePrice(row, c, bar, changed);
       } while (k == key::Up || k == key::Left);
       if (k == key::Esc) {
-        tb::REPLACE("SELL", keptSell);
-        tb::REPLACE("BARPRICE", keptBarPrice);
-        tb::REPLACE("SALESELL", ROUND(tb::FIELDN("SALE") * keptSell, 2));
+        tb::REPLACE(tran::SELL, keptSell);
+        tb::REPLACE(tran::BARPRICE, keptBarPrice);
+        tb::REPLACE(tran::SALESELL, ROUND(tb::FIELDN(tran::SALE) * keptSell, 2));
         tb::COMMIT();
         screen::clear(row, 0, row, MAXCOL());
         continue;
@@ -314,16 +320,16 @@ std::vector<int> zeroPriceLines(const std::string& bar, bool newItems) {
   std::vector<int> out;
   const int order = tb::SETORDER(0);
   tb::DBEVAL([&] {
-    const bool unpriced = tb::FIELDN("SELL") == 0 || (newItems && tb::FIELDC("NEWITEM") == "2");
-    const bool heading = trim(productOf(tb::FIELDC("ITEMCODE")).keep) == "H";
-    const bool inBar = bar == "88" || tb::FIELDC("BAR") == bar;
-    tb::REPLACE("SELLNIL", unpriced && inBar && tb::FIELDC("BAR") != "00" && !heading);
-    if (tb::FIELDC("NEWITEM") == "2") tb::REPLACE("NEWITEM", "1");
+    const bool unpriced = tb::FIELDN(tran::SELL) == 0 || (newItems && tb::FIELDC(tran::NEWITEM) == "2");
+    const bool heading = trim(productOf(tb::FIELDC(tran::ITEMCODE)).keep) == "H";
+    const bool inBar = bar == "88" || tb::FIELDC(tran::BAR) == bar;
+    tb::REPLACE(tran::SELLNIL, unpriced && inBar && tb::FIELDC(tran::BAR) != "00" && !heading);
+    if (tb::FIELDC(tran::NEWITEM) == "2") tb::REPLACE(tran::NEWITEM, "1");
   });
   tb::SETORDER(order > 0 ? order : 1);
   tb::REINDEX();
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (tb::FIELDL("SELLNIL")) out.push_back(tb::RECNO());
+    if (tb::FIELDL(tran::SELLNIL)) out.push_back(tb::RECNO());
   tb::COMMIT();
   return out;
 }
@@ -335,8 +341,8 @@ std::vector<int> barLines(const std::string& bar) {
   const int order = tb::SETORDER("TRNWINDX");
   std::vector<int> out;
   std::string previousGroup;
-  for (tb::SEEK(bar, true); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
-    const std::string group = tb::FIELDC("ITEMCODE").substr(0, 2);
+  for (tb::SEEK(bar, true); !tb::ISEOF() && tb::FIELDC(tran::BAR) == bar; tb::SKIP()) {
+    const std::string group = tb::FIELDC(tran::ITEMCODE).substr(0, 2);
     if (STKFWDGAPS() && !out.empty() && group != previousGroup && out.back() != 0 &&
         out.size() % static_cast<std::size_t>(kPageRows) != 0)
       out.push_back(0);
@@ -360,7 +366,7 @@ bool priceGrid(const std::vector<int>& lines, const SellColumns& c, const std::s
       for (int i = page * kPageRows; i < std::min(count, (page + 1) * kPageRows); ++i) {
         if (lines[static_cast<std::size_t>(i)] == 0) continue;
         tb::GOTO(lines[static_cast<std::size_t>(i)]);
-        drawLine(firstRow() + i % kPageRows, c, productOf(tb::FIELDC("ITEMCODE")), tb::FIELDC("ITEMCODE"));
+        drawLine(firstRow() + i % kPageRows, c, productOf(tb::FIELDC(tran::ITEMCODE)), tb::FIELDC(tran::ITEMCODE));
       }
       shownPage = page;
     }
@@ -372,7 +378,7 @@ bool priceGrid(const std::vector<int>& lines, const SellColumns& c, const std::s
     } else {
       tb::SELECT(kTranArea);
       tb::GOTO(lines[static_cast<std::size_t>(at)]);
-      k = editLinePrice(row, c, bar == "88" ? tb::FIELDC("BAR") : bar, changed, prompt);
+      k = editLinePrice(row, c, bar == "88" ? tb::FIELDC(tran::BAR) : bar, changed, prompt);
     }
     if (k == key::Esc) break;
     if (k == key::PgUp) at = std::max(0, (page - 1) * kPageRows);

@@ -4,6 +4,7 @@
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/YIELMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -11,6 +12,7 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace yiel = qv::fields::yiel;
 
 const tb::Structure& structure() {
   static const tb::Structure fields = {{"GROUP", tb::FieldType::Character, 2, 0},
@@ -48,7 +50,7 @@ bool OPENYIELDS() {
   if (tb::USED()) tb::CLOSE();
   if (!std::filesystem::exists(tablePath()) && !tb::CREATE(tablePath(), structure())) return false;
   if (!tb::USE(tablePath(), "YIELDS")) return false;
-  const int qtypb = tb::FIELDPOS("QTYPB");
+  const int qtypb = tb::FIELDPOS(yiel::QTYPB);
   if (qtypb == 0 || tb::FIELDLEN(qtypb) < 7) {
     if (!rebuildOldLayout()) return false;
   }
@@ -65,7 +67,7 @@ std::optional<DefaultYield> FINDDEFAULTYIELD(const std::string& group, const std
   tb::AreaGuard keep;
   tb::SELECT(kYieldsArea);
   if (!tb::USED() || !tb::SEEK(padRight(group, 2) + padRight(size, 3))) return std::nullopt;
-  return DefaultYield{tb::FIELDN("YIELD"), tb::FIELDN("QTYPB")};
+  return DefaultYield{tb::FIELDN(yiel::YIELD), tb::FIELDN(yiel::QTYPB)};
 }
 
 bool PUTDEFAULTYIELD(const std::string& group, const std::string& size, double yield, double qtypb) {
@@ -74,10 +76,10 @@ bool PUTDEFAULTYIELD(const std::string& group, const std::string& size, double y
   if (!tb::USED()) return false;
   if (!tb::SEEK(padRight(group, 2) + padRight(size, 3))) {
     if (!tb::APPENDBLANK()) return false;
-    tb::REPLACE("GROUP", group);
-    tb::REPLACE("SIZE", size);
+    tb::REPLACE(yiel::GROUP, group);
+    tb::REPLACE(yiel::SIZE, size);
   }
-  const bool ok = tb::REPLACE("YIELD", yield <= 0 ? 1.0 : yield) && tb::REPLACE("QTYPB", qtypb < 0 ? 0.0 : qtypb);
+  const bool ok = tb::REPLACE(yiel::YIELD, yield <= 0 ? 1.0 : yield) && tb::REPLACE(yiel::QTYPB, qtypb < 0 ? 0.0 : qtypb);
   return tb::COMMIT() && ok;
 }
 

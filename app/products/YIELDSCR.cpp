@@ -10,6 +10,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/YIELMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -20,6 +21,7 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace yiel = qv::fields::yiel;
 namespace key = screen::key;
 
 constexpr int kGroupCol = 36, kSizeCol = 42, kYieldCol = 48, kQtypbCol = 58;
@@ -45,10 +47,10 @@ void YIELSCREEN() {
 }
 
 void drawRecord(int row, const std::string& colour) {
-  screen::say(row, kGroupCol, tb::FIELDC("GROUP"), colour);
-  screen::say(row, kSizeCol, tb::FIELDC("SIZE"), colour);
-  screen::say(row, kYieldCol, forms::transform(tb::FIELDN("YIELD"), "@Z 999.9"), colour);
-  screen::say(row, kQtypbCol, forms::transform(tb::FIELDN("QTYPB"), "@Z 9999.99"), colour);
+  screen::say(row, kGroupCol, tb::FIELDC(yiel::GROUP), colour);
+  screen::say(row, kSizeCol, tb::FIELDC(yiel::SIZE), colour);
+  screen::say(row, kYieldCol, forms::transform(tb::FIELDN(yiel::YIELD), "@Z 999.9"), colour);
+  screen::say(row, kQtypbCol, forms::transform(tb::FIELDN(yiel::QTYPB), "@Z 9999.99"), colour);
 }
 
 void nextRow(int& row) {
@@ -112,8 +114,8 @@ void YIELAMEN() {
     for (; at < count && at / kPageRows == page;) {
       tb::GOTO(records[static_cast<std::size_t>(at)]);
       const int row = kFirstRow + at % kPageRows;
-      std::string group = tb::FIELDC("GROUP"), size = tb::FIELDC("SIZE");
-      double yield = tb::FIELDN("YIELD"), qtypb = tb::FIELDN("QTYPB");
+      std::string group = tb::FIELDC(yiel::GROUP), size = tb::FIELDC(yiel::SIZE);
+      double yield = tb::FIELDN(yiel::YIELD), qtypb = tb::FIELDN(yiel::QTYPB);
       const std::string oldGroup = group, oldSize = size;
       forms::add(forms::Field(row, kGroupCol, forms::bind(group), "99"));
       forms::add(forms::Field(row, kSizeCol, forms::bind(size), "@!"));
@@ -125,10 +127,10 @@ void YIELAMEN() {
         const std::string g = trim(group);
         const bool digits = !g.empty() && g.find_first_not_of("0123456789") == std::string::npos;
         const int n = digits ? std::stoi(g) : 0;
-        tb::REPLACE("GROUP", n >= 1 && n <= 20 ? twoDigits(n) : oldGroup);
-        tb::REPLACE("SIZE", trim(size).empty() ? oldSize : rightJustified(size));
-        tb::REPLACE("YIELD", yield <= 0 ? 1.0 : yield);
-        tb::REPLACE("QTYPB", qtypb < 0 ? 0.0 : qtypb);
+        tb::REPLACE(yiel::GROUP, n >= 1 && n <= 20 ? twoDigits(n) : oldGroup);
+        tb::REPLACE(yiel::SIZE, trim(size).empty() ? oldSize : rightJustified(size));
+        tb::REPLACE(yiel::YIELD, yield <= 0 ? 1.0 : yield);
+        tb::REPLACE(yiel::QTYPB, qtypb < 0 ? 0.0 : qtypb);
         tb::COMMIT();
       }
       drawRecord(row, CCOLOUR(11));

@@ -16,6 +16,11 @@
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/GROUMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -23,6 +28,11 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace grou = qv::fields::grou;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
 
 namespace {
 
@@ -47,10 +57,10 @@ ProductOfLine productOfLine() {
   tb::AreaGuard keep;
   ProductOfLine p;
   if (!tb::SELECT("PROD")) return p;
-  p.cost = tb::FIELDN("COST");
-  p.qtypb = tb::FIELDN("QTYPB");
-  p.qtypcase = tb::FIELDN("QTYPCASE");
-  p.contcode = tb::FIELDC("CONTCODE");
+  p.cost = tb::FIELDN(prod::COST);
+  p.qtypb = tb::FIELDN(prod::QTYPB);
+  p.qtypcase = tb::FIELDN(prod::QTYPCASE);
+  p.contcode = tb::FIELDC(prod::CONTCODE);
   return p;
 }
 
@@ -59,7 +69,7 @@ ProductOfLine productOfLine() {
 template <typename Visit>
 void forEachLineOfBar(const std::string& bar, Visit visit) {
   tb::SELECT("TRAN");
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) visit();
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(tran::BAR) == bar; tb::SKIP()) visit();
 }
 
 template <typename Visit>
@@ -75,12 +85,12 @@ void findOrAppendLine(const std::string& bar, const std::string& itemcode) {
   const std::string code = padCode(itemcode);
   if (tb::SEEK(bar + code)) return;
   tb::APPENDBLANK();
-  tb::REPLACE("BAR", bar);
-  tb::REPLACE("ITEMCODE", code);
-  tb::REPLACE("BARCODE", bar + code);
-  tb::REPLACE("GROUP", code.substr(0, 2));
-  tb::REPLACE("SELL", 0.0);
-  tb::REPLACE("BARPRICE", 0.0);
+  tb::REPLACE(tran::BAR, bar);
+  tb::REPLACE(tran::ITEMCODE, code);
+  tb::REPLACE(tran::BARCODE, bar + code);
+  tb::REPLACE(tran::GROUP, code.substr(0, 2));
+  tb::REPLACE(tran::SELL, 0.0);
+  tb::REPLACE(tran::BARPRICE, 0.0);
 }
 
 // Positions the bar table on the bar's record; with `append`, creates it when
@@ -90,26 +100,26 @@ bool findBar(const std::string& bar, bool append) {
   if (tb::SEEK(bar)) return true;
   if (!append) return false;
   if (!tb::APPENDBLANK()) return false;
-  tb::REPLACE("BAR", bar);
+  tb::REPLACE(bars::BAR, bar);
   return true;
 }
 
 // Reprices a line that carries container quantities: its deposits count with its
 // own purchases, credits and closing stock.
 void repriceContainerLine(double cost) {
-  const double open = tb::FIELDN("OPEN"), purc = tb::FIELDN("PURC"), cred = tb::FIELDN("CRED"),
-               clos = tb::FIELDN("CLOS");
-  const double cpurc = tb::FIELDN("CONTPURC"), ccred = tb::FIELDN("CONTCRED"),
-               cclos = tb::FIELDN("CONTCLOS");
-  if (!ISCONSEXCLUDED(tb::FIELDC("GROUP"))) {
+  const double open = tb::FIELDN(tran::OPEN), purc = tb::FIELDN(tran::PURC), cred = tb::FIELDN(tran::CRED),
+               clos = tb::FIELDN(tran::CLOS);
+  const double cpurc = tb::FIELDN(tran::CONTPURC), ccred = tb::FIELDN(tran::CONTCRED),
+               cclos = tb::FIELDN(tran::CONTCLOS);
+  if (!ISCONSEXCLUDED(tb::FIELDC(tran::GROUP))) {
     const double sale = (open + purc + cpurc) - (cred + ccred + clos + cclos);
-    tb::REPLACE("SALE", sale);
-    tb::REPLACE("PURCCOST", money((purc + cpurc) * cost));
-    tb::REPLACE("CREDCOST", money((cred + ccred) * cost));
-    tb::REPLACE("SALECOST", money(sale * cost));
-    tb::REPLACE("SALESELL", money(sale * tb::FIELDN("SELL")));
+    tb::REPLACE(tran::SALE, sale);
+    tb::REPLACE(tran::PURCCOST, money((purc + cpurc) * cost));
+    tb::REPLACE(tran::CREDCOST, money((cred + ccred) * cost));
+    tb::REPLACE(tran::SALECOST, money(sale * cost));
+    tb::REPLACE(tran::SALESELL, money(sale * tb::FIELDN(tran::SELL)));
   }
-  tb::REPLACE("CLOSCOST", money((clos + cclos) * cost));
+  tb::REPLACE(tran::CLOSCOST, money((clos + cclos) * cost));
 }
 
 // The category's barrelage switch from the category table, or nothing (with the
@@ -121,7 +131,7 @@ std::optional<bool> categoryBarrelage(int category) {
     BLIP();
     return std::nullopt;
   }
-  return tb::FIELDL("BARRELAGE");
+  return tb::FIELDL(grou::BARRELAGE);
 }
 
 // Sums the bar's lines into its result families.
@@ -136,7 +146,7 @@ BarSums sumBarLines(const std::string& bar) {
   tb::CLEARFILTER();
   forEachLineOfBar(bar, [&] {
     SumLine line;
-    line.group = tb::FIELDC("GROUP");
+    line.group = tb::FIELDC(tran::GROUP);
     line.figures = LINEFIGURES();
     if (rules.fullResults) line.qtypb = productOfLine().qtypb;
     sums.add(line);
@@ -159,21 +169,21 @@ void mainstockBarrelageTotal() {
   tb::SELECT("BARS");
   double total = 0;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (tb::FIELDC("BAR") != "00") total += tb::FIELDN("BARRELAGTL");
-  if (findBar("00", false)) tb::REPLACE("BARRELAGTL", total);
+    if (tb::FIELDC(bars::BAR) != "00") total += tb::FIELDN(bars::BARRELAGTL);
+  if (findBar("00", false)) tb::REPLACE(bars::BARRELAGTL, total);
 }
 
 // Prices the bar's percentage allowance rows on its estimated receipts.
 void priceAllowances(const std::string& bar, const FamilySlots& receipts) {
   tb::AreaGuard keep;
   if (!tb::SELECT("ALLO")) return;
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
-    if (tb::FIELDC("ISPERC") != "P") continue;
-    const std::string group = tb::FIELDC("GROUP");
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(allo::BAR) == bar; tb::SKIP()) {
+    if (tb::FIELDC(allo::ISPERC) != "P") continue;
+    const std::string group = tb::FIELDC(allo::GROUP);
     const bool wholeBar = group.find_first_not_of(" 0") == std::string::npos;
     const int category = wholeBar ? kTotalSlot : CATEGORYNO(group);
     if (category == 0) continue;  // names no category: left as entered
-    tb::REPLACE("VALUE", PERCENTALLOWANCE(receipts[category], tb::FIELDN("PERCENT")));
+    tb::REPLACE(allo::VALUE, PERCENTALLOWANCE(receipts[category], tb::FIELDN(allo::PERCENT)));
   }
 }
 
@@ -203,7 +213,7 @@ void calculateBar(const std::string& bar) {
     mainstockBarrelageTotal();
     findBar(bar, false);
   }
-  tb::REPLACE("CALCULATED", true);
+  tb::REPLACE(bars::CALCULATED, true);
   if (full) priceAllowances(bar, receipts);
 }
 
@@ -212,7 +222,7 @@ void calculateBar(const std::string& bar) {
 void BARCALC(const std::string& bar, bool fromCalcAll) {
   tb::SELECT("BARS");
   tb::CLEARFILTER();
-  const bool upToDate = findBar(bar, false) && tb::FIELDL("CALCULATED");
+  const bool upToDate = findBar(bar, false) && tb::FIELDL(bars::CALCULATED);
   if (!upToDate) calculateBar(bar);
   if (!fromCalcAll) {
     if (!upToDate) tb::COMMITALL();
@@ -232,7 +242,7 @@ void BARCALCALL() {
   tb::SELECT("BARS");
   tb::CLEARFILTER();
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (tb::FIELDC("BAR") != "00") bars.push_back(tb::FIELDC("BAR"));
+    if (tb::FIELDC(bars::BAR) != "00") bars.push_back(tb::FIELDC(bars::BAR));
   for (const std::string& bar : bars) BARCALC(bar, true);
   if (houseType == 2) BARCALC("00", true);
   if (houseType == 2 || houseType == 3) TOTCALC();
@@ -252,7 +262,7 @@ void CONTACCOUNT(const std::string& bar) {
     tb::SELECT("PROD");
     const int order = tb::SETORDER(0);
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const std::string code = tb::FIELDC("CONTCODE");
+      const std::string code = tb::FIELDC(prod::CONTCODE);
       if (code.find_first_not_of(' ') == std::string::npos) continue;
       if (std::find(containers.begin(), containers.end(), code) == containers.end())
         containers.push_back(code);
@@ -280,39 +290,39 @@ void CONTACCOUNT(const std::string& bar) {
   const auto addLine = [&](bool ownLine, bool countClosing) {
     const ProductOfLine product = productOfLine();
     if (ownLine && product.qtypcase != 0) {
-      casesIn += DIV(tb::FIELDN("PURC"), product.qtypcase / 12);
-      casesOut += DIV(tb::FIELDN("CRED"), product.qtypcase / 12);
+      casesIn += DIV(tb::FIELDN(tran::PURC), product.qtypcase / 12);
+      casesOut += DIV(tb::FIELDN(tran::CRED), product.qtypcase / 12);
     }
     if (product.contcode.find_first_not_of(' ') == std::string::npos) return;
     Moved& m = moved[product.contcode];
     if (ownLine) {
-      m.purc += tb::FIELDN("PURC");
-      m.cred += tb::FIELDN("CRED");
+      m.purc += tb::FIELDN(tran::PURC);
+      m.cred += tb::FIELDN(tran::CRED);
     }
-    if (countClosing) m.clos += tb::FIELDN("CLOS");
+    if (countClosing) m.clos += tb::FIELDN(tran::CLOS);
   };
   if (bar == "00") {
     // The mainstock keeps the house's containers: closing stock of every bar.
-    forEachLine([&] { addLine(tb::FIELDC("BAR") == "00", true); });
+    forEachLine([&] { addLine(tb::FIELDC(tran::BAR) == "00", true); });
   } else {
     forEachLineOfBar(bar, [&] { addLine(true, true); });
   }
   for (const std::string& code : containers) {
     const Moved m = moved[code];
     findOrAppendLine(bar, code);
-    tb::REPLACE("CONTPURC", tb::FIELDN("CONTPURC") + m.purc);
-    tb::REPLACE("CONTCRED", tb::FIELDN("CONTCRED") + m.cred);
-    tb::REPLACE("CONTCLOS", tb::FIELDN("CONTCLOS") + m.clos);
+    tb::REPLACE(tran::CONTPURC, tb::FIELDN(tran::CONTPURC) + m.purc);
+    tb::REPLACE(tran::CONTCRED, tb::FIELDN(tran::CONTCRED) + m.cred);
+    tb::REPLACE(tran::CONTCLOS, tb::FIELDN(tran::CONTCLOS) + m.clos);
   }
 
   PROMPTTHIS("X Adding Case Deposit Transactions");
   findOrAppendLine(bar, CASECODE());
-  tb::REPLACE("CONTPURC", casesIn);
-  tb::REPLACE("CONTCRED", casesOut);
+  tb::REPLACE(tran::CONTPURC, casesIn);
+  tb::REPLACE(tran::CONTCRED, casesOut);
 
   PROMPTTHIS("X Recalculating Container Deposit Transactions");
   forEachLine([&hadDeposits] {
-    if (tb::FIELDN("CONTPURC") == 0 && tb::FIELDN("CONTCRED") == 0 && tb::FIELDN("CONTCLOS") == 0 &&
+    if (tb::FIELDN(tran::CONTPURC) == 0 && tb::FIELDN(tran::CONTCRED) == 0 && tb::FIELDN(tran::CONTCLOS) == 0 &&
         hadDeposits.count(tb::RECNO()) == 0)
       return;
     repriceContainerLine(productOfLine().cost);

@@ -10,11 +10,17 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/GRREMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace grre = qv::fields::grre;
 
 namespace {
 
@@ -47,13 +53,13 @@ void gatherAllowances(HouseSummary& s) {
   const int order = tb::SETORDER(0);
   bool lineCleanFound = false;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const double value = tb::FIELDN("VALUE");
-    if (!tb::FIELDL("ISALLOW")) {
+    const double value = tb::FIELDN(allo::VALUE);
+    if (!tb::FIELDL(allo::ISALLOW)) {
       s.adjustments += value;
       continue;
     }
     s.allowances += value;
-    if (!lineCleanFound && isLineCleaning(tb::FIELDC("NAME"))) {
+    if (!lineCleanFound && isLineCleaning(tb::FIELDC(allo::NAME))) {
       s.lineClean = value;
       lineCleanFound = true;
     }
@@ -74,7 +80,7 @@ void addFullResultsBar(HouseSummary& s, bool mainstock) {
     addFamily(s, kConsCost);
     addFamily(s, kEstiRece);
     addFamily(s, kEstiExcl);
-    s.result += tb::FIELDN("TAKEINC") - tb::FIELDN("ESTIRECETL");
+    s.result += tb::FIELDN(bars::TAKEINC) - tb::FIELDN(bars::ESTIRECETL);
   }
   // Purchases enter a house with a mainstock at the mainstock.
   if (HOUSETYPE() == 2 ? mainstock : !mainstock) {
@@ -87,7 +93,7 @@ void addFullResultsBar(HouseSummary& s, bool mainstock) {
 // One bar record of a gross-profit-only house: its trading-account figures.
 void addGrossProfitBar(HouseSummary& s) {
   addFamily(s, kStocHand);
-  const double opening = tb::FIELDN("OPENSTOCK");
+  const double opening = tb::FIELDN(bars::OPENSTOCK);
   double purchases = 0, credits = 0;
   for (int i = 1; i <= 5; ++i) purchases += tb::FIELDN("PURC" + std::to_string(i));
   for (int i = 1; i <= 3; ++i) credits += tb::FIELDN("CRED" + std::to_string(i));
@@ -95,9 +101,9 @@ void addGrossProfitBar(HouseSummary& s) {
   s.families[kPurcCost][kTotalSlot] += purchases;
   s.families[kCredCost][kTotalSlot] += credits;
   s.families[kConsCost][kTotalSlot] +=
-      (opening + purchases) - (credits + tb::FIELDN("STOCHANDTL"));
-  s.takeIncl += tb::FIELDN("TAKEINC");
-  s.takeExcl += tb::FIELDN("TAKEEXC");
+      (opening + purchases) - (credits + tb::FIELDN(bars::STOCHANDTL));
+  s.takeIncl += tb::FIELDN(bars::TAKEINC);
+  s.takeExcl += tb::FIELDN(bars::TAKEEXC);
   for (int i = 1; i <= 8; ++i) {
     const std::string n = std::to_string(i);
     const double value = tb::FIELDN("ALLO" + n);
@@ -116,24 +122,24 @@ HouseSummary gatherSummary() {
   tb::CLEARFILTER();
   bool first = true;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const bool mainstock = tb::FIELDC("BAR") == "00";
-    if (first) s.ytdDate = tb::FIELDD("FYTDDATE");
+    const bool mainstock = tb::FIELDC(bars::BAR) == "00";
+    if (first) s.ytdDate = tb::FIELDD(bars::FYTDDATE);
     first = false;
     if (!mainstock) {
-      s.ytdTakeIncl += tb::FIELDN("FYTDTAKINC");
-      s.ytdTakeExcl += tb::FIELDN("FYTDTAKEXC");
-      s.ytdGross += tb::FIELDN("FYTDGROSPR");
+      s.ytdTakeIncl += tb::FIELDN(bars::FYTDTAKINC);
+      s.ytdTakeExcl += tb::FIELDN(bars::FYTDTAKEXC);
+      s.ytdGross += tb::FIELDN(bars::FYTDGROSPR);
       if (full) {
-        s.ytdAllowances += tb::FIELDN("FYTDALLOWA");
-        s.ytdAdjustments += tb::FIELDN("FYTDADJUST");
-        s.ytdResult += tb::FIELDN("FYTDRESULT");
+        s.ytdAllowances += tb::FIELDN(bars::FYTDALLOWA);
+        s.ytdAdjustments += tb::FIELDN(bars::FYTDADJUST);
+        s.ytdResult += tb::FIELDN(bars::FYTDRESULT);
       }
     }
     if (full) {
       addFullResultsBar(s, mainstock);
       if (!mainstock) {
-        s.takeIncl += tb::FIELDN("TAKEINC");
-        s.takeExcl += tb::FIELDN("TAKEEXC");
+        s.takeIncl += tb::FIELDN(bars::TAKEINC);
+        s.takeExcl += tb::FIELDN(bars::TAKEEXC);
       }
     } else {
       addGrossProfitBar(s);
@@ -159,19 +165,19 @@ void writeSummary(const HouseSummary& s) {
   for (int f = 0; f < kFamilyCount; ++f)
     for (int slot = 1; slot <= kTotalSlot; ++slot)
       put(FAMILYFIELD(static_cast<ResultFamily>(f), slot), s.families[f][slot]);
-  tb::REPLACE("NAME", HNAME);
-  tb::REPLACE("LOCATION", LOCTN);
-  tb::REPLACE("OPENDATE", ODATE);
-  tb::REPLACE("CLOSDATE", CDATE);
+  tb::REPLACE(grre::NAME, HNAME);
+  tb::REPLACE(grre::LOCATION, LOCTN);
+  tb::REPLACE(grre::OPENDATE, ODATE);
+  tb::REPLACE(grre::CLOSDATE, CDATE);
   put("NODAYS", NNODAYS);
   put("TAKEINCL", s.takeIncl);
   put("TAKEEXCL", s.takeExcl);
   put("STYPE", STOCKTYPE());
   put("HTYPE", HOUSETYPE());
   put("REF", REFNO);
-  tb::REPLACE("STOCKTAKER", INITIALS);
-  tb::REPLACE("WRITTEN", TODAYSDATE());
-  tb::REPLACE("FYTDDATE", s.ytdDate);
+  tb::REPLACE(grre::STOCKTAKER, INITIALS);
+  tb::REPLACE(grre::WRITTEN, TODAYSDATE());
+  tb::REPLACE(grre::FYTDDATE, s.ytdDate);
   put("FYTDTAKINC", s.ytdTakeIncl);
   put("FYTDTAKEXC", s.ytdTakeExcl);
   put("FYTDGROSPR", s.ytdGross);
@@ -196,9 +202,9 @@ void writeSummary(const HouseSummary& s) {
 // appends it.
 bool findOrAppendHouse(const std::string& house) {
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (tb::FIELDC("HSE") == house) return true;
+    if (tb::FIELDC(grre::HSE) == house) return true;
   if (!tb::APPENDBLANK()) return false;
-  return tb::REPLACE("HSE", house);
+  return tb::REPLACE(grre::HSE, house);
 }
 
 }  // namespace

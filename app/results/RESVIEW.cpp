@@ -12,6 +12,11 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/GROUMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -20,6 +25,11 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace grou = qv::fields::grou;
+namespace purc = qv::fields::purc;
+namespace tran = qv::fields::tran;
 
 namespace {
 
@@ -51,8 +61,8 @@ void deliveryNotes(const std::string& bar, bool wholeHouse, QuickView& v) {
   v.purchases = v.credits = 0;
   if (!tb::SELECT("PURC")) return;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    if (!wholeHouse && tb::FIELDC("BARCODE").substr(0, 2) != bar) continue;
-    const double quantity = tb::FIELDN("QUANTITY"), cost = tb::FIELDN("COST");
+    if (!wholeHouse && tb::FIELDC(purc::BARCODE).substr(0, 2) != bar) continue;
+    const double quantity = tb::FIELDN(purc::QUANTITY), cost = tb::FIELDN(purc::COST);
     if (quantity >= 0)
       v.purchases += quantity * cost;
     else
@@ -64,8 +74,8 @@ void allowanceRows(const std::string& bar, bool wholeHouse, QuickView& v) {
   tb::AreaGuard keep;
   if (!tb::SELECT("ALLO")) return;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    if (!wholeHouse && tb::FIELDC("BAR") != bar) continue;
-    (tb::FIELDL("ISALLOW") ? v.allowances : v.adjustments) += tb::FIELDN("VALUE");
+    if (!wholeHouse && tb::FIELDC(allo::BAR) != bar) continue;
+    (tb::FIELDL(allo::ISALLOW) ? v.allowances : v.adjustments) += tb::FIELDN(allo::VALUE);
   }
 }
 
@@ -88,25 +98,25 @@ QuickView QUICKVIEW(const std::string& bar) {
   double mainstockBarrels = 0;
   tb::SELECT("BARS");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string code = tb::FIELDC("BAR");
+    const std::string code = tb::FIELDC(bars::BAR);
     if (!allRecords && code != bar) continue;
     const bool mainstock = code == "00";
-    v.stock += tb::FIELDN("STOCHANDTL");
+    v.stock += tb::FIELDN(bars::STOCHANDTL);
     if (mainstock) {
-      mainstockBarrels = tb::FIELDN("BARRELAGTL");
+      mainstockBarrels = tb::FIELDN(bars::BARRELAGTL);
     } else {
-      v.consumption += tb::FIELDN("CONSCOSTTL");
-      v.receipts += tb::FIELDN("ESTIRECETL");
-      v.receiptsExcl += tb::FIELDN("ESTIEXCLTL");
-      v.barrelage += tb::FIELDN("BARRELAGTL");
+      v.consumption += tb::FIELDN(bars::CONSCOSTTL);
+      v.receipts += tb::FIELDN(bars::ESTIRECETL);
+      v.receiptsExcl += tb::FIELDN(bars::ESTIEXCLTL);
+      v.barrelage += tb::FIELDN(bars::BARRELAGTL);
     }
     if (mainstock == mainstockPurchases) {
-      v.purchases += tb::FIELDN("PURCCOSTTL");
-      v.credits += tb::FIELDN("CREDCOSTTL");
+      v.purchases += tb::FIELDN(bars::PURCCOSTTL);
+      v.credits += tb::FIELDN(bars::CREDCOSTTL);
     }
     if (!mainstock && code != "50") {
-      v.takeIncl += tb::FIELDN("TAKEINC");
-      v.takeExcl += tb::FIELDN("TAKEEXC");
+      v.takeIncl += tb::FIELDN(bars::TAKEINC);
+      v.takeExcl += tb::FIELDN(bars::TAKEEXC);
     }
   }
   if (mainstockPurchases) v.barrelage = mainstockBarrels;
@@ -241,14 +251,14 @@ std::vector<HashTotals> hashTotals(const std::string& bar) {
   std::vector<HashTotals> totals;
   tb::AreaGuard keep;
   tb::SELECT("TRAN");
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(tran::BAR) == bar; tb::SKIP()) {
     if (totals.empty()) totals.resize(kCategoryCount + 1);
-    HashTotals& t = totals[static_cast<std::size_t>(CATEGORYNO(tb::FIELDC("GROUP")))];
-    t.open += tb::FIELDN("OPEN");
-    t.purc += tb::FIELDN("PURC");
-    t.cred += tb::FIELDN("CRED");
-    t.clos += tb::FIELDN("CLOS");
-    t.priceDifference += tb::FIELDN("SALE") * (tb::FIELDN("SELL") - tb::FIELDN("OLDSELL"));
+    HashTotals& t = totals[static_cast<std::size_t>(CATEGORYNO(tb::FIELDC(tran::GROUP)))];
+    t.open += tb::FIELDN(tran::OPEN);
+    t.purc += tb::FIELDN(tran::PURC);
+    t.cred += tb::FIELDN(tran::CRED);
+    t.clos += tb::FIELDN(tran::CLOS);
+    t.priceDifference += tb::FIELDN(tran::SALE) * (tb::FIELDN(tran::SELL) - tb::FIELDN(tran::OLDSELL));
   }
   return totals;
 }
@@ -280,11 +290,11 @@ void showHashTotals(const std::string& bar, const std::vector<HashTotals>& total
   const bool barFound = tb::SEEK(bar);
   tb::SELECT("GROU");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const int n = CATEGORYNO(tb::FIELDC("GROUP"));
+    const int n = CATEGORYNO(tb::FIELDC(grou::GROUP));
     if (n == 0) continue;
     const int row = n + 5;
     screen::say(row, 2, CATEGORYCODE(n), colour);
-    screen::say(row, 7, tb::FIELDC("GROUPNAME"), colour);
+    screen::say(row, 7, tb::FIELDC(grou::GROUPNAME), colour);
     const HashTotals& t = totals[static_cast<std::size_t>(n)];
     const int mode = static_cast<int>(FRACTION[n]);
     // Categories held in twelfths add up apart from the decimal ones.
@@ -303,7 +313,7 @@ void showHashTotals(const std::string& bar, const std::vector<HashTotals>& total
   showQuantities(27, decimals, kHundredths);
   if (values) {
     tb::SELECT("BARS");
-    const double receipts = barFound ? tb::FIELDN("ESTIRECETL") : 0;
+    const double receipts = barFound ? tb::FIELDN(bars::ESTIRECETL) : 0;
     screen::say(28, 30, forms::transform(receipts, "9999999.99"), colour);
     screen::say(28, 85, forms::transform(decimals.priceDifference + dozens.priceDifference, "9999999.99"),
                 colour);
@@ -327,7 +337,7 @@ void DISHASHT() {
       {
         tb::AreaGuard keep;
         tb::SELECT("BARS");
-        const bool calculated = tb::SEEK(bar) && tb::FIELDL("CALCULATED");
+        const bool calculated = tb::SEEK(bar) && tb::FIELDL(bars::CALCULATED);
         if (!calculated) BARCALC(bar);
       }
       showHashTotals(bar, hashTotals(bar));  // after the calculation's deposit lines

@@ -39,6 +39,7 @@ const std::array<ColourChoice, 16> kChoices = {{
 bool screenShowsColour() { return true; }
 
 namespace tb = qv::tables;
+namespace scre = qv::fields::scre;
 
 std::string coloursFile() { return SETTINGS() + "SCREEN.COL"; }
 
@@ -82,7 +83,7 @@ std::optional<ColourScheme> readColourScheme(const std::string& name) {
   if (!openColourTable()) return found;
   const std::string wanted = trim(name);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    if (trim(tb::FIELDC("COLOURNAME")) != wanted) continue;
+    if (trim(tb::FIELDC(scre::COLOURNAME)) != wanted) continue;
     ColourScheme scheme;
     for (int n = 1; n <= 13; ++n) scheme[n - 1] = trim(tb::FIELDC("COLOURCL" + std::to_string(n)));
     found = scheme;

@@ -8,6 +8,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/SCREMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -15,6 +16,7 @@ namespace qv {
 namespace {
 
 namespace tb = qv::tables;
+namespace scre = qv::fields::scre;
 namespace sc = qv::screen;
 
 const std::array<ColourElement, 12> kElements = {{
@@ -88,11 +90,11 @@ void showLegend() {
 // Colour 1 preset when the table has none, so that the edits have a home.
 ColourScheme userScheme() {
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (tb::FIELDC("COLOURNAME").rfind("USER", 0) == 0) break;
+    if (tb::FIELDC(scre::COLOURNAME).rfind("USER", 0) == 0) break;
   if (tb::ISEOF()) {
     const ColourScheme& preset = BUILTINSCHEME(BuiltinScheme::Colour1);
     tb::APPENDBLANK();
-    tb::REPLACE("COLOURNAME", "USER");
+    tb::REPLACE(scre::COLOURNAME, "USER");
     for (int n = 1; n <= 13; ++n) tb::REPLACE("COLOURCL" + std::to_string(n), preset[n - 1]);
   }
   ColourScheme scheme;

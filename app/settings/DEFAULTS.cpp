@@ -18,6 +18,7 @@ namespace qv {
 namespace {
 
 namespace tb = qv::tables;
+namespace defa = qv::fields::defa;
 
 std::string ltrim(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
@@ -87,10 +88,10 @@ void DEFAULTS() {
   PRINTDEVICE(text("DEVICE"));
   CPAPER(1, text("PAPERREPO"));
   CPAPER(2, text("PAPERSFWD"));
-  PRINTDIALOG(1, tb::FIELDL("PRINDLGREP"));
-  PRINTDIALOG(2, tb::FIELDL("PRINDLGSTK"));
+  PRINTDIALOG(1, tb::FIELDL(defa::PRINDLGREP));
+  PRINTDIALOG(2, tb::FIELDL(defa::PRINDLGSTK));
   PDFDELETE(whole("PDFDELETE"));
-  PSFWDBOLD(tb::FIELDL("BOLDSFWD"));
+  PSFWDBOLD(tb::FIELDL(defa::BOLDSFWD));
 
   FIXEDFONT(CHOOSEFIXEDFONT(printing::kit().fontNames(), FIXEDFONT()));
 
@@ -100,21 +101,21 @@ void DEFAULTS() {
   }
 
   NGRIDCOLOUR(whole("SFWDGRIDCL"));
-  NONINTEL(tb::FIELDL("NONINTEL"));
-  GROUPRESULTS(tb::FIELDL("GROUPREPO"));
+  NONINTEL(tb::FIELDL(defa::NONINTEL));
+  GROUPRESULTS(tb::FIELDL(defa::GROUPREPO));
   DEFDECIMALS(whole("DECIMALS"));
-  DEFDEP(tb::FIELDL("DEP"));
+  DEFDEP(tb::FIELDL(defa::DEP));
   DEFDET(whole("DET"));
   DEFSTARTDAY(whole("STARTDAY"));
-  DEFWENDING(tb::FIELDL("WEEKENDING"));
+  DEFWENDING(tb::FIELDL(defa::WEEKENDING));
   DEFCASHREC(whole("CASHREC"));
   DEFCURRENCY(text("CURRENCY"));
   DEFTAXNAME((text("TAXNAME") + "   ").substr(0, 3));
-  DEFTAXRATE(tb::FIELDN("TAXRATE"));
+  DEFTAXRATE(tb::FIELDN(defa::TAXRATE));
   DEFRATIO(whole("RATIO"));
   DEFBARREL(whole("BARREL"));
-  DEFSUMMYIELD(tb::FIELDL("SUMMYIELD"));
-  DEFLONGDESC(tb::FIELDL("LONGDESC"));
+  DEFSUMMYIELD(tb::FIELDL(defa::SUMMYIELD));
+  DEFLONGDESC(tb::FIELDL(defa::LONGDESC));
 
   // The backup folder is kept whole in BACKPATH (a mount point and "QVSQ Backup
   // Files/"). A record of another system holds only a drive letter, which names
@@ -127,15 +128,15 @@ void DEFAULTS() {
 
   UPDATENAMES();
 
-  PBARPRICE(tb::FIELDL("BARPRICE"));
-  PMAXSELL(tb::FIELDN("MAXSELL"));
-  PMAXGP(tb::FIELDN("MAXGP"));
+  PBARPRICE(tb::FIELDL(defa::BARPRICE));
+  PMAXSELL(tb::FIELDN(defa::MAXSELL));
+  PMAXGP(tb::FIELDN(defa::MAXGP));
   // The two lines run on into each other: no separator between them.
-  DISCLAIMER(ltrim(tb::FIELDC("DISCLAIM1")) + rtrim(tb::FIELDC("DISCLAIM2")));
+  DISCLAIMER(ltrim(tb::FIELDC(defa::DISCLAIM1)) + rtrim(tb::FIELDC(defa::DISCLAIM2)));
 
-  PPROMPTEXIT(tb::FIELDL("PROMPTEXIT"));
-  PHARDBACK(tb::FIELDL("HARDBACK"));
-  PPROTECTED(tb::FIELDL("PROTECTED"));
+  PPROMPTEXIT(tb::FIELDL(defa::PROMPTEXIT));
+  PHARDBACK(tb::FIELDL(defa::HARDBACK));
+  PPROTECTED(tb::FIELDL(defa::PROTECTED));
   std::string password = text("USER1");
   for (char& c : password)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -209,14 +210,14 @@ StoredWindow SETTLEWINDOWSIZE(int desktopWidth, int desktopHeight, bool store) {
   const PixelArea saved{whole("WINWIDTH"), whole("WINHEIGHT")};
   w.font = text("FONT");
   if (w.font.empty()) w.font = "Courier New";
-  GROUPRESULTS(tb::FIELDL("GROUPREPO"));
+  GROUPRESULTS(tb::FIELDL(defa::GROUPREPO));
   w.firstRun = saved.width == 0 || saved.height == 0;
   const PixelArea fitted = FITWINDOWSIZE(saved, desktop, rows, cols);
   w.width = fitted.width;
   w.height = fitted.height;
   if (store && !(fitted == saved)) {
-    tb::REPLACE("WINWIDTH", w.width);
-    tb::REPLACE("WINHEIGHT", w.height);
+    tb::REPLACE(defa::WINWIDTH, w.width);
+    tb::REPLACE(defa::WINHEIGHT, w.height);
     tb::COMMIT();
   }
   tb::CLOSE();
@@ -228,10 +229,10 @@ bool SAVEDEFAULTS(int clientWidth, int clientHeight) {
   tb::AreaGuard keep;
   if (!openDefaults()) return false;
   QuietTableErrors quiet;
-  bool saved = tb::REPLACE("DEVICE", PRINTDEVICE());
+  bool saved = tb::REPLACE(defa::DEVICE, PRINTDEVICE());
   if (clientWidth > 0 && clientHeight > 0) {
-    saved = tb::REPLACE("WINWIDTH", clientWidth / NCOLS() * NCOLS()) && saved;
-    saved = tb::REPLACE("WINHEIGHT", clientHeight / NROWS() * NROWS()) && saved;
+    saved = tb::REPLACE(defa::WINWIDTH, clientWidth / NCOLS() * NCOLS()) && saved;
+    saved = tb::REPLACE(defa::WINHEIGHT, clientHeight / NROWS() * NROWS()) && saved;
   }
   saved = tb::COMMIT() && saved;
   tb::CLOSE();

@@ -13,13 +13,22 @@
 #include "fields/GROUMSTR.h"
 #include "fields/INVDMSTR.h"
 #include "fields/SCREMSTR.h"
+#include "fields/YIELMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 namespace {
 
+// Fields of older versions of the defaults table that its template no longer has.
+constexpr std::string_view kOldScreenFont = "SCREENFONT";
+constexpr std::string_view kOldWeeklyCash = "WEEKLYCASH";
+
 namespace fs = std::filesystem;
 namespace tb = qv::tables;
+namespace defa = qv::fields::defa;
+namespace grou = qv::fields::grou;
+namespace scre = qv::fields::scre;
+namespace yiel = qv::fields::yiel;
 
 // What step 1 notes about the table before it is touched.
 struct OldDefaults {
@@ -38,53 +47,53 @@ std::string templatePath(const char* name) { return TEMPLATES() + name; }
 
 // Step 4: fills fields that are new or empty.
 void fillEmptyFields(const OldDefaults& old) {
-  if (!old.hadGridColour) tb::REPLACE("SFWDGRIDCL", -9);
+  if (!old.hadGridColour) tb::REPLACE(defa::SFWDGRIDCL, -9);
   if (blank("TAXNAME")) {
-    tb::REPLACE("TAXNAME", "VAT");
-    tb::REPLACE("CURRENCY", "\xA3");
-    tb::REPLACE("TAXRATE", 20.0);
-    tb::REPLACE("DECIMALS", 2);
+    tb::REPLACE(defa::TAXNAME, "VAT");
+    tb::REPLACE(defa::CURRENCY, "\xA3");
+    tb::REPLACE(defa::TAXRATE, 20.0);
+    tb::REPLACE(defa::DECIMALS, 2);
   }
   // Printer numbers of 0 stay 0 here: the kit is not started yet, and 0 means the
   // default printer, which the loader fills in once the kit runs.
-  if (blank("PAPERREPO")) tb::REPLACE("PAPERREPO", "A4");
-  if (blank("PAPERSFWD")) tb::REPLACE("PAPERSFWD", "A4");
-  if (tb::FIELDN("CERTIFICAT") == 0) tb::REPLACE("CERTIFICAT", 1);
+  if (blank("PAPERREPO")) tb::REPLACE(defa::PAPERREPO, "A4");
+  if (blank("PAPERSFWD")) tb::REPLACE(defa::PAPERSFWD, "A4");
+  if (tb::FIELDN(defa::CERTIFICAT) == 0) tb::REPLACE(defa::CERTIFICAT, 1);
   if (blank("DISCLAIM1")) {
-    tb::REPLACE("DISCLAIM1", "ALL FIGURES ARE BASED UPON INFORMATION PRESENTED WHICH SHOULD B");
-    tb::REPLACE("DISCLAIM2", "E VERIFIED BEFORE ACCEPTING THIS RESULT AS CORRECT             ");
+    tb::REPLACE(defa::DISCLAIM1, "ALL FIGURES ARE BASED UPON INFORMATION PRESENTED WHICH SHOULD B");
+    tb::REPLACE(defa::DISCLAIM2, "E VERIFIED BEFORE ACCEPTING THIS RESULT AS CORRECT             ");
   }
   // A limit of 0 would warn at every price typed.
-  if (tb::FIELDN("MAXSELL") == 0) tb::REPLACE("MAXSELL", 100.0);
-  if (tb::FIELDN("MAXGP") == 0) tb::REPLACE("MAXGP", 90.0);
-  if (blank("FONT")) tb::REPLACE("FONT", "Courier New");
-  if (blank("SCREEN")) tb::REPLACE("SCREEN", "USER");
-  tb::REPLACE("EXTELINE", true);
-  tb::REPLACE("FOODSELL", false);
+  if (tb::FIELDN(defa::MAXSELL) == 0) tb::REPLACE(defa::MAXSELL, 100.0);
+  if (tb::FIELDN(defa::MAXGP) == 0) tb::REPLACE(defa::MAXGP, 90.0);
+  if (blank("FONT")) tb::REPLACE(defa::FONT, "Courier New");
+  if (blank("SCREEN")) tb::REPLACE(defa::SCREEN, "USER");
+  tb::REPLACE(defa::EXTELINE, true);
+  tb::REPLACE(defa::FOODSELL, false);
 }
 
 // Step 5: the value changes of earlier program versions.
 void applyVersionChanges(const OldDefaults& old) {
   const double v = old.version;
-  if (below(v, 2.84)) tb::REPLACE("CASHREC", old.weeklyCash ? 3 : 1);
-  if (below(v, 2.97)) tb::REPLACE("ONEDRIVE", true);
+  if (below(v, 2.84)) tb::REPLACE(defa::CASHREC, old.weeklyCash ? 3 : 1);
+  if (below(v, 2.97)) tb::REPLACE(defa::ONEDRIVE, true);
   if (below(v, 2.71)) {
-    tb::REPLACE("DEP", true);
-    tb::REPLACE("DET", 2);
-    tb::REPLACE("STARTDAY", 1);
-    tb::REPLACE("WEEKENDING", true);
-    tb::REPLACE("CASHREC", 1);
-    tb::REPLACE("RATIO", 2);
-    tb::REPLACE("BARREL", 2);
-    tb::REPLACE("LONGDESC", true);
-    tb::REPLACE("FOODSELL", false);
-    tb::REPLACE("SUMMYIELD", true);
-  } else if (below(v, 2.74) && tb::FIELDN("DET") > 0) {
-    tb::REPLACE("DET", tb::FIELDN("DET") + 1);
+    tb::REPLACE(defa::DEP, true);
+    tb::REPLACE(defa::DET, 2);
+    tb::REPLACE(defa::STARTDAY, 1);
+    tb::REPLACE(defa::WEEKENDING, true);
+    tb::REPLACE(defa::CASHREC, 1);
+    tb::REPLACE(defa::RATIO, 2);
+    tb::REPLACE(defa::BARREL, 2);
+    tb::REPLACE(defa::LONGDESC, true);
+    tb::REPLACE(defa::FOODSELL, false);
+    tb::REPLACE(defa::SUMMYIELD, true);
+  } else if (below(v, 2.74) && tb::FIELDN(defa::DET) > 0) {
+    tb::REPLACE(defa::DET, tb::FIELDN(defa::DET) + 1);
   }
-  if (below(v, 2.29)) tb::REPLACE("GROUPREPO", true);
-  if (below(v, 2.39)) tb::REPLACE("PDFDELETE", 7);
-  if (below(v, 2.37)) tb::REPLACE("DEVICE", "PRE");
+  if (below(v, 2.29)) tb::REPLACE(defa::GROUPREPO, true);
+  if (below(v, 2.39)) tb::REPLACE(defa::PDFDELETE, 7);
+  if (below(v, 2.37)) tb::REPLACE(defa::DEVICE, "PRE");
   if (below(v, 2.30)) {
     static const char* const kSuffixes[20] = {"NRB", "NR",    "RET", "CAN",     "CN",
                                               "W/BOX", "BOX", "BX",  "5-1",     "5.4-1",
@@ -96,21 +105,22 @@ void applyVersionChanges(const OldDefaults& old) {
 }
 
 void fillWindowSize(int desktopWidth, int desktopHeight) {
-  if (tb::FIELDN("WINWIDTH") != 0 || desktopWidth <= 0 || desktopHeight <= 0) return;
+  if (tb::FIELDN(defa::WINWIDTH) != 0 || desktopWidth <= 0 || desktopHeight <= 0) return;
   const int rows = NROWS(), cols = NCOLS();
-  tb::REPLACE("WINHEIGHT", static_cast<int>(desktopHeight * 0.85 / rows) * rows);
-  tb::REPLACE("WINWIDTH", static_cast<int>(desktopWidth * 0.85 / cols) * cols);
+  tb::REPLACE(defa::WINHEIGHT, static_cast<int>(desktopHeight * 0.85 / rows) * rows);
+  tb::REPLACE(defa::WINWIDTH, static_cast<int>(desktopWidth * 0.85 / cols) * cols);
 }
 
 // Step 1. Leaves the table closed.
 OldDefaults noteOldDefaults() {
+  const tb::OlderLayouts older;  // the table may be of any earlier version
   OldDefaults old;
   old.exists = true;
-  old.hadScreenFont = tb::FIELDEXISTS("SCREENFONT");
-  old.hadGridColour = tb::FIELDEXISTS("SFWDGRIDCL");
+  old.hadScreenFont = tb::FIELDEXISTS(kOldScreenFont);
+  old.hadGridColour = tb::FIELDEXISTS(defa::SFWDGRIDCL);
   tb::GOTOP();
-  old.weeklyCash = tb::FIELDEXISTS("WEEKLYCASH") && tb::FIELDL("WEEKLYCASH");
-  old.version = tb::FIELDEXISTS("VERSION") ? tb::FIELDN("VERSION") : 0;
+  old.weeklyCash = tb::FIELDEXISTS(kOldWeeklyCash) && tb::FIELDL(kOldWeeklyCash);
+  old.version = tb::FIELDEXISTS(defa::VERSION) ? tb::FIELDN(defa::VERSION) : 0;
   tb::CLOSE();
   return old;
 }
@@ -214,9 +224,9 @@ void upgradeCategories(const char* name, bool tenthsForAll) {
       fill = true;
       break;
     case TableState::Opened:
-      tenthsMissing = !tb::FIELDEXISTS("TENTHS");
+      tenthsMissing = !tb::FIELDEXISTS(grou::TENTHS);
       // A field missing or narrower than the template's: rebuilt, records kept.
-      if (tenthsMissing || !tb::FIELDEXISTS("TARGETGP") || !HASTEMPLATEFIELDS(groupTemplate)) {
+      if (tenthsMissing || !tb::FIELDEXISTS(grou::TARGETGP) || !HASTEMPLATEFIELDS(groupTemplate)) {
         if (!REBUILDFROMTEMPLATE(path, groupTemplate, settingsPath("TEMP.FIL"), "GROUMAST")) return;
         fill = true;
       }
@@ -227,16 +237,16 @@ void upgradeCategories(const char* name, bool tenthsForAll) {
     return;
   }
   if (tenthsForAll || tenthsMissing) {
-    tb::DBEVAL([] { tb::REPLACE("TENTHS", true); },
-               [] { return !tb::FIELDL("HUNDREDTHS") && !tb::FIELDL("DOZENS"); });
+    tb::DBEVAL([] { tb::REPLACE(grou::TENTHS, true); },
+               [] { return !tb::FIELDL(grou::HUNDREDTHS) && !tb::FIELDL(grou::DOZENS); });
   }
   for (int n = tb::LASTREC() + 1; n <= 20; ++n) {
     const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
     tb::APPENDBLANK();
-    tb::REPLACE("GROUP", number);
-    tb::REPLACE("GROUPNAME", "Category " + number);
-    tb::REPLACE("GROUPVAT", true);
-    tb::REPLACE("TENTHS", true);
+    tb::REPLACE(grou::GROUP, number);
+    tb::REPLACE(grou::GROUPNAME, "Category " + number);
+    tb::REPLACE(grou::GROUPVAT, true);
+    tb::REPLACE(grou::TENTHS, true);
   }
   tb::COMMIT();
   tb::CLOSE();
@@ -274,7 +284,7 @@ void fixColourSchemes() {
   if (OPENSETTINGSTABLE(settingsPath("SCREEN.COL"), "SCRE", nullptr, &fields::scre::kLayout,
                         StructureCheck::TypesAndNames) != TableState::Opened)
     return;
-  tb::DBEVAL([] { tb::REPLACE("COLOURCL12", tb::FIELDC("COLOURCL1")); });
+  tb::DBEVAL([] { tb::REPLACE(scre::COLOURCL12, tb::FIELDC(scre::COLOURCL1)); });
   tb::COMMIT();
   tb::CLOSE();
 }
@@ -294,9 +304,9 @@ double CORRECTEDQTYPB(double qtypb) {
 
 void YIELDUPDATE() {
   tb::DBEVAL([] {
-    const double old = tb::FIELDN("QTYPB");
+    const double old = tb::FIELDN(yiel::QTYPB);
     const double corrected = CORRECTEDQTYPB(old);
-    if (corrected != old) tb::REPLACE("QTYPB", corrected);
+    if (corrected != old) tb::REPLACE(yiel::QTYPB, corrected);
   });
   tb::COMMIT();
 }
@@ -325,8 +335,8 @@ bool DEFAULTUPDATE(int desktopWidth, int desktopHeight) {
 
   tb::GOTOP();
   if (tb::ISEOF()) tb::APPENDBLANK();
-  tb::REPLACE("VERSION", FILEVER());
-  tb::REPLACE("QVVERSION", QV_VERSION() + "." + QVBUILD());
+  tb::REPLACE(defa::VERSION, FILEVER());
+  tb::REPLACE(defa::QVVERSION, QV_VERSION() + "." + QVBUILD());
   const bool committed = tb::COMMIT();
   tb::CLOSE();
 

@@ -12,12 +12,14 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/YESNOGET.h"
+#include "fields/DEFAMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 
 namespace tb = qv::tables;
+namespace defa = qv::fields::defa;
 
 namespace qv {
 
@@ -149,9 +151,9 @@ void PRINTERSETTINGS() {
     s.paper = PAPERCHOICE(trim(tb::FIELDC(s.paperField)));
     s.dialog = yesNo(tb::FIELDL(s.dialogField));
   }
-  std::string grid = GRIDCHOICE(static_cast<int>(tb::FIELDN("SFWDGRIDCL")));
-  std::string bold = yesNo(tb::FIELDL("BOLDSFWD"));
-  std::string deletion = PDFDELETECHOICE(static_cast<int>(tb::FIELDN("PDFDELETE")));
+  std::string grid = GRIDCHOICE(static_cast<int>(tb::FIELDN(defa::SFWDGRIDCL)));
+  std::string bold = yesNo(tb::FIELDL(defa::BOLDSFWD));
+  std::string deletion = PDFDELETECHOICE(static_cast<int>(tb::FIELDN(defa::PDFDELETE)));
   std::array<std::string, kCSUFFIX_COUNT> suffixes;
   for (int n = 1; n <= kCSUFFIX_COUNT; ++n) suffixes[static_cast<std::size_t>(n - 1)] = tb::FIELDC(suffixField(n));
 
@@ -183,9 +185,9 @@ void PRINTERSETTINGS() {
     PRINTDIALOG(i + 1, tb::FIELDL(s.dialogField));
     CPAPER(i + 1, PAPERSTORED(s.paper));
   }
-  tb::REPLACE("SFWDGRIDCL", GRIDSTORED(grid));
-  tb::REPLACE("PDFDELETE", PDFDELETESTORED(deletion));
-  tb::REPLACE("BOLDSFWD", trim(bold) == "Yes");
+  tb::REPLACE(defa::SFWDGRIDCL, GRIDSTORED(grid));
+  tb::REPLACE(defa::PDFDELETE, PDFDELETESTORED(deletion));
+  tb::REPLACE(defa::BOLDSFWD, trim(bold) == "Yes");
   for (int n = 1; n <= kCSUFFIX_COUNT; ++n) {
     tb::REPLACE(suffixField(n), suffixes[static_cast<std::size_t>(n - 1)]);
     CSUFFIX(n, trim(suffixes[static_cast<std::size_t>(n - 1)]));

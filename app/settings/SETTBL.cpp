@@ -21,6 +21,15 @@ std::string trimmed(std::string text) {
   return text;
 }
 
+// The fields of a structure table, the same in every one (no template describes them).
+constexpr std::string_view kFieldName = "FIELD_NAME", kFieldLen = "FIELD_LEN";
+
+// The fields of a structure table, the same in every one (no template describes them).
+constexpr std::string_view kFieldName = "FIELD_NAME", kFieldLen = "FIELD_LEN";
+
+// The fields of a structure table, the same in every one (no template describes them).
+constexpr std::string_view kFieldName = "FIELD_NAME", kFieldLen = "FIELD_LEN";
+
 // The fields a structure table lists (FIELD_NAME and FIELD_LEN; one record per
 // field); empty when it cannot be read.
 tb::Structure templateFields(const std::string& templatePath) {
@@ -31,8 +40,8 @@ tb::Structure templateFields(const std::string& templatePath) {
   if (!tb::USE(templatePath, "STRUCTURE")) return fields;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     tb::FieldDef field;
-    field.name = trimmed(tb::FIELDC("FIELD_NAME"));
-    field.width = static_cast<int>(tb::FIELDN("FIELD_LEN"));
+    field.name = trimmed(tb::FIELDC(kFieldName));
+    field.width = static_cast<int>(tb::FIELDN(kFieldLen));
     fields.push_back(field);
   }
   tb::CLOSE();

@@ -8,10 +8,12 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
+namespace bars = qv::fields::bars;
 
 namespace {
 
@@ -36,11 +38,11 @@ Layout layout() {
 bool houseHasTills() {
   const tables::AreaGuard keep;
   tables::SELECT(kBarsArea);
-  if (!tables::USED() || !tables::FIELDEXISTS("TILLTYPE")) return false;
+  if (!tables::USED() || !tables::FIELDEXISTS(bars::TILLTYPE)) return false;
   const int at = tables::RECNO();
   bool found = false;
   for (tables::GOTOP(); !tables::ISEOF() && !found; tables::SKIP())
-    found = tables::FIELDN("TILLTYPE") > 0;
+    found = tables::FIELDN(bars::TILLTYPE) > 0;
   tables::GOTO(at);
   return found;
 }

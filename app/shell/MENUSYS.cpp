@@ -11,11 +11,13 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/DEFAMSTR.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
+namespace defa = qv::fields::defa;
 
 namespace {
 
@@ -42,7 +44,7 @@ void SCREENFONT() {
   HEADING("Screen Font");
   const tables::AreaGuard keep;
   if (!openDefaultsTable()) return;
-  const std::string font = trim(tables::FIELDC("FONT"));
+  const std::string font = trim(tables::FIELDC(defa::FONT));
   const std::string other = font == "Courier New" ? "Lucida Console" : "Courier New";
   BLIP();
   const auto answer = windows::messageBox(
@@ -50,7 +52,7 @@ void SCREENFONT() {
           "?\r\n(Program will Exit)",
       "Change Screen Font", windows::Buttons::YesNo, windows::Icon::Question, 2);
   if (answer == windows::Answer::Yes) {
-    tables::REPLACE("FONT", other);
+    tables::REPLACE(defa::FONT, other);
     tables::COMMIT();
     tables::CLOSE();
     QUITPROGRAM(0);

@@ -30,11 +30,13 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/GRPSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
+namespace grps = qv::fields::grps;
 
 namespace fs = std::filesystem;
 
@@ -212,7 +214,7 @@ void GROUPTABLES() {
   }
   tables::CLOSE();
   if (REBUILDFROMTEMPLATE(groups, groupsTemplate, DATADISK() + "TEMP.FIL", "GRPSFILE")) {
-    for (tables::GOTOP(); !tables::ISEOF(); tables::SKIP()) tables::REPLACE("TOTALS", true);
+    for (tables::GOTOP(); !tables::ISEOF(); tables::SKIP()) tables::REPLACE(grps::TOTALS, true);
     tables::COMMIT();
   }
   tables::CLOSE();

@@ -13,6 +13,8 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/BARSMSTR.h"
+#include "fields/XTAKMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -20,6 +22,8 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
+namespace xtak = qv::fields::xtak;
 namespace key = qv::screen::key;
 
 namespace {
@@ -217,7 +221,7 @@ class SundryScreen {
 
   void markNotCalculated() const {
     tb::AreaGuard keep;
-    if (SELECTOPEN("BARS") && tb::SEEK(bar_)) tb::REPLACE("CALCULATED", false);
+    if (SELECTOPEN("BARS") && tb::SEEK(bar_)) tb::REPLACE(bars::CALCULATED, false);
   }
 
   void save() {
@@ -300,7 +304,7 @@ bool SUNDRYNEWPERIOD() {
             item.amount = 0;
           }
         PUTSUNDRYROW(row);
-        opening[tb::FIELDC("BAR")] = SUNDRYSUMS(row).net();
+        opening[tb::FIELDC(xtak::BAR)] = SUNDRYSUMS(row).net();
       }
       tb::SETORDER(1);
       ok = tb::COMMIT();
@@ -310,10 +314,10 @@ bool SUNDRYNEWPERIOD() {
   tb::AreaGuard keep;
   if (!SELECTOPEN("BARS")) return false;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string bar = tb::FIELDC("BAR");
+    const std::string bar = tb::FIELDC(bars::BAR);
     if (bar == "00" || bar == "50") continue;
     const TakingsPair pair = TAKINGSPAIR(opening[bar], DIRECTTAKE(), TAX());
-    ok = tb::REPLACE("TAKEINC", pair.inc) && tb::REPLACE("TAKEEXC", pair.exc) && ok;
+    ok = tb::REPLACE(bars::TAKEINC, pair.inc) && tb::REPLACE(bars::TAKEEXC, pair.exc) && ok;
   }
   return tb::COMMIT() && ok;
 }
@@ -331,7 +335,7 @@ void SUNDRYTAKE(const std::string& bar, bool food) {
   {
     tb::AreaGuard area;
     if (SELECTOPEN("BARS") && tb::SEEK(bar)) {
-      const double inc = tb::FIELDN("TAKEINC"), exc = tb::FIELDN("TAKEEXC");
+      const double inc = tb::FIELDN(bars::TAKEINC), exc = tb::FIELDN(bars::TAKEEXC);
       const std::string s9 = CCOLOUR(9);
       if (food) {
         screen::say(26, 25, TAKINGSTEXT(inc, 10), s9);

@@ -15,6 +15,9 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/TAKEMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -23,6 +26,9 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace take = qv::fields::take;
 namespace key = qv::screen::key;
 
 namespace {
@@ -47,7 +53,7 @@ bool openAllowances() {
 
 void markNotCalculated(const std::string& bar) {
   tb::AreaGuard keep;
-  if (SELECTOPEN("BARS") && tb::SEEK(bar)) tb::REPLACE("CALCULATED", false);
+  if (SELECTOPEN("BARS") && tb::SEEK(bar)) tb::REPLACE(bars::CALCULATED, false);
 }
 
 // V, S or P only.
@@ -110,10 +116,10 @@ class TakingsScreen {
     if (!FILEOPEN(HOUSE(), kTakingsArea)) return;
     if (wholeTakings() && !tb::SEEK(bar_)) {
       tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar_);
-      tb::REPLACE("DATEFROM", ODATE);
-      tb::REPLACE("DAYS", 0);
-      tb::REPLACE("ADDITION", true);
+      tb::REPLACE(take::BAR, bar_);
+      tb::REPLACE(take::DATEFROM, ODATE);
+      tb::REPLACE(take::DAYS, 0);
+      tb::REPLACE(take::ADDITION, true);
     }
     main_ = MAINTAKINGS(method_, BARTAKINGSROWS(bar_));
   }
@@ -146,10 +152,10 @@ class TakingsScreen {
     tb::AreaGuard keep;
     tb::SELECT("BARS");
     if (!SEEKEXACT(bar_)) return;
-    const double inc = tb::FIELDN("TAKEINC");
+    const double inc = tb::FIELDN(bars::TAKEINC);
     tills_.takeInc = inc;
     screen::say(11, 30, TAKINGSTEXT(inc, 10), CCOLOUR(1));
-    screen::say(12, 30, TAKINGSTEXT(tb::FIELDN("TAKEEXC"), 10), CCOLOUR(1));
+    screen::say(12, 30, TAKINGSTEXT(tb::FIELDN(bars::TAKEEXC), 10), CCOLOUR(1));
     if (NNODAYS > 0) screen::say(15, 30, TAKINGSTEXT(inc / NNODAYS, 10), CCOLOUR(1));
   }
 
@@ -244,7 +250,7 @@ class TakingsScreen {
   void setMainTakings(double amount) {
     {
       tb::AreaGuard keep;
-      if (SELECTOPEN("TAKE") && tb::SEEK(bar_)) tb::REPLACE("TAKE1", amount);
+      if (SELECTOPEN("TAKE") && tb::SEEK(bar_)) tb::REPLACE(take::TAKE1, amount);
     }
     main_ = amount;
     STORETAKINGS(bar_, main_ + NSUNDRYADD() - NSUNDRYDED());
@@ -320,17 +326,17 @@ void LOADALLOWANCES(const std::string& bar, std::vector<AllowanceLine>& adjustme
   if (!tb::SEEK(bar)) {
     for (int n = 0; n < kAdjustmentRows + kAllowanceRows; ++n) {
       tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("ISALLOW", n >= kAdjustmentRows);
-      tb::REPLACE("ISPERC", "V");
+      tb::REPLACE(allo::BAR, bar);
+      tb::REPLACE(allo::ISALLOW, n >= kAdjustmentRows);
+      tb::REPLACE(allo::ISPERC, "V");
     }
     tb::COMMIT();
   }
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
-    AllowanceLine line{tb::FIELDC("NAME"), tb::FIELDC("ISPERC"), tb::FIELDC("GROUP"), tb::FIELDN("PERCENT"),
-                       tb::FIELDN("VALUE")};
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(allo::BAR) == bar; tb::SKIP()) {
+    AllowanceLine line{tb::FIELDC(allo::NAME), tb::FIELDC(allo::ISPERC), tb::FIELDC(allo::GROUP), tb::FIELDN(allo::PERCENT),
+                       tb::FIELDN(allo::VALUE)};
     if (blank(line.kind)) line.kind = "V";
-    (tb::FIELDL("ISALLOW") ? allowances : adjustments).push_back(line);
+    (tb::FIELDL(allo::ISALLOW) ? allowances : adjustments).push_back(line);
   }
   adjustments.resize(kAdjustmentRows);
   allowances.resize(kAllowanceRows);
@@ -341,17 +347,17 @@ void SAVEALLOWANCES(const std::string& bar, const std::vector<AllowanceLine>& ad
   tb::AreaGuard keep;
   if (!SELECTOPEN("ALLO")) return;
   std::size_t adj = 0, all = 0;
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP()) {
-    const bool isAllow = tb::FIELDL("ISALLOW");
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(allo::BAR) == bar; tb::SKIP()) {
+    const bool isAllow = tb::FIELDL(allo::ISALLOW);
     const auto& list = isAllow ? allowances : adjustments;
     std::size_t& at = isAllow ? all : adj;
     if (at >= list.size()) continue;
     const AllowanceLine& line = list[at++];
-    tb::REPLACE("NAME", line.name);
-    tb::REPLACE("ISPERC", line.kind);
-    tb::REPLACE("GROUP", line.kind == "V" ? std::string("  ") : line.group);
-    tb::REPLACE("PERCENT", line.kind == "P" ? line.percent : 0.0);
-    tb::REPLACE("VALUE", line.value);
+    tb::REPLACE(allo::NAME, line.name);
+    tb::REPLACE(allo::ISPERC, line.kind);
+    tb::REPLACE(allo::GROUP, line.kind == "V" ? std::string("  ") : line.group);
+    tb::REPLACE(allo::PERCENT, line.kind == "P" ? line.percent : 0.0);
+    tb::REPLACE(allo::VALUE, line.value);
   }
   tb::COMMIT();
 }

@@ -11,6 +11,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/TAKEMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -18,6 +19,7 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace take = qv::fields::take;
 namespace key = qv::screen::key;
 
 namespace {
@@ -232,9 +234,9 @@ class EntryScreen {
   void loadRows() {
     tb::AreaGuard keep;
     tb::SELECT("TAKE");
-    for (tb::SEEK(bar_); !tb::ISEOF() && tb::FIELDC("BAR") == bar_; tb::SKIP()) {
-      rows_.push_back({tb::FIELDD("DATEFROM"), static_cast<int>(std::lround(tb::FIELDN("DAYS"))),
-                       tb::FIELDL("ADDITION"), tb::FIELDN("TAKE1")});
+    for (tb::SEEK(bar_); !tb::ISEOF() && tb::FIELDC(take::BAR) == bar_; tb::SKIP()) {
+      rows_.push_back({tb::FIELDD(take::DATEFROM), static_cast<int>(std::lround(tb::FIELDN(take::DAYS))),
+                       tb::FIELDL(take::ADDITION), tb::FIELDN(take::TAKE1)});
       recnos_.push_back(tb::RECNO());
     }
   }
@@ -373,7 +375,7 @@ class EntryScreen {
       tb::SELECT("TAKE");
       for (std::size_t i = 0; i < rows_.size(); ++i) {
         tb::GOTO(recnos_[i]);
-        if (tb::FIELDN("TAKE1") != rows_[i].take) tb::REPLACE("TAKE1", rows_[i].take);
+        if (tb::FIELDN(take::TAKE1) != rows_[i].take) tb::REPLACE(take::TAKE1, rows_[i].take);
       }
     }
     STORETAKINGS(bar_, PERIODTAKINGS(entries_) + plus_ - minus_);

@@ -9,12 +9,14 @@
 #include "app/settings/SETGET.h"
 #include "app/takings/TAKERULE.h"
 #include "app/toolkit/ARITH.h"
+#include "fields/TAKEMSTR.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
 
 namespace tb = qv::tables;
+namespace take = qv::fields::take;
 
 namespace {
 
@@ -26,14 +28,14 @@ bool listed(const std::vector<std::string>& bars, const std::string& bar) {
 }
 
 TakingsRow currentRow() {
-  return {tb::FIELDD("DATEFROM"), static_cast<int>(std::lround(tb::FIELDN("DAYS"))),
-          tb::FIELDL("ADDITION"), tb::FIELDN("TAKE1")};
+  return {tb::FIELDD(take::DATEFROM), static_cast<int>(std::lround(tb::FIELDN(take::DAYS))),
+          tb::FIELDL(take::ADDITION), tb::FIELDN(take::TAKE1)};
 }
 
 bool appendRow(const std::string& bar, const TakingsRow& row) {
-  return tb::APPENDBLANK() && tb::REPLACE("BAR", bar) && tb::REPLACE("DATEFROM", row.from) &&
-         tb::REPLACE("DAYS", row.days) && tb::REPLACE("ADDITION", row.addition) &&
-         tb::REPLACE("TAKE1", row.take);
+  return tb::APPENDBLANK() && tb::REPLACE(take::BAR, bar) && tb::REPLACE(take::DATEFROM, row.from) &&
+         tb::REPLACE(take::DAYS, row.days) && tb::REPLACE(take::ADDITION, row.addition) &&
+         tb::REPLACE(take::TAKE1, row.take);
 }
 
 // The table is never made here: the creators close every table of the house.
@@ -79,7 +81,7 @@ bool totalsEntered(const std::vector<std::string>& bars) {
   if (!DATAEXISTS("TAKEFILE." + HOUSE()) || !FILEOPEN(HOUSE(), kTakingsArea)) return false;
   bool entered = false;
   for (tb::GOTOP(); !entered && !tb::ISEOF(); tb::SKIP())
-    entered = listed(bars, tb::FIELDC("BAR")) && tb::FIELDN("TAKE1") != 0;
+    entered = listed(bars, tb::FIELDC(take::BAR)) && tb::FIELDN(take::TAKE1) != 0;
   tb::CLOSE();
   return entered;
 }
@@ -160,7 +162,7 @@ bool CREATETAKINGS(const std::vector<std::string>& bars, bool clear) {
   if (clear) {
     tb::SETORDER(0);
     for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP()) {
-      const std::string bar = tb::FIELDC("BAR");
+      const std::string bar = tb::FIELDC(take::BAR);
       if (!listed(bars, bar)) continue;
       const TakingsRow row = currentRow();
       if (whole && row.days == 0) keptTotals[bar] += row.take;
@@ -171,14 +173,14 @@ bool CREATETAKINGS(const std::vector<std::string>& bars, bool clear) {
 
   bool rowsRemain = false;
   tb::SETORDER(0);
-  for (tb::GOTOP(); !tb::ISEOF() && !rowsRemain; tb::SKIP()) rowsRemain = listed(bars, tb::FIELDC("BAR"));
+  for (tb::GOTOP(); !tb::ISEOF() && !rowsRemain; tb::SKIP()) rowsRemain = listed(bars, tb::FIELDC(take::BAR));
   if (ok && rowsRemain) {
     for (tb::GOTOP(); ok && !tb::ISEOF(); tb::SKIP())
-      if (listed(bars, tb::FIELDC("BAR")) && TAKINGSROWGOES(method, currentRow())) ok = tb::DELETE();
+      if (listed(bars, tb::FIELDC(take::BAR)) && TAKINGSROWGOES(method, currentRow())) ok = tb::DELETE();
     ok = ok && tb::PACK();
     // What stays is the part-week or part-month that ended the previous period.
     for (tb::GOTOP(); ok && !whole && !tb::ISEOF(); tb::SKIP())
-      if (listed(bars, tb::FIELDC("BAR"))) ok = tb::REPLACE("ADDITION", false);
+      if (listed(bars, tb::FIELDC(take::BAR))) ok = tb::REPLACE(take::ADDITION, false);
   }
 
   const std::vector<TakingsRow> rows = NEWTAKINGSROWS(method, STARTDAY(), ODATE, CDATE, rowsRemain);

@@ -5,12 +5,18 @@
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/ARITH.h"
+#include "fields/BARSMSTR.h"
+#include "fields/TAKEMSTR.h"
+#include "fields/XTAKMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
+namespace take = qv::fields::take;
+namespace xtak = qv::fields::xtak;
 
 bool SELECTOPEN(const char* alias) { return tb::AREAOF(alias) != 0 && tb::SELECT(alias); }
 
@@ -37,9 +43,9 @@ std::vector<TakingsRow> BARTAKINGSROWS(const std::string& bar) {
   std::vector<TakingsRow> rows;
   tb::AreaGuard keep;
   if (!SELECTOPEN("TAKE")) return rows;
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC("BAR") == bar; tb::SKIP())
-    rows.push_back({tb::FIELDD("DATEFROM"), static_cast<int>(std::lround(tb::FIELDN("DAYS"))),
-                    tb::FIELDL("ADDITION"), tb::FIELDN("TAKE1")});
+  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(take::BAR) == bar; tb::SKIP())
+    rows.push_back({tb::FIELDD(take::DATEFROM), static_cast<int>(std::lround(tb::FIELDN(take::DAYS))),
+                    tb::FIELDL(take::ADDITION), tb::FIELDN(take::TAKE1)});
   return rows;
 }
 
@@ -84,7 +90,7 @@ SundryRow SUNDRYROW(const std::string& bar) {
   if (!SELECTOPEN("XTAK")) return {};
   if (!tb::SEEK(bar)) {
     if (!tb::APPENDBLANK()) return {};
-    tb::REPLACE("BAR", bar);
+    tb::REPLACE(xtak::BAR, bar);
   }
   return SUNDRYRECORD();
 }
@@ -111,9 +117,9 @@ bool STORETAKINGS(const std::string& bar, double total) {
   const double stored = tb::FIELDN(inclusive ? "TAKEINC" : "TAKEEXC");
   if (ROUND(stored, 2) == ROUND(total, 2)) return false;
   const TakingsPair pair = TAKINGSPAIR(total, DIRECTTAKE(), TAX());
-  tb::REPLACE("TAKEINC", pair.inc);
-  tb::REPLACE("TAKEEXC", pair.exc);
-  tb::REPLACE("CALCULATED", false);
+  tb::REPLACE(bars::TAKEINC, pair.inc);
+  tb::REPLACE(bars::TAKEEXC, pair.exc);
+  tb::REPLACE(bars::CALCULATED, false);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
+#include "fields/BARSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -16,6 +17,7 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
 
 namespace {
 
@@ -38,11 +40,11 @@ TillFigures TILLLOAD() {
   tb::AreaGuard keep;
   tb::SELECT("BARS");
   TillFigures f;
-  f.type = static_cast<int>(std::lround(tb::FIELDN("TILLTYPE")));
+  f.type = static_cast<int>(std::lround(tb::FIELDN(bars::TILLTYPE)));
   for (int n = 1; n <= kTillCount; ++n) f.tills[n - 1] = tb::FIELDN(tillField(n));
-  f.overrings = tb::FIELDN("TILLADJUST");
-  f.opening = tb::FIELDN("TILLOPEN");
-  f.takeInc = tb::FIELDN("TAKEINC");
+  f.overrings = tb::FIELDN(bars::TILLADJUST);
+  f.opening = tb::FIELDN(bars::TILLOPEN);
+  f.takeInc = tb::FIELDN(bars::TAKEINC);
   return f;
 }
 
@@ -50,7 +52,7 @@ void TILLSAVE(const TillFigures& f) {
   tb::AreaGuard keep;
   tb::SELECT("BARS");
   for (int n = 1; n <= kTillCount; ++n) tb::REPLACE(tillField(n), f.tills[n - 1]);
-  tb::REPLACE("TILLADJUST", f.overrings);
+  tb::REPLACE(bars::TILLADJUST, f.overrings);
 }
 
 void TILLDISP(int r, int c, TillFigures& f) {

@@ -106,10 +106,13 @@ std::string PRINTDOZENTEXT(double quantity, int width, int mode, double yield) {
 
 namespace {
 
+// The item code of whichever table of lines is current (the mode is asked of any).
+constexpr std::string_view kItemCode = "ITEMCODE";
+
 // The mode a caller gives, else that of the current record's item.
 int modeOrItems(std::optional<int> mode) {
   if (mode) return *mode;
-  if (tables::FIELDPOS("ITEMCODE") != 0) return ITEMQTYMODE(tables::FIELDC("ITEMCODE"));
+  if (tables::FIELDPOS(kItemCode) != 0) return ITEMQTYMODE(tables::FIELDC(kItemCode));
   return kTenths;
 }
 

@@ -12,6 +12,8 @@
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -92,6 +94,8 @@ std::string GETHOUSE(HouseMode mode) {
 
 namespace qv {
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
+namespace hous = qv::fields::hous;
 
 namespace {
 
@@ -162,7 +166,7 @@ std::string GETBAR(int mode, bool noLookup) {
         errorBox("Bar Number " + bar + " Not Found");
         continue;
       }
-      SHOWBAR(bar, tb::FIELDC("BARNAME"), mode);
+      SHOWBAR(bar, tb::FIELDC(bars::BARNAME), mode);
     }
     {
       tb::AreaGuard keep;
@@ -341,7 +345,7 @@ void GETINITCOMP(bool read, int row, int col, bool company) {
   // bound to these values.
   static std::string initials;
   static std::string chosen;
-  initials = padRight(tb::FIELDC("STOCKTAKER"), 5);
+  initials = padRight(tb::FIELDC(hous::STOCKTAKER), 5);
   const std::string current = padRight(READNAMELINE("NAMELINE1") + " | " + READNAMELINE("NAMELINE2"), 59);
   chosen = std::find(choices.begin(), choices.end(), current) != choices.end() ? current : choices.back();
 
@@ -357,7 +361,7 @@ void GETINITCOMP(bool read, int row, int col, bool company) {
   const auto result = forms::readPending(true);
   if (result.exit == forms::Exit::Escape) return;
   tb::SELECT(7);
-  tb::REPLACE("STOCKTAKER", initials);
+  tb::REPLACE(hous::STOCKTAKER, initials);
   INITIALS = initials;
   if (!company) return;
   std::string line1, line2;
@@ -368,8 +372,8 @@ void GETINITCOMP(bool read, int row, int col, bool company) {
   }
   WRITENAMELINE("NAMELINE1", line1);
   WRITENAMELINE("NAMELINE2", line2);
-  tb::REPLACE("NAMELOLD1", tb::FIELDRAW("NAMELINE1"));
-  tb::REPLACE("NAMELOLD2", tb::FIELDRAW("NAMELINE2"));
+  tb::REPLACE(hous::NAMELOLD1, tb::FIELDRAW(hous::NAMELINE1));
+  tb::REPLACE(hous::NAMELOLD2, tb::FIELDRAW(hous::NAMELINE2));
   tb::COMMIT();
   AUDIT1(line1);
   AUDIT2(line2);

@@ -48,7 +48,8 @@
 //   is then an index, with no name lookup. In debug builds a handle whose layout
 //   the current table does not have (a field missing or of another type: the
 //   wrong area is current) raises WrongTable, naming the handle's template and
-//   the area's table; release builds fall back to the field of that name.
+//   the area's table (an OlderLayouts scope lets code that reads older tables
+//   through); release builds fall back to the field of that name.
 //
 // Navigation follows the xBase rules: past the last record the area sits on the
 // phantom record (RECNO() = LASTREC() + 1, ISEOF() true, every field blank);
@@ -316,6 +317,18 @@ class FieldFamily {
   int first_;
   int count_;
   int total_;  // layout index of the total field, -1 none
+};
+
+// For a scope in which the current table may be of an older layout (the
+// version upgrade of a house, a settings table read before it is rebuilt):
+// handles resolve by field name alone, as the string forms do, without the
+// debug check that the table has the handle's whole layout.
+class OlderLayouts {
+ public:
+  OlderLayouts();
+  ~OlderLayouts();
+  OlderLayouts(const OlderLayouts&) = delete;
+  OlderLayouts& operator=(const OlderLayouts&) = delete;
 };
 
 // Reads and replaces through handles, as the name forms above do.

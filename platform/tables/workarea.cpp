@@ -762,6 +762,8 @@ constexpr bool kCheckLayouts = false;
 constexpr bool kCheckLayouts = true;
 #endif
 
+int olderLayoutScopes = 0;  // OlderLayouts alive
+
 const LayoutView& viewOf(Area& a, const Layout& layout) {
   for (const auto& v : a.views)
     if (v.layout == &layout) return v;
@@ -786,7 +788,7 @@ const Field* fieldOf(Area& a, FieldRef h, const char* op) {
     return nullptr;
   }
   const LayoutView& v = viewOf(a, h.layout());
-  if (kCheckLayouts && !v.matches) {
+  if (kCheckLayouts && !v.matches && olderLayoutScopes == 0) {
     fail(gencode::Arg, subcode::WrongTable,
          "Field " + std::string(h.layout().name) + "." + std::string(h.name()) + " used while area " +
              std::to_string(a.number) + " (" + a.alias + ") is current",
@@ -804,6 +806,9 @@ const Field* fieldOf(Area& a, FieldRef h, const char* op) {
 }
 
 }  // namespace
+
+OlderLayouts::OlderLayouts() { ++olderLayoutScopes; }
+OlderLayouts::~OlderLayouts() { --olderLayoutScopes; }
 
 std::string FIELDC(CField field) {
   const Field* f = fieldOf(cur(), field, "FIELDGET");

@@ -17,9 +17,23 @@
 #include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/CREDMSTR.h"
+#include "fields/CTRNMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/SUPPMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace cred = qv::fields::cred;
+namespace ctrn = qv::fields::ctrn;
+namespace prod = qv::fields::prod;
+namespace purc = qv::fields::purc;
+namespace supp = qv::fields::supp;
 
 namespace qv {
 
@@ -73,8 +87,8 @@ void addFamily(FamilySlots& into, ResultFamily family) {
 double tillFigure() {
   double readings = 0;
   for (int n = 1; n <= 10; ++n) readings += tb::FIELDN("TILL" + std::to_string(n));
-  if (tb::FIELDN("TILLTYPE") == 1) readings -= tb::FIELDN("TILLADJUST") + tb::FIELDN("TILLOPEN");
-  return tb::FIELDN("TAKEINC") - readings;
+  if (tb::FIELDN(bars::TILLTYPE) == 1) readings -= tb::FIELDN(bars::TILLADJUST) + tb::FIELDN(bars::TILLOPEN);
+  return tb::FIELDN(bars::TAKEINC) - readings;
 }
 
 void readAllowances(Figures& f) {
@@ -82,10 +96,10 @@ void readAllowances(Figures& f) {
   if (!tb::SELECT("ALLO")) return;
   const int order = tb::SETORDER(0);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    if (!f.consolidated && tb::FIELDC("BAR") != f.bar) continue;
-    const bool allowance = tb::FIELDL("ISALLOW");
-    AllowanceRow row{tb::FIELDC("NAME"), tb::FIELDC("ISPERC"), tb::FIELDC("GROUP"), tb::FIELDN("PERCENT"),
-                     tb::FIELDN("VALUE")};
+    if (!f.consolidated && tb::FIELDC(allo::BAR) != f.bar) continue;
+    const bool allowance = tb::FIELDL(allo::ISALLOW);
+    AllowanceRow row{tb::FIELDC(allo::NAME), tb::FIELDC(allo::ISPERC), tb::FIELDC(allo::GROUP), tb::FIELDN(allo::PERCENT),
+                     tb::FIELDN(allo::VALUE)};
     (allowance ? f.allowances : f.adjustments) += row.value;
     if (!f.consolidated) (allowance ? f.allowanceRows : f.adjustmentRows).push_back(row);
   }
@@ -100,10 +114,10 @@ void readBars(Figures& f) {
   const bool fromMainstock = f.consolidated && f.mainstockHouse;
   bool first = true;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string bar = tb::FIELDC("BAR");
+    const std::string bar = tb::FIELDC(bars::BAR);
     if (!f.consolidated && bar != f.bar) continue;
     const bool mainstock = bar == "00";
-    if (first && f.consolidated) f.ytdFrom = tb::FIELDD("FYTDDATE");
+    if (first && f.consolidated) f.ytdFrom = tb::FIELDD(bars::FYTDDATE);
     first = false;
     addFamily(f.stock, kStocHand);
     if (fromMainstock == mainstock) {
@@ -113,7 +127,7 @@ void readBars(Figures& f) {
     if (mainstock) {
       if (!salesBasis)
         for (int n = 1; n <= kCategoryCount; ++n) f.barrelage[n] += tb::FIELDN(FAMILYFIELD(kBarrelag, n));
-      if (fromMainstock) f.barrelage[kTotalSlot] = tb::FIELDN("BARRELAGTL");
+      if (fromMainstock) f.barrelage[kTotalSlot] = tb::FIELDN(bars::BARRELAGTL);
       continue;
     }
     addFamily(f.consumption, kConsCost);
@@ -121,24 +135,24 @@ void readBars(Figures& f) {
     addFamily(f.receiptsExc, kEstiExcl);
     if (salesBasis)
       for (int n = 1; n <= kCategoryCount; ++n) f.barrelage[n] += tb::FIELDN(FAMILYFIELD(kBarrelag, n));
-    if (!fromMainstock) f.barrelage[kTotalSlot] += tb::FIELDN("BARRELAGTL");
-    f.takeInc += tb::FIELDN("TAKEINC");
-    f.takeExc += tb::FIELDN("TAKEEXC");
-    f.ytdTakeInc += tb::FIELDN("FYTDTAKINC");
-    f.ytdTakeExc += tb::FIELDN("FYTDTAKEXC");
-    f.ytdGrossProfit += tb::FIELDN("FYTDGROSPR");
-    f.ytdResult += tb::FIELDN("FYTDRESULT");
-    f.ytdAllowances += tb::FIELDN("FYTDALLOWA");
-    f.ytdAdjustments += tb::FIELDN("FYTDADJUST");
-    const bool tillBar = bar != "50" && tb::FIELDN("TILLTYPE") > 0;
+    if (!fromMainstock) f.barrelage[kTotalSlot] += tb::FIELDN(bars::BARRELAGTL);
+    f.takeInc += tb::FIELDN(bars::TAKEINC);
+    f.takeExc += tb::FIELDN(bars::TAKEEXC);
+    f.ytdTakeInc += tb::FIELDN(bars::FYTDTAKINC);
+    f.ytdTakeExc += tb::FIELDN(bars::FYTDTAKEXC);
+    f.ytdGrossProfit += tb::FIELDN(bars::FYTDGROSPR);
+    f.ytdResult += tb::FIELDN(bars::FYTDRESULT);
+    f.ytdAllowances += tb::FIELDN(bars::FYTDALLOWA);
+    f.ytdAdjustments += tb::FIELDN(bars::FYTDADJUST);
+    const bool tillBar = bar != "50" && tb::FIELDN(bars::TILLTYPE) > 0;
     if (tillBar) {
       f.hasTill = true;
       f.till += tillFigure();
     }
     if (!f.consolidated) {
-      f.barName = tb::FIELDC("BARNAME");
-      f.ytdFrom = tb::FIELDD("FYTDDATE");
-      const int style = static_cast<int>(tb::FIELDN("NOTESTYLE"));
+      f.barName = tb::FIELDC(bars::BARNAME);
+      f.ytdFrom = tb::FIELDD(bars::FYTDDATE);
+      const int style = static_cast<int>(tb::FIELDN(bars::NOTESTYLE));
       f.noteStyle = style >= 1 && style <= 4 ? style : 1;
       for (int n = 1; n <= kNoteLines; ++n) {
         f.notes.push_back(tb::FIELDC("NOTES" + std::to_string(n)));
@@ -151,14 +165,14 @@ void readBars(Figures& f) {
 std::string barName(const std::string& bar) {
   tb::AreaGuard keep;
   tb::SELECT("BARS");
-  return tb::SEEK(bar) ? tb::FIELDC("BARNAME") : std::string(20, ' ');
+  return tb::SEEK(bar) ? tb::FIELDC(bars::BARNAME) : std::string(20, ' ');
 }
 
 std::string supplierName(const std::string& code) {
   if (!code.empty() && code[0] == '/') return barName(code.substr(code.size() >= 2 ? code.size() - 2 : 0));
   tb::AreaGuard keep;
   if (!tb::SELECT("SUPP")) return std::string(20, ' ');
-  return tb::SEEK(code) ? tb::FIELDC("DESC") : std::string(20, ' ');
+  return tb::SEEK(code) ? tb::FIELDC(supp::DESC) : std::string(20, ' ');
 }
 
 // The category with the largest value (the first of equals), 0 when none.
@@ -177,8 +191,8 @@ void supplierAnalysis(Figures& f) {
   std::vector<std::string> codes;
   tb::SETORDER(1);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    if (!f.consolidated && tb::FIELDC("BARCODE").rfind(f.bar, 0) != 0) continue;
-    const std::string code = tb::FIELDC("SUPPLIER");
+    if (!f.consolidated && tb::FIELDC(purc::BARCODE).rfind(f.bar, 0) != 0) continue;
+    const std::string code = tb::FIELDC(purc::SUPPLIER);
     auto it = std::find(codes.begin(), codes.end(), code);
     if (it == codes.end()) {
       codes.push_back(code);
@@ -186,7 +200,7 @@ void supplierAnalysis(Figures& f) {
       it = codes.end() - 1;
     }
     Entry& e = f.entries[static_cast<std::size_t>(it - codes.begin())];
-    const double quantity = tb::FIELDN("QUANTITY"), cost = tb::FIELDN("COST");
+    const double quantity = tb::FIELDN(purc::QUANTITY), cost = tb::FIELDN(purc::COST);
     if (quantity >= 0) {
       e.purchases += quantity * cost;
       f.purchasesTotal += quantity * cost;
@@ -224,13 +238,13 @@ void creditAnalysis(Figures& f) {
   const std::string only = f.consolidated ? (f.mainstockHouse ? "00" : "") : f.bar;
   double values[10] = {};
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string barcode = tb::FIELDC("BARCODE");
+    const std::string barcode = tb::FIELDC(ctrn::BARCODE);
     if (!only.empty() && barcode.rfind(only, 0) != 0) continue;
     double cost = 0;
     {
       tb::AreaGuard product;
       tb::SELECT("PROD");
-      if (tb::SEEK(barcode.size() >= 6 ? barcode.substr(barcode.size() - 6) : barcode)) cost = tb::FIELDN("COST");
+      if (tb::SEEK(barcode.size() >= 6 ? barcode.substr(barcode.size() - 6) : barcode)) cost = tb::FIELDN(prod::COST);
     }
     for (int n = 1; n <= 9; ++n) values[n] += tb::FIELDN("CRED" + std::to_string(n)) * cost;
   }
@@ -239,8 +253,8 @@ void creditAnalysis(Figures& f) {
     if (values[n] == 0) continue;
     std::string name;
     if (tb::SELECT("CRED")) {
-      tb::LOCATE([n] { return tb::FIELDN("CREDTYPE") == n; });
-      name = tb::FOUND() ? tb::FIELDC("CREDDESC") : std::string();
+      tb::LOCATE([n] { return tb::FIELDN(cred::CREDTYPE) == n; });
+      name = tb::FOUND() ? tb::FIELDC(cred::CREDDESC) : std::string();
     }
     f.entries.push_back({name, 0, values[n]});
   }

@@ -16,9 +16,13 @@
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
 #include "platform/tables/tables.h"
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
 
 namespace qv {
 
@@ -41,8 +45,8 @@ std::map<std::string, double> netAdjustments() {
   tb::AreaGuard keep;
   if (!tb::SELECT("ALLO")) return net;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const double value = tb::FIELDN("VALUE");
-    net[tb::FIELDC("BAR")] += tb::FIELDL("ISALLOW") ? -value : value;
+    const double value = tb::FIELDN(allo::VALUE);
+    net[tb::FIELDC(allo::BAR)] += tb::FIELDL(allo::ISALLOW) ? -value : value;
   }
   return net;
 }
@@ -81,13 +85,13 @@ BarTable readBarTable() {
   tb::REINDEX();
   tb::CLEARFILTER();
   if (tb::SEEK("50")) {
-    t.cellarReceipts = tb::FIELDN("ESTIRECETL");
-    t.cellarGrossProfit = tb::FIELDN("CREDCOSTTL") - tb::FIELDN("PURCCOSTTL");
+    t.cellarReceipts = tb::FIELDN(bars::ESTIRECETL);
+    t.cellarGrossProfit = tb::FIELDN(bars::CREDCOSTTL) - tb::FIELDN(bars::PURCCOSTTL);
   }
   if (!tb::SEEK("00")) {
     tb::APPENDBLANK();
-    tb::REPLACE("BAR", "00");
-    tb::REPLACE("BARNAME", "MAINSTOCK");
+    tb::REPLACE(bars::BAR, "00");
+    tb::REPLACE(bars::BARNAME, "MAINSTOCK");
     tb::REINDEX();
     tb::SEEK("00");
   }
@@ -100,26 +104,26 @@ BarTable readBarTable() {
     m.notes.push_back(tb::FIELDC("NOTES" + std::to_string(n)));
     if (!trim(m.notes.back()).empty()) m.hasNotes = true;
   }
-  m.ytdFrom = tb::FIELDD("FYTDDATE");
+  m.ytdFrom = tb::FIELDD(bars::FYTDDATE);
   const int mainstockRecord = tb::RECNO();
 
   const auto net = netAdjustments();
   HouseSums& s = t.sums;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string bar = tb::FIELDC("BAR");
+    const std::string bar = tb::FIELDC(bars::BAR);
     if (bar == "00") continue;
-    s.ytdTakeInc += tb::FIELDN("FYTDTAKINC");
-    s.ytdTakeExc += tb::FIELDN("FYTDTAKEXC");
-    s.ytdGrossProfit += tb::FIELDN("FYTDGROSPR");
-    s.ytdResult += tb::FIELDN("FYTDRESULT");
+    s.ytdTakeInc += tb::FIELDN(bars::FYTDTAKINC);
+    s.ytdTakeExc += tb::FIELDN(bars::FYTDTAKEXC);
+    s.ytdGrossProfit += tb::FIELDN(bars::FYTDGROSPR);
+    s.ytdResult += tb::FIELDN(bars::FYTDRESULT);
     if (bar == "50") continue;
     BarLine b;
-    b.name = tb::FIELDC("BARNAME");
-    b.takeInc = tb::FIELDN("TAKEINC");
-    b.takeExc = tb::FIELDN("TAKEEXC");
-    b.consumption = tb::FIELDN("CONSCOSTTL");
-    b.receipts = tb::FIELDN("ESTIRECETL");
-    b.barrelage = tb::FIELDN("BARRELAGTL");
+    b.name = tb::FIELDC(bars::BARNAME);
+    b.takeInc = tb::FIELDN(bars::TAKEINC);
+    b.takeExc = tb::FIELDN(bars::TAKEEXC);
+    b.consumption = tb::FIELDN(bars::CONSCOSTTL);
+    b.receipts = tb::FIELDN(bars::ESTIRECETL);
+    b.barrelage = tb::FIELDN(bars::BARRELAGTL);
     if (const auto it = net.find(bar); it != net.end()) b.netAdjustment = it->second;
     s.takeInc += b.takeInc;
     s.takeExc += b.takeExc;

@@ -2,12 +2,14 @@
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "fields/BARSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
 
 HouseTotals HOUSETOTALS;
 
@@ -32,7 +34,7 @@ void TOTCALC() {
   const bool liquor = STOCKTYPE() == 1;
   const bool salesBasis = CALCBARREL == 1;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string bar = tb::FIELDC("BAR");
+    const std::string bar = tb::FIELDC(bars::BAR);
     const bool mainstock = bar == "00";
     const bool cellar = bar == "50";
     for (int c = 1; c <= kCategoryCount; ++c) {

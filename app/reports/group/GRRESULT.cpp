@@ -12,6 +12,7 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace grre = qv::fields::grre;
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kMinBarrelWidth = 8;
 TableSpec groupResultSpec() { return TableSpec{kFile, {IndexSpec{"GRRE", "HSE"}}}; }
 
 bool structureCurrent() {
-  const int barrel = tb::FIELDPOS("BARRELAG01");
+  const int barrel = tb::FIELDPOS(grre::BARRELAG01);
   return tb::FCOUNT() >= kMinFields && barrel != 0 && tb::FIELDLEN(barrel) >= kMinBarrelWidth;
 }
 
