@@ -1138,8 +1138,6 @@ bool CHECKVER() {
   const UpgradeErrors upgradeErrors;
   // Until the upgrade has converted them the tables may be of any older version.
   const tb::OlderLayouts older;
-  // Until the upgrade has converted them the tables may be of any older version.
-  const tb::OlderLayouts older;
 
   const bool forced = DATAEXISTS("PUSUFILE." + house) || !DATAEXISTS("XTAKFILE." + house) ||
                       !DATAEXISTS("ALLOFILE." + house);

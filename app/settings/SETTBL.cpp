@@ -24,12 +24,6 @@ std::string trimmed(std::string text) {
 // The fields of a structure table, the same in every one (no template describes them).
 constexpr std::string_view kFieldName = "FIELD_NAME", kFieldLen = "FIELD_LEN";
 
-// The fields of a structure table, the same in every one (no template describes them).
-constexpr std::string_view kFieldName = "FIELD_NAME", kFieldLen = "FIELD_LEN";
-
-// The fields of a structure table, the same in every one (no template describes them).
-constexpr std::string_view kFieldName = "FIELD_NAME", kFieldLen = "FIELD_LEN";
-
 // The fields a structure table lists (FIELD_NAME and FIELD_LEN; one record per
 // field); empty when it cannot be read.
 tb::Structure templateFields(const std::string& templatePath) {
