@@ -82,6 +82,10 @@ FILE_TABLES = {
     'app/settings/DEFUPDAT.cpp': {'QTYPB': 'yiel'},
     'app/jobs/JOBDIR.cpp': {'HSE': 'grhs'},
     'app/products/SELLPRIC.cpp': {'*': 'tran'},
+    'app/exchange/REMHARD.cpp': {'*': 'hous'},  # the catalogue: fields of the house record
+    'app/exchange/RESTJOB.cpp': {'*': 'hous'},
+    'app/settings/DEFAULTS.cpp': {'*': 'defa'},
+    'app/entry/CELLUPDA.cpp': {'*': 'tran'},
     'app/results/GROUPCAL.cpp': {'TAKEINC': 'bars', 'ESTIRECETL': 'bars', '*': 'grre'},
 }
 

@@ -87,7 +87,7 @@ void postQuantity(double quantity, double cost) {
   LineFigures line = LINEFIGURES();
   line.purc = quantity > 0 ? quantity : 0;
   line.cred = quantity < 0 ? -quantity : 0;
-  LINEVALUES(line, cost, true, ISCONSEXCLUDED(tb::FIELDC("GROUP")), LineEntry::kIndividual);
+  LINEVALUES(line, cost, true, ISCONSEXCLUDED(tb::FIELDC(tran::GROUP)), LineEntry::kIndividual);
   PUTLINEFIGURES(line);
 }
 

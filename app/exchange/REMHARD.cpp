@@ -18,6 +18,7 @@
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/USERDIRS.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -25,6 +26,7 @@
 namespace qv {
 namespace fs = std::filesystem;
 namespace tb = qv::tables;
+namespace hous = qv::fields::hous;
 
 namespace {
 
@@ -58,7 +60,7 @@ void showCatalogue(const std::string& folder, const std::string& house) {
   tb::AreaGuard keep;
   tb::SELECT(0);
   if (!tb::USE(path, "CATA")) return;
-  HOUSELOC(house, trim(tb::FIELDC("NAME")), trim(tb::FIELDC("LOCATION")));
+  HOUSELOC(house, trim(tb::FIELDC(hous::NAME)), trim(tb::FIELDC(hous::LOCATION)));
   tb::CLOSE();
 }
 

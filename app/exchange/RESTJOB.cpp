@@ -133,8 +133,8 @@ std::optional<std::string> catalogueLine(const std::string& folder, const std::s
   tb::AreaGuard keep;
   tb::SELECT(0);
   if (!tb::USE(path, "CATA")) return std::nullopt;
-  const std::string name = trim(tb::FIELDC("NAME")), location = trim(tb::FIELDC("LOCATION"));
-  const int type = static_cast<int>(tb::FIELDN("STYPE"));
+  const std::string name = trim(tb::FIELDC(hous::NAME)), location = trim(tb::FIELDC(hous::LOCATION));
+  const int type = static_cast<int>(tb::FIELDN(hous::STYPE));
   tb::CLOSE();
   const std::size_t width = type == 2 ? 28 : 25;
   std::string both = (name + " " + location).substr(0, width);
@@ -148,7 +148,7 @@ void showCatalogueHouse(const std::string& folder, const std::string& house) {
   tb::AreaGuard keep;
   tb::SELECT(0);
   if (!tb::USE(path, "CATA")) return;
-  HOUSELOC(house, trim(tb::FIELDC("NAME")), trim(tb::FIELDC("LOCATION")));
+  HOUSELOC(house, trim(tb::FIELDC(hous::NAME)), trim(tb::FIELDC(hous::LOCATION)));
   tb::CLOSE();
 }
 

@@ -152,8 +152,8 @@ void UPDATENAMES() {
       if (!trim(stored).empty()) CNAME(i, j, DECIPHERFIELD(stored, KEYDEFNAMES()));
     }
   }
-  COLDNAME(1, DECIPHERFIELD(tb::FIELDC("NAMELOLD1"), KEYDEFNAMES()));
-  COLDNAME(2, DECIPHERFIELD(tb::FIELDC("NAMELOLD2"), KEYDEFNAMES()));
+  COLDNAME(1, DECIPHERFIELD(tb::FIELDC(defa::NAMELOLD1), KEYDEFNAMES()));
+  COLDNAME(2, DECIPHERFIELD(tb::FIELDC(defa::NAMELOLD2), KEYDEFNAMES()));
 }
 
 std::string CHOOSEFIXEDFONT(const std::vector<std::string>& installed, std::string current) {

@@ -45,11 +45,13 @@
 //
 //   Each open table keeps a view per layout that resolves the layout's field
 //   positions once, on the first handle of that layout after USE; a handle read
-//   is then an index, with no name lookup. In debug builds a handle whose layout
-//   the current table does not have (a field missing or of another type: the
-//   wrong area is current) raises WrongTable, naming the handle's template and
-//   the area's table (an OlderLayouts scope lets code that reads older tables
-//   through); release builds fall back to the field of that name.
+//   is then an index, with no name lookup. In debug builds a handle used on a
+//   table that is not of its layout raises WrongTable, naming the handle's
+//   template and the area's table: the wrong area is current. A table is of a
+//   layout when it has every field of the layout, or when every field it has
+//   is one of the layout's (a copy of a few of its fields), each with the
+//   layout's type. An OlderLayouts scope lets code that reads tables of older
+//   versions through; release builds fall back to the field of that name.
 //
 // Navigation follows the xBase rules: past the last record the area sits on the
 // phantom record (RECNO() = LASTREC() + 1, ISEOF() true, every field blank);

@@ -769,13 +769,21 @@ const LayoutView& viewOf(Area& a, const Layout& layout) {
     if (v.layout == &layout) return v;
   LayoutView v;
   v.layout = &layout;
-  v.matches = true;
+  // The table is of the layout when it has all the layout's fields, or when
+  // all its own fields are the layout's (a selection of them, as a catalogue
+  // copies a few fields of the house record); a table of another kind has
+  // fields the layout lacks.
   const auto& fields = a.dbf->fields();
+  bool hasAll = true;
+  int shared = 0;
   for (int i = 0; i < layout.count; ++i) {
     const int at = a.dbf->fieldIndex(layout.fields[i].name);
     v.fields.push_back(at);
-    if (at < 0 || fields[static_cast<std::size_t>(at)].type != layout.fields[i].type) v.matches = false;
+    const bool same = at >= 0 && fields[static_cast<std::size_t>(at)].type == layout.fields[i].type;
+    hasAll = hasAll && same;
+    shared += same ? 1 : 0;
   }
+  v.matches = hasAll || shared == static_cast<int>(fields.size());
   a.views.push_back(std::move(v));
   return a.views.back();
 }

@@ -123,6 +123,18 @@ TEST_F(Handles, AnOlderTableWithoutAFieldAnswersPositionZeroQuietly) {
   EXPECT_TRUE(tb::FIELDEXISTS(tran::BAR));
 }
 
+TEST_F(Handles, ATableOfAFewOfALayoutsFieldsIsReadWithItsHandles) {
+  namespace hous = qv::fields::hous;
+  ASSERT_TRUE(tb::CREATE(path("HOUSE001.DBF"), {{"HSE", tb::FieldType::Character, 3, 0},
+                                                {"NAME", tb::FieldType::Character, 25, 0}}));
+  tb::SELECT(1);
+  ASSERT_TRUE(tb::USE(path("HOUSE001.DBF"), "CATA"));
+  ASSERT_TRUE(tb::APPENDBLANK());
+  EXPECT_TRUE(tb::REPLACE(hous::NAME, "The Crown"));
+  EXPECT_EQ(tb::FIELDC(hous::NAME).substr(0, 9), "The Crown");
+  EXPECT_FALSE(tb::FIELDEXISTS(hous::LOCATION));
+}
+
 enum class TestArea : int { Tran = 1, Bars = 3 };
 
 TEST_F(Handles, AnAreaEnumerationSelectsByNumber) {
