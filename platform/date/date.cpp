@@ -149,13 +149,19 @@ std::string Date::dmy(bool century) const {
   return buf;
 }
 
-Date Date::operator+(int days) const {
+std::optional<Date> Date::plusDays(std::int64_t days) const {
+  if (empty()) return Date();
+  // Worked in 64 bits against the last day there is, so no sum can overflow.
+  static const std::int64_t kLast = toSerial(9999, 12, 31);
+  if (days < -kLast || days > kLast) return std::nullopt;
+  const std::int64_t serial = serial_ + days;
+  if (serial < 1 || serial > kLast) return std::nullopt;
   Date d;
-  if (empty()) return d;
-  d.serial_ = serial_ + days;
-  if (d.serial_ < 1) d.serial_ = 0;
+  d.serial_ = static_cast<std::int32_t>(serial);
   return d;
 }
+
+Date Date::operator+(int days) const { return plusDays(days).value_or(Date()); }
 
 int Date::operator-(Date other) const {
   if (empty() || other.empty()) return 0;

@@ -32,8 +32,11 @@ class Date {
   std::string dtos() const;               // "yyyymmdd", or eight blanks when empty
   std::string dmy(bool century = false) const;  // "dd/mm/yy", blanks when empty
 
+  // A day before 0001-01-01 or after 9999-12-31 is no date: plusDays() answers
+  // nullopt and + and - the empty date. The empty date stays empty.
+  std::optional<Date> plusDays(std::int64_t days) const;
   Date operator+(int days) const;
-  Date operator-(int days) const { return *this + (-days); }
+  Date operator-(int days) const { return plusDays(-static_cast<std::int64_t>(days)).value_or(Date()); }
   int operator-(Date other) const;  // days between; 0 when either is empty
 
   auto operator<=>(const Date&) const = default;

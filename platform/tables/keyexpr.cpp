@@ -1,15 +1,22 @@
 // Key expressions: a small evaluator over a record's fields. It knows field
-// names, string and number literals, + (and - on numbers), parentheses and the
-// functions LEFT, RIGHT, SUBSTR, DTOS, STR, PADR, PADL, ALLTRIM, TRIM, RTRIM,
-// LTRIM and UPPER. It runs nothing else: an unknown name is a syntax error.
+// names, string, number and logical (.T. .F.) literals, + (and - on numbers and
+// dates), parentheses, the functions LEFT, RIGHT, SUBSTR, DTOS, STR, PADR, PADL,
+// ALLTRIM, TRIM, RTRIM, LTRIM and UPPER, and for an index's FOR condition the
+// comparisons = == <> != # < <= > >= with .AND. .OR. .NOT. (!). It runs nothing
+// else: an unknown name is a syntax error.
 //
-// A numeric result becomes key text as NTX keys of numbers are kept: the number
-// in its field's width and decimals, leading blanks as zeros; a negative number
-// has its digits complemented and a leading ',' so that it sorts first.
+// A numeric result becomes key text as other engines keep NTX keys of numbers:
+// the number in its width and decimals with leading zeros; a negative one has
+// each character c of that text replaced by 92 - c ('0' becomes ',', '9' '#',
+// '.' stays), so that negatives sort first and the most negative lowest. The
+// width and decimals are a field's own, or for a computed number 10 digits
+// before the point and the largest decimals of its terms; an index opened from
+// a file keeps its header's key size and decimals.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/tables/tablesint.h"
 
@@ -23,6 +30,7 @@ struct Value {
   Kind kind = Kind::Text;
   std::string text;
   double number = 0;
+  int decimals = 0;  // of a number literal
   qv::Date date;
   bool logical = false;
 };
@@ -36,7 +44,8 @@ std::string strOf(double v, int width, int decimals) {
 }  // namespace
 
 struct ExprNode {
-  enum class Op { Field, Literal, Add, Sub, Call } op;
+  enum class Op { Field, Literal, Add, Sub, Call, Compare, And, Or, Not } op;
+  std::string compare;  // the comparison operator
   int field = -1;
   Value literal;
   std::string name;  // function
@@ -50,7 +59,7 @@ class Parser {
   Parser(std::string_view text, const std::vector<Field>& fields) : s_(text), fields_(fields) {}
 
   std::unique_ptr<ExprNode> parseAll(std::string* error) {
-    auto node = expr();
+    auto node = orExpr();
     skipBlanks();
     if (node && pos_ < s_.size()) fail("unexpected '" + std::string(1, s_[pos_]) + "'");
     if (!error_.empty()) {
@@ -74,6 +83,60 @@ class Parser {
       return true;
     }
     return false;
+  }
+
+  // A dotted word (.AND.) at the current position, case blind.
+  bool eatWord(std::string_view word) {
+    skipBlanks();
+    if (s_.size() - pos_ < word.size() || upper(s_.substr(pos_, word.size())) != word) return false;
+    pos_ += word.size();
+    return true;
+  }
+  std::unique_ptr<ExprNode> binary(ExprNode::Op op, std::unique_ptr<ExprNode> l, std::unique_ptr<ExprNode> r) {
+    if (!l || !r) return nullptr;
+    auto node = std::make_unique<ExprNode>();
+    node->op = op;
+    node->args.push_back(std::move(l));
+    node->args.push_back(std::move(r));
+    return node;
+  }
+  std::unique_ptr<ExprNode> orExpr() {
+    auto left = andExpr();
+    while (left && eatWord(".OR.")) left = binary(ExprNode::Op::Or, std::move(left), andExpr());
+    return left;
+  }
+  std::unique_ptr<ExprNode> andExpr() {
+    auto left = notExpr();
+    while (left && eatWord(".AND.")) left = binary(ExprNode::Op::And, std::move(left), notExpr());
+    return left;
+  }
+  std::unique_ptr<ExprNode> notExpr() {
+    skipBlanks();
+    bool bang = pos_ < s_.size() && s_[pos_] == '!' && s_.substr(pos_, 2) != "!=";
+    if (bang) ++pos_;
+    if (bang || eatWord(".NOT.")) {
+      auto inner = notExpr();
+      if (!inner) return nullptr;
+      auto node = std::make_unique<ExprNode>();
+      node->op = ExprNode::Op::Not;
+      node->args.push_back(std::move(inner));
+      return node;
+    }
+    return comparison();
+  }
+  std::unique_ptr<ExprNode> comparison() {
+    auto left = expr();
+    if (!left) return nullptr;
+    skipBlanks();
+    static const char* ops[] = {"==", "<>", "!=", "<=", ">=", "=", "#", "<", ">"};
+    for (const char* op : ops) {
+      if (s_.substr(pos_, std::strlen(op)) != op) continue;
+      pos_ += std::strlen(op);
+      auto node = binary(ExprNode::Op::Compare, std::move(left), expr());
+      if (node) node->compare = op;
+      return node;
+    }
+    return left;
   }
 
   std::unique_ptr<ExprNode> expr() {
@@ -102,7 +165,7 @@ class Parser {
     char c = s_[pos_];
     if (c == '(') {
       ++pos_;
-      auto inner = expr();
+      auto inner = orExpr();
       if (!inner) return nullptr;
       if (!eat(')')) {
         fail("')' expected");
@@ -122,13 +185,25 @@ class Parser {
       pos_ = close + 1;
       return node;
     }
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+    if (eatWord(".T.") || eatWord(".F.") || eatWord(".Y.") || eatWord(".N.")) {
+      auto node = std::make_unique<ExprNode>();
+      node->op = ExprNode::Op::Literal;
+      node->literal.kind = Kind::Logical;
+      node->literal.logical = s_[pos_ - 2] == 'T' || s_[pos_ - 2] == 't' || s_[pos_ - 2] == 'Y' || s_[pos_ - 2] == 'y';
+      return node;
+    }
+    const bool number = std::isdigit(static_cast<unsigned char>(c)) ||
+                        (c == '.' && pos_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])));
+    if (number) {
       std::size_t start = pos_;
       while (pos_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '.')) ++pos_;
       auto node = std::make_unique<ExprNode>();
       node->op = ExprNode::Op::Literal;
       node->literal.kind = Kind::Number;
-      node->literal.number = parseNumber(s_.substr(start, pos_ - start));
+      std::string_view digits = s_.substr(start, pos_ - start);
+      node->literal.number = parseNumber(digits);
+      auto point = digits.find('.');
+      node->literal.decimals = point == std::string_view::npos ? 0 : static_cast<int>(digits.size() - point - 1);
       return node;
     }
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
@@ -239,6 +314,40 @@ int intOf(const Value& v) {
   return n < -1e6 ? -1000000 : (n > 1e6 ? 1000000 : static_cast<int>(n));
 }
 
+// xBase comparison: text with = is "begins with" (as SET EXACT OFF has it),
+// == exact; numbers, dates and logicals by value.
+Value compareValues(const ExprNode& n, const Value& a, const Value& b) {
+  int c = 0;
+  bool equal = false;
+  if (a.kind == Kind::Number && b.kind == Kind::Number) {
+    c = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    equal = c == 0;
+  } else if (a.kind == Kind::Date && b.kind == Kind::Date) {
+    c = a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
+    equal = c == 0;
+  } else if (a.kind == Kind::Logical && b.kind == Kind::Logical) {
+    c = static_cast<int>(a.logical) - static_cast<int>(b.logical);
+    equal = c == 0;
+  } else {
+    const std::string x = textOf(a), y = textOf(b);
+    c = x.compare(y);
+    equal = n.compare == "==" ? x == y : x.compare(0, y.size(), y) == 0;
+    if (n.compare != "==" && equal) c = 0;
+  }
+  Value r;
+  r.kind = Kind::Logical;
+  const std::string& op = n.compare;
+  if (op == "=" || op == "==") r.logical = equal;
+  else if (op == "<>" || op == "!=" || op == "#") r.logical = !equal;
+  else if (op == "<") r.logical = c < 0;
+  else if (op == "<=") r.logical = c <= 0;
+  else if (op == ">") r.logical = c > 0;
+  else r.logical = c >= 0;
+  return r;
+}
+
+void numericShape(const ExprNode& n, const std::vector<Field>& fields, int* width, int* dec);
+
 Value eval(const ExprNode& n, const std::vector<Field>& fields, const std::string& rec) {
   switch (n.op) {
     case ExprNode::Op::Field: return fieldValue(fields[static_cast<std::size_t>(n.field)], rec);
@@ -252,12 +361,37 @@ Value eval(const ExprNode& n, const std::vector<Field>& fields, const std::strin
         return a;
       }
       if (a.kind == Kind::Date && b.kind == Kind::Number) {
-        int days = static_cast<int>(b.number);
-        a.date = n.op == ExprNode::Op::Add ? a.date + days : a.date - days;
+        const double days = std::trunc(n.op == ExprNode::Op::Add ? b.number : -b.number);
+        std::optional<qv::Date> d;
+        if (std::fabs(days) < 1e12) d = a.date.plusDays(static_cast<std::int64_t>(days));
+        if (!d) {
+          char text[48];
+          std::snprintf(text, sizeof text, "%.0f", days);
+          fail(gencode::NumOverflow, subcode::DataWidth,
+               std::string("Date out of range: a date plus ") + text + " days", "", "EVALUATE");
+          d = qv::Date();
+        }
+        a.date = *d;
         return a;
       }
       Value r;
       r.text = textOf(a) + textOf(b);
+      return r;
+    }
+    case ExprNode::Op::Compare: return compareValues(n, eval(*n.args[0], fields, rec), eval(*n.args[1], fields, rec));
+    case ExprNode::Op::And:
+    case ExprNode::Op::Or: {
+      Value r;
+      r.kind = Kind::Logical;
+      bool left = eval(*n.args[0], fields, rec).logical;
+      r.logical = n.op == ExprNode::Op::And ? left && eval(*n.args[1], fields, rec).logical
+                                            : left || eval(*n.args[1], fields, rec).logical;
+      return r;
+    }
+    case ExprNode::Op::Not: {
+      Value r = eval(*n.args[0], fields, rec);
+      r.kind = Kind::Logical;
+      r.logical = !r.logical;
       return r;
     }
     case ExprNode::Op::Call: break;
@@ -283,8 +417,11 @@ Value eval(const ExprNode& n, const std::vector<Field>& fields, const std::strin
   } else if (f == "DTOS") {
     r.text = a[0].kind == Kind::Date ? a[0].date.dtos() : std::string(8, ' ');
   } else if (f == "STR") {
-    int width = a.size() > 1 ? std::clamp(intOf(a[1]), 1, 40) : 10;
-    int dec = a.size() > 2 ? std::clamp(intOf(a[2]), 0, 18) : 0;
+    // With one argument, the number's own width and decimals.
+    int ownWidth = 10, ownDec = 0;
+    numericShape(*n.args[0], fields, &ownWidth, &ownDec);
+    int width = a.size() > 1 ? std::clamp(intOf(a[1]), 1, 40) : ownWidth;
+    int dec = a.size() > 2 ? std::clamp(intOf(a[2]), 0, 18) : (a.size() > 1 ? 0 : ownDec);
     if (dec > 0 && dec > width - 2) dec = std::max(0, width - 2);
     r.text = strOf(a[0].kind == Kind::Number ? a[0].number : 0, width, dec);
   } else if (f == "PADR" || f == "PADL") {
@@ -304,16 +441,28 @@ Value eval(const ExprNode& n, const std::vector<Field>& fields, const std::strin
   return r;
 }
 
-// Where the numeric result's width and decimals come from: its field, else 10, 0.
+// The width and decimals of a numeric result: a field's own; for a computed
+// number 10 digits before the point and the largest decimals of its terms.
 void numericShape(const ExprNode& n, const std::vector<Field>& fields, int* width, int* dec) {
   *width = 10;
   *dec = 0;
   if (n.op == ExprNode::Op::Field) {
-    *width = fields[static_cast<std::size_t>(n.field)].width;
-    *dec = fields[static_cast<std::size_t>(n.field)].decimals;
-  } else if (!n.args.empty() && (n.op == ExprNode::Op::Add || n.op == ExprNode::Op::Sub)) {
-    numericShape(*n.args[0], fields, width, dec);
+    const Field& f = fields[static_cast<std::size_t>(n.field)];
+    if (f.type == FieldType::Numeric) {
+      *width = f.width;
+      *dec = f.decimals;
+    }
+    return;
   }
+  if (n.op == ExprNode::Op::Literal) *dec = n.literal.kind == Kind::Number ? n.literal.decimals : 0;
+  if (n.op == ExprNode::Op::Add || n.op == ExprNode::Op::Sub) {
+    for (const auto& arg : n.args) {
+      int w = 0, d = 0;
+      numericShape(*arg, fields, &w, &d);
+      *dec = std::max(*dec, d);
+    }
+  }
+  if (*dec > 0) *width = 10 + *dec + 1;
 }
 
 std::string numericKey(double v, int width, int dec) {
@@ -321,12 +470,9 @@ std::string numericKey(double v, int width, int dec) {
   std::string s = formatNumber(std::fabs(v), width, dec, &fits);
   for (char& c : s)
     if (c == ' ') c = '0';
-  bool negative = v < 0 && s.find_first_not_of("0.") != std::string::npos;
-  if (negative) {
-    for (char& c : s)
-      if (c >= '0' && c <= '9') c = static_cast<char>('9' - c + '0');
-    s[0] = ',';
-  }
+  const bool negative = v < 0 && s.find_first_not_of("0.") != std::string::npos;
+  if (negative)
+    for (char& c : s) c = static_cast<char>(92 - c);
   return s;
 }
 
@@ -353,20 +499,28 @@ std::unique_ptr<KeyExpr> KeyExpr::parse(std::string_view text, const std::vector
   std::string blank(1, ' ');
   for (const auto& f : fields) blank.append(static_cast<std::size_t>(f.width), ' ');
   Value probe = eval(*expr->root_, fields, blank);
-  if (probe.kind == Kind::Number) {
-    int width = 10;
-    numericShape(*expr->root_, fields, &width, &expr->decimals_);
-  }
+  expr->numeric_ = probe.kind == Kind::Number;
+  expr->logical_ = probe.kind == Kind::Logical;
+  if (expr->numeric_) numericShape(*expr->root_, fields, &expr->width_, &expr->decimals_);
   return expr;
+}
+
+void KeyExpr::setNumericShape(int width, int decimals) {
+  if (!numeric_) return;
+  width_ = width;
+  decimals_ = decimals;
+}
+
+bool KeyExpr::test(const std::string& rec) const {
+  Value v = eval(*root_, *fields_, rec);
+  return v.kind == Kind::Logical && v.logical;
 }
 
 std::string KeyExpr::evaluate(const std::string& rec, std::size_t length) const {
   Value v = eval(*root_, *fields_, rec);
   std::string key;
   if (v.kind == Kind::Number) {
-    int width = 10, dec = 0;
-    numericShape(*root_, *fields_, &width, &dec);
-    key = numericKey(v.number, width, dec);
+    key = numericKey(v.number, width_, decimals_);
   } else {
     key = textOf(v);
   }

@@ -223,8 +223,27 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
 
   auto ntx = std::unique_ptr<Ntx>(new Ntx(static_cast<std::size_t>(keySize)));
   ntx->path_ = path;
+  // A number keeps the width and decimals the header states.
+  expr->setNumericShape(keySize, le16(h + 16));
   ntx->expr_ = std::move(expr);
   ntx->unique_ = h[278] != 0;
+  ntx->descending_ = h[280] != 0;
+  ntx->maxItem_ = maxItem;
+  ntx->version_ = static_cast<std::uint16_t>(le16(h + 2));
+  if (signature == 7) {
+    const char* forStart = reinterpret_cast<const char*>(h + 282);
+    std::string forText(forStart, strnlen(forStart, 256));
+    if (!forText.empty()) {
+      ntx->cond_ = KeyExpr::parse(forText, fields, &error);
+      if (!ntx->cond_ || !ntx->cond_->logical()) {
+        fail(gencode::Unsupported, subcode::KeySyntax,
+             "Index option not supported: FOR " + forText + (error.empty() ? "" : " (" + error + ")") +
+                 "; the index is left as it is",
+             path, op);
+        return nullptr;
+      }
+    }
+  }
 
   // In-order walk of the tree, reading only the pages it links; every page is
   // checked before use, each may be visited once (a cycle is damage), and the
@@ -258,6 +277,7 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
     return true;
   };
   if (!walk(root, 0)) return corrupt(damage);
+  for (auto& e : entries) e.first = ntx->stored(std::move(e.first));
   for (std::size_t i = 1; i < entries.size(); ++i)
     if (entries[i].first < entries[i - 1].first) return corrupt("keys out of order");
   // Equal keys follow in record-number order, whatever the writer did.
@@ -285,8 +305,15 @@ std::unique_ptr<Ntx> Ntx::build(const std::string& path, std::string_view exprTe
   ntx->path_ = path;
   ntx->expr_ = std::move(expr);
   ntx->unique_ = unique;
+  ntx->maxItem_ = maxItems(static_cast<int>(keyLen));
   ntx->dirty_ = true;
   return ntx;
+}
+
+std::string Ntx::stored(std::string key) const {
+  if (descending_)
+    for (char& c : key) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+  return key;
 }
 
 // ================================================================ writing
@@ -294,7 +321,7 @@ std::unique_ptr<Ntx> Ntx::build(const std::string& path, std::string_view exprTe
 std::vector<unsigned char> Ntx::image() const {
   const std::size_t keySize = keys_.keyLength();
   const int itemSize = static_cast<int>(keySize) + 8;
-  const int maxItem = maxItems(static_cast<int>(keySize));
+  const int maxItem = maxItem_;
   const std::size_t itemsStart = 2 + 2 * static_cast<std::size_t>(maxItem + 1);
 
   std::vector<unsigned char> out(kPageSize, 0);  // the header page, filled last
@@ -315,7 +342,7 @@ std::vector<unsigned char> Ntx::image() const {
   std::vector<Item> items;
   items.reserve(keys_.size());
   for (auto p = keys_.begin(); !keys_.atEnd(p); p = keys_.next(p))
-    items.push_back({keys_.recno(p), std::string(keys_.key(p))});
+    items.push_back({keys_.recno(p), shownKey(std::string(keys_.key(p)))});
   std::vector<std::uint32_t> children(items.size() + 1, 0);
   std::uint32_t root = 0;
   for (;;) {
@@ -350,8 +377,8 @@ std::vector<unsigned char> Ntx::image() const {
   }
 
   unsigned char* h = out.data();
-  put16(h, 6);
-  put16(h + 2, 1);
+  put16(h, cond_ ? 7 : 6);
+  put16(h + 2, static_cast<std::uint16_t>(version_ + 1));
   put32(h + 4, root);
   put32(h + 8, 0);
   put16(h + 12, static_cast<std::uint16_t>(itemSize));
@@ -361,6 +388,8 @@ std::vector<unsigned char> Ntx::image() const {
   put16(h + 20, static_cast<std::uint16_t>(maxItem / 2));
   std::memcpy(h + 22, expr_->text().data(), std::min<std::size_t>(expr_->text().size(), 255));
   h[278] = unique_ ? 1 : 0;
+  h[280] = descending_ ? 1 : 0;
+  if (cond_) std::memcpy(h + 282, cond_->text().data(), std::min<std::size_t>(cond_->text().size(), 255));
 
   return out;
 }
@@ -378,6 +407,7 @@ bool Ntx::write() {
     if (err == 0) {
       file_ = std::move(file);  // the renamed file is the index now
       diskSize_ = out.size();
+      ++version_;
       dirty_ = false;
       return true;
     }
@@ -415,6 +445,7 @@ bool Ntx::collect(std::vector<FileChange>* changes) {
 void Ntx::committed() {
   if (!dirty_) return;
   diskSize_ = pendingSize_;
+  ++version_;
   dirty_ = false;
 }
 

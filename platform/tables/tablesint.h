@@ -233,6 +233,12 @@ class KeyExpr {
   std::string evaluate(const std::string& rec, std::size_t length = 0) const;
   const std::string& text() const { return text_; }
   int decimals() const { return decimals_; }
+  bool numeric() const { return numeric_; }
+  bool logical() const { return logical_; }  // a condition
+  // A numeric key in the width and decimals an index header states.
+  void setNumericShape(int width, int decimals);
+  // A condition's answer over `rec` (false when it is not a logical value).
+  bool test(const std::string& rec) const;
   // Whether the field at 0-based position `field` takes part in the key.
   bool uses(std::size_t field) const { return field < uses_.size() && uses_[field]; }
   ~KeyExpr();
@@ -243,6 +249,9 @@ class KeyExpr {
   std::unique_ptr<ExprNode> root_;
   const std::vector<Field>* fields_ = nullptr;
   std::vector<bool> uses_;
+  bool numeric_ = false;
+  bool logical_ = false;
+  int width_ = 10;
   int decimals_ = 0;
 };
 
@@ -299,7 +308,7 @@ class KeyList {
 //
 //   NTX header page (1024 bytes)
 //   offset size
-//   0      2     signature 06h (07h: a conditional index, not written by us)
+//   0      2     signature 06h, 07h when a FOR condition follows
 //   2      2     version (update counter)
 //   4      4     offset of the root page
 //   8      4     offset of the first free page (0: none)
@@ -310,7 +319,11 @@ class KeyList {
 //   20     2     half page (maximum / 2)
 //   22     256   key expression, 00h-ended
 //   278    1     unique flag
-//   279    745   zero
+//   279    1     zero
+//   280    1     descending flag
+//   281    1     zero
+//   282    256   FOR condition, 00h-ended (signature 07h)
+//   538    486   zero
 //
 //   key page (1024 bytes)
 //   0      2     n, the number of keys on the page
@@ -318,6 +331,11 @@ class KeyList {
 //   then the items, each: 4 bytes left page offset (0 on a leaf), 4 bytes
 //   record number, key size bytes of key. The (n+1)th item holds only the
 //   page offset right of every key on the page.
+//
+// Keys are held in the KeyList in index order: a descending index holds each
+// key byte complemented (255 - c), so that one ascending order serves both;
+// keyOf() gives that stored form and shownKey() the key itself. An index with
+// a FOR condition holds only the records that meet it.
 class Ntx {
  public:
   static constexpr int kPageSize = 1024;
@@ -333,8 +351,15 @@ class Ntx {
   KeyList& keys() { return keys_; }
   const KeyList& keys() const { return keys_; }
   bool unique() const { return unique_; }
-  std::string keyOf(const std::string& rec) const { return expr_->evaluate(rec, keys_.keyLength()); }
-  bool uses(std::size_t field) const { return expr_->uses(field); }
+  bool descending() const { return descending_; }
+  const KeyExpr* condition() const { return cond_.get(); }
+  // The stored form of a key (or of a seek's prefix), and back.
+  std::string stored(std::string key) const;
+  std::string shownKey(std::string storedKey) const { return stored(std::move(storedKey)); }
+  std::string keyOf(const std::string& rec) const { return stored(expr_->evaluate(rec, keys_.keyLength())); }
+  // Whether the record belongs in the index (its FOR condition holds).
+  bool member(const std::string& rec) const { return !cond_ || cond_->test(rec); }
+  bool uses(std::size_t field) const { return expr_->uses(field) || (cond_ && cond_->uses(field)); }
   void touch() { dirty_ = true; }
   bool dirty() const { return dirty_; }
   // Writes the whole index to a new file beside it, syncs it and renames it over
@@ -353,6 +378,10 @@ class Ntx {
   Ntx(std::size_t keyLen) : keys_(keyLen) {}
   std::vector<unsigned char> image() const;  // the whole file, packed
   std::string path_;
+  std::unique_ptr<KeyExpr> cond_;
+  bool descending_ = false;
+  int maxItem_ = 0;
+  std::uint16_t version_ = 0;
   std::unique_ptr<File> file_;  // open from open() or write() on
   std::uint64_t diskSize_ = 0;
   std::uint64_t pendingSize_ = 0;

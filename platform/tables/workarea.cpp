@@ -254,7 +254,7 @@ bool seekIn(Area& a, std::string_view key, bool soft) {
     return fail(gencode::NoOrder, subcode::NoOrder, "No controlling order", a.dbf->path(), "SEEK");
   }
   const KeyList& keys = x->keys();
-  std::string k(key.substr(0, std::min(key.size(), keys.keyLength())));
+  const std::string k = x->stored(std::string(key.substr(0, std::min(key.size(), keys.keyLength()))));
   // A key longer than the index's (beyond blanks) is greater than every key it
   // begins with: never found, and a soft seek passes over those keys.
   bool longer = key.size() > k.size() && key.find_first_not_of(' ', k.size()) != std::string_view::npos;
@@ -345,23 +345,47 @@ bool holdsKey(const Ntx& x, std::string_view key) {
 }
 
 // Writes new text into the current record and keeps the indexes current.
+// Every index's change is worked out before anything is written: an index
+// that lacks the record's old key is damaged, and the replace fails with a
+// Corruption error rather than put the new key beside a stale one.
 bool putText(Area& a, const Field& f, std::string_view text) {
   if (a.eof || a.recno < 1 || a.recno > a.dbf->recordCount()) return false;
   const std::size_t fieldNo = static_cast<std::size_t>(&f - a.dbf->fields().data());
-  std::vector<std::string> oldKeys(a.indexes.size());
-  for (std::size_t i = 0; i < a.indexes.size(); ++i)
-    if (a.indexes[i]->uses(fieldNo)) oldKeys[i] = a.indexes[i]->keyOf(a.rec);
+  std::string rec = a.rec;
   std::string value(text.substr(0, std::min(text.size(), static_cast<std::size_t>(f.width))));
   value.resize(static_cast<std::size_t>(f.width), ' ');
-  a.rec.replace(static_cast<std::size_t>(f.offset), value.size(), value);
-  if (!a.dbf->write(a.recno, a.rec)) return false;
+  rec.replace(static_cast<std::size_t>(f.offset), value.size(), value);
+  struct Move {
+    bool change = false, had = false, wasMember = false, isMember = false;
+    std::string oldKey, newKey;
+  };
+  std::vector<Move> moves(a.indexes.size());
+  for (std::size_t i = 0; i < a.indexes.size(); ++i) {
+    const Ntx& x = *a.indexes[i];
+    Move& m = moves[i];
+    if (!x.uses(fieldNo)) continue;
+    m.oldKey = x.keyOf(a.rec);
+    m.newKey = x.keyOf(rec);
+    m.wasMember = x.member(a.rec);
+    m.isMember = x.member(rec);
+    m.change = m.oldKey != m.newKey || m.wasMember != m.isMember;
+    if (!m.change || !m.wasMember) continue;
+    m.had = !x.keys().atEnd(x.keys().find(m.oldKey, a.recno));
+    // A unique index holds one record a key: another may hold this one's.
+    if (!m.had && !(x.unique() && holdsKey(x, m.oldKey)))
+      return fail(gencode::Corruption, subcode::Corruption,
+                  "Corruption detected: index " + x.name() + " lacks the key of record " + std::to_string(a.recno),
+                  x.path(), "REPLACE");
+  }
+  if (!a.dbf->write(a.recno, rec)) return false;
+  a.rec = std::move(rec);
   for (std::size_t i = 0; i < a.indexes.size(); ++i) {
     Ntx& x = *a.indexes[i];
-    if (!x.uses(fieldNo)) continue;
-    std::string key = x.keyOf(a.rec);
-    if (key == oldKeys[i]) continue;
-    bool was = x.keys().erase(oldKeys[i], a.recno);
-    if (!x.unique() || (was && !holdsKey(x, key))) x.keys().insert(key, a.recno);
+    const Move& m = moves[i];
+    if (!m.change) continue;
+    if (m.had) x.keys().erase(m.oldKey, a.recno);
+    const bool mayHold = !x.unique() || m.had || !m.wasMember;
+    if (m.isMember && mayHold && !(x.unique() && holdsKey(x, m.newKey))) x.keys().insert(m.newKey, a.recno);
     x.touch();
   }
   return true;
@@ -417,15 +441,17 @@ bool fillIndex(Area& a, Ntx& x) {
   const std::size_t entry = keyLen + 4;
   std::vector<char> flat(static_cast<std::size_t>(count) * entry);
   std::string rec;
+  std::vector<std::uint32_t> order;
+  order.reserve(count);
   for (std::uint32_t r = 1; r <= count; ++r) {
     if (!a.dbf->read(r, &rec)) return false;
+    if (!x.member(rec)) continue;
     std::string key = x.keyOf(rec);
     char* e = flat.data() + static_cast<std::size_t>(r - 1) * entry;
     std::memcpy(e, key.data(), keyLen);
     std::memcpy(e + keyLen, &r, 4);
+    order.push_back(r - 1);
   }
-  std::vector<std::uint32_t> order(count);
-  std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
     return std::memcmp(flat.data() + l * entry, flat.data() + r * entry, keyLen) < 0;
   });
@@ -445,7 +471,7 @@ bool fillIndex(Area& a, Ntx& x) {
 // a file from an older copy of the table) is rebuilt rather than trusted.
 bool outOfStep(Area& a, const Ntx& x) {
   const std::uint32_t count = a.dbf->recordCount();
-  if (!x.unique() && x.keys().size() != count) return true;
+  if (!x.unique() && !x.condition() && x.keys().size() != count) return true;
   for (auto p = x.keys().begin(); !x.keys().atEnd(p); p = x.keys().next(p))
     if (x.keys().recno(p) > count) return true;
   return false;
@@ -495,6 +521,7 @@ bool appendRecord(Area& a, const std::string& rec) {
   if (!a.dbf->append(rec)) return false;
   std::uint32_t recno = a.dbf->recordCount();
   for (auto& x : a.indexes) {
+    if (!x->member(rec)) continue;
     std::string key = x->keyOf(rec);
     if (x->unique() && holdsKey(*x, key)) continue;
     x->keys().insert(key, recno);
@@ -1002,7 +1029,7 @@ bool SEEK(std::string_view key, bool soft) {
 
 std::string KEYVALUE() {
   Area& a = cur();
-  return a.active() ? a.active()->keyOf(a.rec) : std::string();
+  return a.active() ? a.active()->shownKey(a.active()->keyOf(a.rec)) : std::string();
 }
 
 int KEYLEN() {
