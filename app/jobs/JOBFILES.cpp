@@ -49,10 +49,12 @@ const std::vector<JobFileRow> kJobFiles = {
 };
 
 // Index files of a row for a table file name.
-std::vector<std::string> indexPaths(const std::vector<IndexSpec>& indexes, const std::string& file) {
-  std::vector<std::string> paths;
-  for (const auto& ix : indexes) paths.push_back(DATAPATH(INDEXFILENAME(ix.tag, file)));
-  return paths;
+// The index files of a table with the key each must hold: a file that holds
+// another is rebuilt on open.
+std::vector<tb::IndexFile> indexFiles(const std::vector<IndexSpec>& indexes, const std::string& file) {
+  std::vector<tb::IndexFile> files;
+  for (const auto& ix : indexes) files.push_back({DATAPATH(INDEXFILENAME(ix.tag, file)), ix.key});
+  return files;
 }
 
 // Builds every index of `indexes` over the table open in the current area and
@@ -60,7 +62,7 @@ std::vector<std::string> indexPaths(const std::vector<IndexSpec>& indexes, const
 bool buildIndexes(const std::vector<IndexSpec>& indexes, const std::string& file) {
   bool ok = true;
   for (const auto& ix : indexes) ok = tb::INDEXON(ix.key, DATAPATH(INDEXFILENAME(ix.tag, file))) && ok;
-  if (!indexes.empty()) ok = tb::SETINDEX(indexPaths(indexes, file)) && ok;
+  if (!indexes.empty()) ok = tb::SETINDEX(indexFiles(indexes, file)) && ok;
   return tb::COMMIT() && ok;
 }
 
@@ -123,7 +125,7 @@ bool FILEUSE(const TableSpec& spec, const std::string& alias) {
     if (!DATAEXISTS(indexFile)) tb::INDEXON(ix.key, DATAPATH(indexFile));
   }
   tb::CLEARINDEX();
-  if (!spec.indexes.empty()) tb::SETINDEX(indexPaths(spec.indexes, spec.file));
+  if (!spec.indexes.empty()) tb::SETINDEX(indexFiles(spec.indexes, spec.file));
   return true;
 }
 

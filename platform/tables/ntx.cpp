@@ -288,6 +288,17 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
   return ntx;
 }
 
+std::optional<std::string> Ntx::storedExpression(const std::string& path) {
+  std::unique_ptr<File> file;
+  if (fileSystem().open(path, false, false, &file) != 0) return std::nullopt;
+  unsigned char h[kPageSize];
+  std::size_t got = 0;
+  if (file->read(0, h, sizeof h, &got) != 0 || got != sizeof h) return std::nullopt;
+  if (le16(h) != 6 && le16(h) != 7) return std::nullopt;
+  const char* text = reinterpret_cast<const char*>(h + 22);
+  return std::string(text, strnlen(text, 256));
+}
+
 // ================================================================ building
 
 std::unique_ptr<Ntx> Ntx::build(const std::string& path, std::string_view exprText,

@@ -375,6 +375,16 @@ bool INDEXON(const std::string& keyExpr, const std::string& path, bool unique = 
 // each key.
 bool SETINDEX(std::initializer_list<std::string> paths);
 bool SETINDEX(const std::vector<std::string>& paths);
+// An index file and the key expression its opener expects it to hold.
+struct IndexFile {
+  std::string path;
+  std::string keyExpr;
+};
+// The same, checking each file's key expression against the expected one
+// (blanks and case aside). A file that holds another (another index's file
+// copied over it) is never trusted: it is rebuilt from the expected expression
+// and opened, and error Corruption names both expressions.
+bool SETINDEX(const std::vector<IndexFile>& files);
 bool ADDINDEX(const std::string& path);  // opens one more, keeping the order
 void CLEARINDEX();                       // closes the open indexes
 bool REINDEX();                          // rebuilds every open index from the records

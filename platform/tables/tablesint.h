@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -341,6 +342,9 @@ class Ntx {
   static constexpr int kPageSize = 1024;
   // Reads an index file, checking every page; raises Corruption on damage.
   static std::unique_ptr<Ntx> open(const std::string& path, const std::vector<Field>& fields);
+  // The key expression a file's header holds; nullopt when it has none to read
+  // (open() then tells what is wrong).
+  static std::optional<std::string> storedExpression(const std::string& path);
   // A new index over the records (dbf read through `read`), not yet written.
   static std::unique_ptr<Ntx> build(const std::string& path, std::string_view expr,
                                     const std::vector<Field>& fields, bool unique,

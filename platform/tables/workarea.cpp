@@ -477,6 +477,34 @@ bool outOfStep(Area& a, const Ntx& x) {
   return false;
 }
 
+bool openIndex(Area& a, const std::string& path);
+
+// Key expressions compared as xBase reads them: blanks and case aside.
+std::string bare(std::string_view expr) {
+  std::string out;
+  for (char c : expr)
+    if (c != ' ') out += c;
+  return upper(out);
+}
+
+// A file whose header holds another key expression than `expected` is never
+// trusted: it is rebuilt from `expected` (over the committed records: the area
+// was committed when its indexes were closed) and the error names both.
+bool openIndexExpecting(Area& a, const std::string& path, const std::string& expected) {
+  const std::optional<std::string> held = Ntx::storedExpression(path);
+  if (!held || bare(*held) == bare(expected)) return openIndex(a, path);
+  std::string error;
+  auto x = Ntx::build(path, expected, a.dbf->fields(), false, &error);
+  if (!x) return fail(gencode::Syntax, subcode::KeySyntax, "Key expression error: " + error, path, "SET INDEX");
+  if (!fillIndex(a, *x) || !x->write()) return false;
+  a.indexes.push_back(std::move(x));
+  fail(gencode::Corruption, subcode::Corruption,
+       "Corruption detected: index holds the key " + *held + " where " + expected + " was expected; rebuilt on " +
+           expected,
+       path, "SET INDEX");
+  return true;
+}
+
 bool openIndex(Area& a, const std::string& path) {
   auto x = Ntx::open(path, a.dbf->fields());
   if (!x) return false;
@@ -952,18 +980,26 @@ bool SETINDEX(std::initializer_list<std::string> paths) {
 }
 
 bool SETINDEX(const std::vector<std::string>& paths) {
+  std::vector<IndexFile> files;
+  for (const auto& p : paths) files.push_back({p, ""});
+  return SETINDEX(files);
+}
+
+bool SETINDEX(const std::vector<IndexFile>& files) {
   Area& a = cur();
   if (!a.dbf) return noTable("SET INDEX");
   closeIndexes(a);
-  bool ok = true;
-  for (const auto& p : paths)
-    if (!openIndex(a, p)) {
-      ok = false;
-      break;
+  // The area goes to the top whichever way the opening ends.
+  struct Top {
+    Area& a;
+    ~Top() {
+      a.order = a.indexes.empty() ? 0 : 1;
+      goTop(a);
     }
-  a.order = a.indexes.empty() ? 0 : 1;
-  goTop(a);
-  return ok;
+  } top{a};
+  for (const auto& f : files)
+    if (!(f.keyExpr.empty() ? openIndex(a, f.path) : openIndexExpecting(a, f.path, f.keyExpr))) return false;
+  return true;
 }
 
 bool ADDINDEX(const std::string& path) {

@@ -40,4 +40,27 @@ TEST(Date, ArithmeticAndWeekdays) {
   EXPECT_EQ(*Date::fromDMY("01/01/50"), Date::fromYMD(1950, 1, 1));
 }
 
+TEST(Date, ArithmeticNeverLeavesTheCalendar) {
+  const Date last = Date::fromYMD(9999, 12, 31), first = Date::fromYMD(1, 1, 1);
+  struct Case {
+    Date from;
+    std::int64_t days;
+    std::optional<Date> want;
+  } cases[] = {
+      {last, 0, last},
+      {last, 1, std::nullopt},
+      {first, -1, std::nullopt},
+      {first, 1, Date::fromYMD(1, 1, 2)},
+      {last, 9999999999, std::nullopt},
+      {last, -9999999999, std::nullopt},
+      {first, INT64_MAX, std::nullopt},
+      {first, INT64_MIN, std::nullopt},
+      {Date(), 5, Date()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.from.plusDays(c.days), c.want) << c.from.dtos() << " + " << c.days;
+  EXPECT_TRUE((last + 2147483647).empty());
+  EXPECT_TRUE((first - 2147483647).empty());
+  EXPECT_TRUE((last - (-2147483647 - 1)).empty());
+}
+
 }  // namespace

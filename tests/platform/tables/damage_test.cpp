@@ -63,7 +63,10 @@ TEST_F(Damage, DamagedTablesGiveAClearErrorAndStayAsTheyWere) {
   std::string hugeHeader = good_;
   hugeHeader[8] = '\xff';
   hugeHeader[9] = '\xff';
+  std::string fewerRecords = good_;
+  fewerRecords[4] = static_cast<char>(fewerRecords[4] - 1);  // 2999 claimed, 3000 held
   Case cases[] = {{"cut mid-record", cutMidRecord},
+                  {"header counts fewer records than it holds", fewerRecords},
                   {"header claims more records", moreRecords},
                   {"zero-width field", zeroWidth},
                   {"unknown field type", badType},
@@ -161,6 +164,69 @@ TEST_F(Damage, RandomDamageNeverCrashes) {
       t::CLOSEALL();
     }
   }
+}
+
+// Another index's file copied over this one (the files of a house all look
+// alike): refused with both expressions named, rebuilt from the expected one.
+TEST_F(Damage, AnIndexHoldingAnotherKeyIsRebuiltFromTheExpectedOne) {
+  const std::string other = fixture("TRCOINDX.001");  // ITEMCODE
+  std::filesystem::copy_file(other, index_, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(t::USE(table_));
+  try {
+    t::SETINDEX(std::vector<t::IndexFile>{{index_, "BARCODE"}});
+    ADD_FAILURE() << "trusted";
+  } catch (const qv::Error& e) {
+    EXPECT_EQ(e.info.genCode, qv::gencode::Corruption) << e.what();
+    EXPECT_NE(std::string(e.what()).find("ITEMCODE"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("BARCODE"), std::string::npos) << e.what();
+    EXPECT_EQ(e.info.filename, index_);
+  }
+  EXPECT_EQ(t::INDEXKEY(1), "BARCODE");
+  EXPECT_TRUE(t::SEEK("00047839"));
+  EXPECT_EQ(t::RECNO(), 0x333);
+  // Rebuilt on disk: it opens quietly now, the same blanks and case aside.
+  ASSERT_TRUE(t::SETINDEX(std::vector<t::IndexFile>{{index_, "barcode "}}));
+  EXPECT_TRUE(t::SEEK("00047839"));
+}
+
+// A large sparse index file: the header and the pages the tree links are all
+// an open reads; page offsets past the file are damage.
+TEST_F(Damage, AHugeSparseIndexIsReadOnlyAsFarAsItsTreeGoes) {
+  std::filesystem::resize_file(index_, (std::uint64_t{1} << 32) - 1024);
+  ASSERT_TRUE(t::USE(table_));
+  ASSERT_TRUE(t::SETINDEX({index_}));
+  EXPECT_TRUE(t::SEEK("00047839"));
+  std::filesystem::resize_file(index_, (std::uint64_t{1} << 32) + 1024);
+  try {
+    t::SETINDEX({index_});
+    ADD_FAILURE() << "opened";
+  } catch (const qv::Error& e) {
+    EXPECT_EQ(e.info.genCode, qv::gencode::Corruption) << e.what();
+  }
+}
+
+// Date arithmetic in a key expression leaves the calendar: an error, never a
+// wrapped or undefined day.
+TEST_F(Damage, DateArithmeticPastTheCalendarIsAnError) {
+  ASSERT_TRUE(t::USE(table_));
+  t::GOTO(1);
+  for (const char* expr : {"DTOS(DATE + 9999999999)", "DTOS(DATE - 9999999999)", "DTOS(DATE + 3000000)",
+                           "DTOS(DATE + 1e300)"}) {
+    SCOPED_TRACE(expr);
+    try {
+      auto key = t::EVALKEY(expr);
+      if (std::string(expr).find("1e300") != std::string::npos) {
+        EXPECT_FALSE(key.has_value());  // no exponents in key expressions
+      } else {
+        ADD_FAILURE() << "evaluated to " << key.value_or("(none)");
+      }
+    } catch (const qv::Error& e) {
+      EXPECT_EQ(e.info.genCode, std::string(expr).find("1e300") != std::string::npos ? qv::gencode::Syntax
+                                                                                      : qv::gencode::NumOverflow)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(t::EVALKEY("DTOS(DATE + 1)").value_or(""), t::EVALKEY("DTOS(DATE + 1)").value_or("x"));
 }
 
 }  // namespace
