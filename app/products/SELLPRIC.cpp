@@ -81,8 +81,9 @@ int firstRow() { return NROWS() > 26 ? 5 : 3; }
 struct SellColumns {
   int bar = -1, code = 7, desc = 14, size = 34, cost = 39, sell = 48, yield = 56, barprice = 64, gp = 73, edge = 79;
 };
-// Gross-profit-only houses with 30-character descriptions take the long layout.
-bool longLayout() { return STOCKTYPE() == 2 && PLONGDESC(); }
+// 30-character descriptions take the long layout, in every stock type: each
+// shows its descriptions, and the standard columns hold 19 characters.
+bool longLayout() { return PLONGDESC(); }
 SellColumns standardColumns() {
   if (longLayout()) return {-1, 1, 8, 39, 44, 53, 61, 69, 78, 84};
   return {};
@@ -198,6 +199,47 @@ void CELDIFSELL(const std::string& bar, const std::string& itemcode) {
 
 namespace {
 
+// The price fields of a line (the current record of the transaction table) and,
+// in a house with a mainstock, of the item's cellar-differences line, kept so
+// that Esc puts every one of them back, whatever was written meanwhile.
+class KeptPrices {
+ public:
+  explicit KeptPrices(const std::string& bar) {
+    line_ = read();
+    const std::string code = tb::FIELDC(tran::ITEMCODE);
+    if (HOUSETYPE() != 2 || bar == "50") return;
+    tb::AreaGuard keep;
+    const int recno = tb::RECNO();
+    const int order = tb::SETORDER("TRANINDX");
+    if (tb::SEEK("50" + code)) cellar_ = read();
+    if (order > 0) tb::SETORDER(order);
+    tb::GOTO(recno);
+  }
+  void restore() const {
+    const int recno = tb::RECNO();
+    write(line_);
+    if (cellar_.recno) write(cellar_);
+    tb::GOTO(recno);
+    tb::COMMIT();
+  }
+
+ private:
+  struct Prices {
+    int recno = 0;
+    double sell = 0, barprice = 0, salesell = 0;
+  };
+  static Prices read() {
+    return {tb::RECNO(), tb::FIELDN(tran::SELL), tb::FIELDN(tran::BARPRICE), tb::FIELDN(tran::SALESELL)};
+  }
+  static void write(const Prices& p) {
+    tb::GOTO(p.recno);
+    tb::REPLACE(tran::SELL, p.sell);
+    tb::REPLACE(tran::BARPRICE, p.barprice);
+    tb::REPLACE(tran::SALESELL, p.salesell);
+  }
+  Prices line_, cellar_;
+};
+
 // Draws one line's price cells (the current record of area 1).
 void drawPrices(int row, const SellColumns& c, const ProductFacts& p, const std::string& group) {
   const double sell = tb::FIELDN(tran::SELL), barprice = tb::FIELDN(tran::BARPRICE);
@@ -231,6 +273,7 @@ int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& c
     p.yield = 1;
   }
   bool warned = false;
+  const KeptPrices kept(bar);
   for (;;) {
     double typed = PBARPRICE() ? tb::FIELDN(tran::BARPRICE) : tb::FIELDN(tran::SELL);
     const double before = typed;
@@ -238,7 +281,14 @@ int editLinePrice(int row, const SellColumns& c, const std::string& bar, bool& c
     forms::add(std::move(field));
     READPROMPT(prompt);
     const int k = forms::exitKey();
-    if (k == key::Esc) return k;
+    if (k == key::Esc) {
+      // Esc after a warning takes back the price the warning was about.
+      if (warned) {
+        kept.restore();
+        drawPrices(row, c, p, code.substr(0, 2));
+      }
+      return k;
+    }
     if (typed != before || warned) {
       if (!PUTLINEPRICE(typed, p.yield)) continue;
       changed = true;
@@ -286,17 +336,14 @@ void SELLINDI() {
         screen::clear(row, 0, row, MAXCOL());
         continue;
       }
-      const double keptSell = tb::FIELDN(tran::SELL), keptBarPrice = tb::FIELDN(tran::BARPRICE);
+      const KeptPrices kept(bar);
       drawLine(row, c, productOf(code), code);
       int k = 0;
       do {
         k = editLinePrice(row, c, bar, changed);
       } while (k == key::Up || k == key::Left);
       if (k == key::Esc) {
-        tb::REPLACE(tran::SELL, keptSell);
-        tb::REPLACE(tran::BARPRICE, keptBarPrice);
-        tb::REPLACE(tran::SALESELL, ROUND(tb::FIELDN(tran::SALE) * keptSell, 2));
-        tb::COMMIT();
+        kept.restore();  // the line and its cellar-differences line, as they were
         screen::clear(row, 0, row, MAXCOL());
         continue;
       }

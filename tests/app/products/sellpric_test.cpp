@@ -180,8 +180,12 @@ TEST_F(SellingPrices, ItemByItemEntryWithAWarningConfirmed) {
 namespace qv {
 namespace {
 
-TEST_F(SellingPrices, LongDescriptionsTakeTheLongLayout) {
-  openHouse(2, 1, 0);
+// The long layout was once kept for food houses: a 30-character description
+// then ran over the size and cost of the other stock types.
+class LongDescriptions : public SellingPrices, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongDescriptions, TakeTheLongLayoutInEveryStockType) {
+  openHouse(GetParam(), 1, 0);
   PLONGDESC(true);  // the empty product table made anew with 30-character descriptions
   tb::CLOSEALL();
   ASSERT_TRUE(PRODMAKE(kHouse));
@@ -203,6 +207,37 @@ TEST_F(SellingPrices, LongDescriptionsTakeTheLongLayout) {
   const std::string shown = screen::lastSnap();
   // The whole description from column 8, the code at column 1, the size at 39.
   EXPECT_NE(shown.find(" 11000 " + desc + "  1L"), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(StockTypes, LongDescriptions, ::testing::Values(1, 2, 3));
+
+// Esc after a price warning once left the warned price on the line, and the
+// cellar-differences line with the price it had been given on the way.
+TEST_F(SellingPrices, EscAfterAWarningPutsBackEveryPriceOfTheLine) {
+  openHouse(1, 2, 2);
+  product("011000", 1.0, 4);
+  line("01", "011000", {0, 0, 0, 0, 0});
+  line("02", "011000", {0, 0, 0, 0, 2.60});
+  line("50", "011000", {0, 0, 0, 1, 2.60});
+  const double cellarSales = number(1, "50011000", "SALESELL");
+  screen::loadScript(
+      "type 1\nEnter\n"                        // bar 01
+      "type 11000\nEnter\ntype 2\nUp\n"          // 2.00 taken: the cellar line follows it
+      "type 150\nEnter\nsnap warned\nEnter\n"   // over the limit: warned
+      "Esc\n"                                   // and taken back
+      "Esc\nEsc\n");
+  SELLINDI();
+  EXPECT_NE(screen::lastSnap().find("Selling Price exceeds preset limit"), std::string::npos);
+  EXPECT_DOUBLE_EQ(number(1, "01011000", "SELL"), 0);
+  EXPECT_DOUBLE_EQ(number(1, "01011000", "BARPRICE"), 0);
+  EXPECT_DOUBLE_EQ(number(1, "50011000", "SELL"), 2.60);
+  EXPECT_DOUBLE_EQ(number(1, "50011000", "SALESELL"), cellarSales);
+
+  // In the grid the same: Esc after the warning leaves the line as it was.
+  screen::loadScript("type 1\nEnter\ntype 150\nEnter\nEnter\nEsc\nEsc\n");
+  SELLMASS(false);
+  EXPECT_DOUBLE_EQ(number(1, "01011000", "SELL"), 0);
+  EXPECT_DOUBLE_EQ(number(1, "50011000", "SELL"), 2.60);
 }
 
 }  // namespace
