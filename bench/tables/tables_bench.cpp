@@ -2,12 +2,15 @@
 // (BARCODE C8, BAR C2, NEWITEM C1, ITEMCODE C6, ten N10.2), with python3-dbf and
 // SQLite doing the same work as references. For each size it times: appending
 // with three indexes, creating the three indexes from scratch, random exact
-// seeks, a full scan in index order, and a replace of one numeric field on
-// every record followed by a commit; one line per operation with each engine's
-// time and our ratio to each.
+// seeks, a full scan in index order, a replace of one numeric field on every
+// record followed by a commit, and many commits of one replaced key field each
+// (SQLite: one transaction each, synchronous=FULL, rollback journal); one line
+// per operation with each engine's time and our ratio to each. Last, the limit
+// line: one index build against sorting the same keys in memory.
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +31,24 @@ namespace {
 namespace t = qv::tables;
 
 constexpr int kSeeks = 100000;
-const char* kOps[] = {"append", "index", "seek", "scan", "replace"};
+int commits = 10000;  // --commits
+const char* kOps[] = {"append", "index", "seek", "scan", "replace", "commits"};
 const char* kOpText[] = {"append with 3 indexes", "create 3 indexes", "100000 exact seeks",
-                         "full scan in index order", "replace 1 field + commit"};
+                         "full scan in index order", "replace 1 field + commit", "1-record commits"};
+
+// The records the commit-heavy line replaces, the same for both engines.
+std::vector<int> commitTargets(int records) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> pick(1, records);
+  std::vector<int> out;
+  for (int i = 0; i < commits; ++i) out.push_back(pick(rng));
+  return out;
+}
+std::string newItem(int i) {
+  char item[8];
+  std::snprintf(item, sizeof item, "%06d", (i * 104729 + 7) % 1000000);
+  return item;
+}
 
 struct Rec {
   std::string barcode, bar, newitem, itemcode;
@@ -113,6 +131,14 @@ std::map<std::string, double> ours(const std::string& dir, int records) {
     for (t::GOTOP(); !t::ISEOF(); t::SKIP()) t::FIELDPUT(6, t::FIELDN(6) + 1);
     check(t::COMMIT(), "commit");
   });
+  const auto targets = commitTargets(records);
+  r["commits"] = timed([&] {
+    for (int i = 0; i < commits; ++i) {
+      t::GOTO(targets[static_cast<std::size_t>(i)]);
+      t::FIELDPUT(4, newItem(i));  // ITEMCODE: two of the three indexes change
+      check(t::COMMIT(), "commit");
+    }
+  });
   t::CLOSEALL();
   return r;
 }
@@ -178,6 +204,22 @@ std::map<std::string, double> sqlite(const std::string& dir, int records) {
     exec(db, "COMMIT");
   });
   r["replace"] = timed([&] { exec(db, "BEGIN; UPDATE tran SET v2 = v2 + 1; COMMIT"); });
+  exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE");
+  const auto targets = commitTargets(records);
+  r["commits"] = timed([&] {
+    sqlite3_stmt* up = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE tran SET itemcode = ? WHERE rowid = ?", -1, &up, nullptr);
+    for (int i = 0; i < commits; ++i) {
+      exec(db, "BEGIN");
+      const std::string item = newItem(i);
+      sqlite3_bind_text(up, 1, item.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(up, 2, targets[static_cast<std::size_t>(i)]);
+      check(sqlite3_step(up) == SQLITE_DONE, "sqlite update");
+      sqlite3_reset(up);
+      exec(db, "COMMIT");
+    }
+    sqlite3_finalize(up);
+  });
   sqlite3_close(db);
   return r;
 }
@@ -212,15 +254,46 @@ std::string ratio(double a, const std::map<std::string, double>& m, const std::s
   return buf;
 }
 
+// One index built over `records` keys against the same keys sorted in memory
+// (the 8-byte keys with their record numbers, as the index holds them).
+void limitLine(int records) {
+  char pattern[] = "/tmp/qvbench.XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  check(t::CREATE(dir + "/K.DBF", {{"BARCODE", t::FieldType::Character, 8, 0}}), "create");
+  t::SELECT(1);
+  check(t::USE(dir + "/K.DBF"), "use");
+  for (int n = 1; n <= records; ++n) {
+    t::APPENDBLANK();
+    t::FIELDPUT(1, record(n).barcode);
+  }
+  check(t::COMMIT(), "commit");
+  const double build = timed([&] { check(t::INDEXON("BARCODE", dir + "/K.NTX"), "index on"); });
+  t::CLOSEALL();
+  std::vector<std::pair<std::string, int>> keys;
+  keys.reserve(static_cast<std::size_t>(records));
+  for (int n = 1; n <= records; ++n) keys.emplace_back(record(n).barcode, n);
+  const double sort = timed([&] { std::stable_sort(keys.begin(), keys.end()); });
+  std::printf("%-9d %-26s %8.3f s   (the limit line)\n", records, "sort the keys in memory", sort);
+  std::printf("%-9d %-26s %8.3f s   %.2fx the sort (target: at most 1.50x)\n", records, "build 1 index", build,
+              build / sort);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 constexpr const char* kUsage =
-    "Usage: bench_tables [--sizes N,N,...] [--python-max N]\n"
+    "Usage: bench_tables [--sizes N,N,...] [--python-max N] [--commits N]\n"
     "Times the table engine against SQLite and python3-dbf on records shaped like\n"
     "transaction lines, and prints each time with our ratio to each reference.\n"
+    "The 1-record commits line replaces one key field and commits, N times, on\n"
+    "the table of that size with its 3 indexes (SQLite: one transaction each,\n"
+    "synchronous=FULL, WAL off). The last line is the limit an index build is held\n"
+    "to: one index of the largest size built, against sorting its keys in memory\n"
+    "(target: within 1.5x).\n"
     "  --sizes N,N,...   record counts to run (default 100000,1000000)\n"
     "  --python-max N    largest count python3-dbf is timed at (default 100000:\n"
     "                    it takes many minutes at a million records)\n"
+    "  --commits N       commits of the commit-heavy line (default 10000)\n"
     "  --help            this text\n"
     "The default run takes a few minutes.\n";
 
@@ -244,6 +317,10 @@ int main(int argc, char** argv) {
         pythonMax = std::stoi(argv[++i]);
         continue;
       }
+      if (std::strcmp(argv[i], "--commits") == 0 && hasValue) {
+        commits = std::stoi(argv[++i]);
+        continue;
+      }
     } catch (const std::exception&) {
     }
     std::fprintf(stderr, "bench_tables: cannot use the argument \"%s\"\n%s", argv[i], kUsage);
@@ -257,7 +334,7 @@ int main(int argc, char** argv) {
     auto o = ours(dir, records);
     auto s = sqlite(dir, records);
     auto p = records <= pythonMax ? python(dir, records) : std::map<std::string, double>{};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
       std::string op = kOps[i];
       std::printf("%-9d %-26s %10s %12s %10s %10s %10s\n", records, kOpText[i], cell(o, op).c_str(),
                   cell(p, op).c_str(), cell(s, op).c_str(), ratio(o[op], p, op).c_str(),
@@ -266,5 +343,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::filesystem::remove_all(dir);
   }
+  limitLine(*std::max_element(sizes.begin(), sizes.end()));
   return 0;
 }

@@ -1,6 +1,7 @@
 // The NTX layer: an index's keys held in order in memory (KeyList), read from
-// an NTX file by walking its B-tree with every page checked, and written back
-// whole as a packed B-tree in a new file renamed over the old one.
+// an NTX file by walking its B-tree with every page checked; its pages kept as
+// nodes (ntxtree.cpp) so that a commit writes back only the pages it changed.
+// A new index is written whole in a new file renamed over the old one.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -261,6 +262,7 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
     if (int e = readPage(page, p)) return damage = "page " + std::to_string(page) + " unreadable (" + std::to_string(e) + ")", false;
     int count = le16(p);
     if (count > maxItem) return damage = "page " + std::to_string(page) + " holds too many keys", false;
+    NtxNode& node = ntx->nodes_[page];
     for (int i = 0; i <= count; ++i) {
       std::size_t off = le16(p + 2 + 2 * i);
       std::size_t need = i < count ? static_cast<std::size_t>(itemSize) : 4;
@@ -271,13 +273,16 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
       if (i < count) {
         std::uint32_t recno = le32(p + off + 4);
         if (recno == 0) return damage = "page " + std::to_string(page) + ": record number 0", false;
-        entries.emplace_back(std::string(reinterpret_cast<const char*>(p + off + 8), static_cast<std::size_t>(keySize)), recno);
+        std::string key = ntx->stored(std::string(reinterpret_cast<const char*>(p + off + 8), static_cast<std::size_t>(keySize)));
+        node.items.push_back({left, recno, key});
+        entries.emplace_back(std::move(key), recno);
+      } else {
+        node.right = left;
       }
     }
     return true;
   };
   if (!walk(root, 0)) return corrupt(damage);
-  for (auto& e : entries) e.first = ntx->stored(std::move(e.first));
   for (std::size_t i = 1; i < entries.size(); ++i)
     if (entries[i].first < entries[i - 1].first) return corrupt("keys out of order");
   // Equal keys follow in record-number order, whatever the writer did.
@@ -285,6 +290,8 @@ std::unique_ptr<Ntx> Ntx::open(const std::string& path, const std::vector<Field>
   for (const auto& [key, recno] : entries) ntx->keys_.pushBack(key, recno);
   ntx->file_ = std::move(file);
   ntx->diskSize_ = size;
+  ntx->root_ = root;
+  ntx->nextPage_ = static_cast<std::uint32_t>((size + kPageSize - 1) / kPageSize * kPageSize);
   return ntx;
 }
 
@@ -317,7 +324,7 @@ std::unique_ptr<Ntx> Ntx::build(const std::string& path, std::string_view exprTe
   ntx->expr_ = std::move(expr);
   ntx->unique_ = unique;
   ntx->maxItem_ = maxItems(static_cast<int>(keyLen));
-  ntx->dirty_ = true;
+  ntx->dirty_ = ntx->whole_ = true;
   return ntx;
 }
 
@@ -329,84 +336,26 @@ std::string Ntx::stored(std::string key) const {
 
 // ================================================================ writing
 
-std::vector<unsigned char> Ntx::image() const {
-  const std::size_t keySize = keys_.keyLength();
-  const int itemSize = static_cast<int>(keySize) + 8;
-  const int maxItem = maxItem_;
-  const std::size_t itemsStart = 2 + 2 * static_cast<std::size_t>(maxItem + 1);
+void Ntx::add(const std::string& storedKey, std::uint32_t recno) {
+  keys_.insert(storedKey, recno);
+  if (!whole_) treeInsert(storedKey, recno);
+  dirty_ = true;
+}
 
-  std::vector<unsigned char> out(kPageSize, 0);  // the header page, filled last
-  auto newPage = [&]() {
-    std::uint32_t at = static_cast<std::uint32_t>(out.size());
-    out.resize(out.size() + kPageSize, 0);
-    unsigned char* p = out.data() + at;
-    for (int i = 0; i <= maxItem; ++i)
-      put16(p + 2 + 2 * i, static_cast<std::uint16_t>(itemsStart + static_cast<std::size_t>(i * itemSize)));
-    return at;
-  };
-  struct Item {
-    std::uint32_t recno;
-    std::string key;
-  };
-  // One level of the tree: pages P0..Pk between which lie the separators S0..Sk-1.
-  // The leaves are the level whose children are all 0.
-  std::vector<Item> items;
-  items.reserve(keys_.size());
-  for (auto p = keys_.begin(); !keys_.atEnd(p); p = keys_.next(p))
-    items.push_back({keys_.recno(p), shownKey(std::string(keys_.key(p)))});
-  std::vector<std::uint32_t> children(items.size() + 1, 0);
-  std::uint32_t root = 0;
-  for (;;) {
-    std::size_t n = items.size();
-    std::size_t pages = std::max<std::size_t>(1, (n + 1 + maxItem) / (maxItem + 1));
-    std::size_t perPage = (n - (pages - 1)) / pages, extra = (n - (pages - 1)) % pages;
-    std::vector<Item> up;
-    std::vector<std::uint32_t> upChildren;
-    std::size_t i = 0;
-    for (std::size_t pg = 0; pg < pages; ++pg) {
-      std::size_t take = perPage + (pg < extra ? 1 : 0);
-      std::uint32_t at = newPage();
-      unsigned char* p = out.data() + at;
-      p = out.data() + at;
-      put16(p, static_cast<std::uint16_t>(take));
-      for (std::size_t k = 0; k < take; ++k, ++i) {
-        unsigned char* item = p + itemsStart + k * static_cast<std::size_t>(itemSize);
-        put32(item, children[i]);
-        put32(item + 4, items[i].recno);
-        std::memcpy(item + 8, items[i].key.data(), keySize);
-      }
-      put32(p + itemsStart + take * static_cast<std::size_t>(itemSize), children[i]);
-      upChildren.push_back(at);
-      if (pg + 1 < pages) up.push_back(std::move(items[i++]));
-    }
-    if (pages == 1) {
-      root = upChildren[0];
-      break;
-    }
-    items = std::move(up);
-    children = std::move(upChildren);
-  }
-
-  unsigned char* h = out.data();
-  put16(h, cond_ ? 7 : 6);
-  put16(h + 2, static_cast<std::uint16_t>(version_ + 1));
-  put32(h + 4, root);
-  put32(h + 8, 0);
-  put16(h + 12, static_cast<std::uint16_t>(itemSize));
-  put16(h + 14, static_cast<std::uint16_t>(keySize));
-  put16(h + 16, static_cast<std::uint16_t>(expr_->decimals()));
-  put16(h + 18, static_cast<std::uint16_t>(maxItem));
-  put16(h + 20, static_cast<std::uint16_t>(maxItem / 2));
-  std::memcpy(h + 22, expr_->text().data(), std::min<std::size_t>(expr_->text().size(), 255));
-  h[278] = unique_ ? 1 : 0;
-  h[280] = descending_ ? 1 : 0;
-  if (cond_) std::memcpy(h + 282, cond_->text().data(), std::min<std::size_t>(cond_->text().size(), 255));
-
-  return out;
+bool Ntx::remove(const std::string& storedKey, std::uint32_t recno) {
+  if (!keys_.erase(storedKey, recno)) return false;
+  // A tree whose equal keys another writer left out of record order may not
+  // be found by the descent: it is then written anew from the keys.
+  if (!whole_ && !treeErase(storedKey, recno)) whole_ = true;
+  dirty_ = true;
+  return true;
 }
 
 bool Ntx::write() {
-  const std::vector<unsigned char> out = image();
+  packNodes();
+  std::vector<unsigned char> out(nextPage_, 0);
+  encodeHeader(out.data());
+  for (const auto& [at, node] : nodes_) encodeNode(node, out.data() + at);
   const std::string temp = path_ + ".new";
   for (;;) {
     std::unique_ptr<File> file;
@@ -417,9 +366,8 @@ bool Ntx::write() {
     if (err == 0) err = fileSystem().syncDir(path_);
     if (err == 0) {
       file_ = std::move(file);  // the renamed file is the index now
-      diskSize_ = out.size();
-      ++version_;
-      dirty_ = false;
+      pendingSize_ = out.size();
+      committed();
       return true;
     }
     file.reset();
@@ -431,33 +379,36 @@ bool Ntx::write() {
 
 bool Ntx::collect(std::vector<FileChange>* changes) {
   if (!dirty_) return true;
-  const std::vector<unsigned char> out = image();
+  if (whole_) packNodes();
   FileChange change;
   change.path = path_;
   change.file = file_.get();
   change.oldSize = diskSize_;
-  change.newSize = out.size();
-  // Only the pages that differ from the file are written.
-  std::vector<unsigned char> old(kPageSize);
-  for (std::size_t at = 0; at < out.size(); at += kPageSize) {
-    std::size_t got = 0;
-    if (at + kPageSize <= diskSize_) {
-      if (int err = file_->read(at, old.data(), old.size(), &got))
-        return fail(gencode::Read, subcode::Read, "Read error", path_, "COMMIT", err);
-      if (got == old.size() && std::memcmp(old.data(), out.data() + at, kPageSize) == 0) continue;
-    }
-    change.writes.push_back({at, std::string(reinterpret_cast<const char*>(out.data()) + at, kPageSize)});
+  change.newSize = whole_ ? nextPage_ : std::max<std::uint64_t>(diskSize_, nextPage_);
+  std::string page(kPageSize, '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(page.data());
+  encodeHeader(bytes);
+  change.writes.push_back({0, page});
+  for (const auto& [at, node] : nodes_) {
+    if (!node.dirty) continue;
+    encodeNode(node, bytes);
+    change.writes.push_back({at, page});
   }
+  // Pages a merge freed and no split took again are written blank.
+  std::memset(bytes, 0, kPageSize);
+  for (std::uint32_t at : freePages_)
+    if (at < change.newSize) change.writes.push_back({at, page});
+  pendingSize_ = change.newSize;
   changes->push_back(std::move(change));
-  pendingSize_ = out.size();
   return true;
 }
 
 void Ntx::committed() {
   if (!dirty_) return;
+  for (auto& [at, node] : nodes_) node.dirty = false;
   diskSize_ = pendingSize_;
   ++version_;
-  dirty_ = false;
+  dirty_ = whole_ = false;
 }
 
 }  // namespace qv::tables::detail

@@ -305,6 +305,21 @@ class KeyList {
   std::uint64_t version_ = 0;
 };
 
+// One page of an index's B-tree in memory (ntxtree.cpp): its items in order,
+// each with the page left of it, and the page right of the last.
+struct NtxNode {
+  struct Item {
+    std::uint32_t left = 0;
+    std::uint32_t recno = 0;
+    std::string key;  // stored form (see Ntx)
+  };
+  std::vector<Item> items;
+  std::uint32_t right = 0;
+  bool dirty = false;
+  bool leaf() const { return items.empty() ? right == 0 : items[0].left == 0; }
+  std::uint32_t& child(std::size_t i);  // left of item i; right for i == items.size()
+};
+
 // One open NTX index: its expression, its keys, its file.
 //
 //   NTX header page (1024 bytes)
@@ -352,8 +367,13 @@ class Ntx {
   const std::string& path() const { return path_; }
   std::string name() const;  // file name without folder and extension, upper case
   const KeyExpr& expr() const { return *expr_; }
+  // The keys in index order. Change them through add() and remove(), which
+  // keep the B-tree's pages in step; a change made to keys() directly (a
+  // rebuild) is followed by touch(), and the commit then writes the tree anew.
   KeyList& keys() { return keys_; }
   const KeyList& keys() const { return keys_; }
+  void add(const std::string& storedKey, std::uint32_t recno);
+  bool remove(const std::string& storedKey, std::uint32_t recno);
   bool unique() const { return unique_; }
   bool descending() const { return descending_; }
   const KeyExpr* condition() const { return cond_.get(); }
@@ -364,7 +384,7 @@ class Ntx {
   // Whether the record belongs in the index (its FOR condition holds).
   bool member(const std::string& rec) const { return !cond_ || cond_->test(rec); }
   bool uses(std::size_t field) const { return expr_->uses(field) || (cond_ && cond_->uses(field)); }
-  void touch() { dirty_ = true; }
+  void touch() { dirty_ = whole_ = true; }
   bool dirty() const { return dirty_; }
   // Writes the whole index to a new file beside it, syncs it and renames it over
   // the old one, so the file on disk is always a whole index (a new index).
@@ -380,7 +400,20 @@ class Ntx {
 
  private:
   Ntx(std::size_t keyLen) : keys_(keyLen) {}
-  std::vector<unsigned char> image() const;  // the whole file, packed
+  // The B-tree's pages (ntxtree.cpp).
+  std::uint32_t newPage();
+  void freePage(std::uint32_t at);
+  void treeInsert(const std::string& key, std::uint32_t recno);
+  bool treeErase(const std::string& key, std::uint32_t recno);
+  void rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::size_t>>& path);
+  void packNodes();
+  void encodeNode(const NtxNode& node, unsigned char* page) const;
+  void encodeHeader(unsigned char* page) const;
+  std::map<std::uint32_t, NtxNode> nodes_;  // by page offset
+  std::uint32_t root_ = 0;
+  std::uint32_t nextPage_ = kPageSize;      // where a new page goes
+  std::vector<std::uint32_t> freePages_;
+  bool whole_ = false;                      // the tree is to be written anew
   std::string path_;
   std::unique_ptr<KeyExpr> cond_;
   bool descending_ = false;

@@ -383,10 +383,9 @@ bool putText(Area& a, const Field& f, std::string_view text) {
     Ntx& x = *a.indexes[i];
     const Move& m = moves[i];
     if (!m.change) continue;
-    if (m.had) x.keys().erase(m.oldKey, a.recno);
+    if (m.had) x.remove(m.oldKey, a.recno);
     const bool mayHold = !x.unique() || m.had || !m.wasMember;
-    if (m.isMember && mayHold && !(x.unique() && holdsKey(x, m.newKey))) x.keys().insert(m.newKey, a.recno);
-    x.touch();
+    if (m.isMember && mayHold && !(x.unique() && holdsKey(x, m.newKey))) x.add(m.newKey, a.recno);
   }
   return true;
 }
@@ -552,8 +551,7 @@ bool appendRecord(Area& a, const std::string& rec) {
     if (!x->member(rec)) continue;
     std::string key = x->keyOf(rec);
     if (x->unique() && holdsKey(*x, key)) continue;
-    x->keys().insert(key, recno);
-    x->touch();
+    x->add(key, recno);
   }
   a.recno = recno;
   a.rec = rec;

@@ -9,6 +9,9 @@
   dbfpeer.py ntx INDEX         walks an NTX file on its own (this reader shares no
                                code with the engine): header line, then recno|key
                                in key order
+  dbfpeer.py shape INDEX       "balanced" when every leaf lies at one depth and
+                               every page but the root holds at least half its
+                               maximum of keys; else what is wrong
 """
 import datetime
 import struct
@@ -86,5 +89,33 @@ def ntx(path):
     print('\n'.join(out))
 
 
+def shape(path):
+    data = open(path, 'rb').read()
+    _, _, root, _, _, _, _, maxitem, _ = struct.unpack_from('<HHIIHHHHH', data, 0)
+    depths = set()
+    faults = []
+
+    def page(offset, depth):
+        count = struct.unpack_from('<H', data, offset)[0]
+        if offset != root and count < maxitem // 2:
+            faults.append('page %d holds %d keys' % (offset, count))
+        lefts = []
+        for i in range(count + 1):
+            at = offset + struct.unpack_from('<H', data, offset + 2 + 2 * i)[0]
+            lefts.append(struct.unpack_from('<I', data, at)[0])
+        if not any(lefts):
+            depths.add(depth)
+        elif not all(lefts):
+            faults.append('page %d mixes leaf and branch' % offset)
+        for left in lefts:
+            if left:
+                page(left, depth + 1)
+
+    page(root, 0)
+    if len(depths) > 1:
+        faults.append('leaves at depths %s' % sorted(depths))
+    print('\n'.join(faults) if faults else 'balanced')
+
+
 if __name__ == '__main__':
-    {'dump': dump, 'write': write, 'ntx': ntx}[sys.argv[1]](sys.argv[2])
+    {'dump': dump, 'write': write, 'ntx': ntx, 'shape': shape}[sys.argv[1]](sys.argv[2])

@@ -200,4 +200,40 @@ TEST_F(TablesTest, IndexesWeKeepCurrentStayReadableByThePeer) {
   EXPECT_EQ(packed.size(), 1u + t::LASTREC());
 }
 
+// An index kept in place through many commits (pages split as keys come,
+// borrow and merge as they go) reads as a fresh build does and stays a
+// balanced tree, read by the peer.
+TEST_F(TablesTest, AnIndexKeptInPlaceStaysBalancedThroughSplitsAndMerges) {
+  ASSERT_TRUE(t::CREATE(path("T.DBF"), {{"CODE", t::FieldType::Character, 10, 0}}));
+  ASSERT_TRUE(t::USE(path("T.DBF")));
+  ASSERT_TRUE(t::INDEXON("CODE", path("KEPT.NTX")));
+  auto code = [](const char* prefix, int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%07d", prefix, (n * 7919) % 1000003);
+    return std::string(buf);
+  };
+  for (int n = 1; n <= 3000; ++n) {
+    ASSERT_TRUE(t::APPENDBLANK());
+    ASSERT_TRUE(t::REPLACE("CODE", code("A", n)));
+    if (n % 250 == 0) {
+      ASSERT_TRUE(t::COMMIT());
+    }
+  }
+  // Most keys move from the front of the order to its end, some back.
+  for (int n = 1; n <= 3000; ++n) {
+    if (n % 7 == 0) continue;
+    t::GOTO(n);
+    ASSERT_TRUE(t::REPLACE("CODE", code(n % 5 == 0 ? "0" : "Z", n)));
+    if (n % 300 == 0) {
+      ASSERT_TRUE(t::COMMIT());
+    }
+  }
+  ASSERT_TRUE(t::COMMIT());
+  EXPECT_EQ(lines(peer("shape", path("KEPT.NTX"))), std::vector<std::string>{"balanced"});
+  ASSERT_TRUE(t::INDEXON("CODE", path("FRESH.NTX")));
+  auto kept = lines(peer("ntx", path("KEPT.NTX")));
+  EXPECT_EQ(kept.size(), 3001u);
+  EXPECT_EQ(kept, lines(peer("ntx", path("FRESH.NTX"))));
+}
+
 }  // namespace

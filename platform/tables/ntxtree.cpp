@@ -1,0 +1,281 @@
+// The NTX B-tree kept in place: an index's pages held as nodes, changed by
+// inserts and deletes the way a B-tree changes (a page that overflows splits,
+// one that falls below half borrows from a sibling or merges with it), so
+// that a commit writes only the pages a change touched (and the header).
+//
+// Invariants of the tree (checked by the tests through a fresh build):
+//   B1. An in-order walk gives the keys in index order: (stored key, record
+//       number) ascending, the KeyList's order.
+//   B2. Every page but the root holds between maxItem / 2 and maxItem keys; a
+//       leaf's child pointers are all 0.
+//   B3. Pages a merge frees are kept for the next split of the same session;
+//       unlinked pages are never read (an open follows only the tree).
+#include <algorithm>
+#include <cstring>
+
+#include "platform/tables/tablesint.h"
+
+namespace qv::tables::detail {
+
+namespace {
+
+bool before(const NtxNode::Item& item, std::string_view key, std::uint32_t recno) {
+  int c = item.key.compare(key);
+  return c < 0 || (c == 0 && item.recno < recno);
+}
+
+}  // namespace
+
+std::uint32_t& NtxNode::child(std::size_t i) { return i < items.size() ? items[i].left : right; }
+
+std::uint32_t Ntx::newPage() {
+  std::uint32_t at;
+  if (!freePages_.empty()) {
+    at = freePages_.back();
+    freePages_.pop_back();
+  } else {
+    at = nextPage_;
+    nextPage_ += kPageSize;
+  }
+  nodes_[at] = NtxNode{};
+  nodes_[at].dirty = true;
+  return at;
+}
+
+void Ntx::freePage(std::uint32_t at) {
+  nodes_.erase(at);
+  freePages_.push_back(at);
+}
+
+// ---------------------------------------------------------------- insert
+
+void Ntx::treeInsert(const std::string& key, std::uint32_t recno) {
+  std::vector<std::pair<std::uint32_t, std::size_t>> path;  // page, child taken
+  std::uint32_t at = root_;
+  for (;;) {
+    NtxNode& node = nodes_.at(at);
+    std::size_t i = 0;
+    while (i < node.items.size() && before(node.items[i], key, recno)) ++i;
+    if (node.leaf()) {
+      node.items.insert(node.items.begin() + static_cast<std::ptrdiff_t>(i), NtxNode::Item{0, recno, key});
+      node.dirty = true;
+      break;
+    }
+    path.emplace_back(at, i);
+    at = node.child(i);
+  }
+  // Splits up the path while a page holds more than it may.
+  while (nodes_.at(at).items.size() > static_cast<std::size_t>(maxItem_)) {
+    const std::uint32_t rightAt = newPage();
+    NtxNode& node = nodes_.at(at);
+    NtxNode& right = nodes_.at(rightAt);
+    const std::size_t mid = node.items.size() / 2;
+    NtxNode::Item up = node.items[mid];
+    right.items.assign(node.items.begin() + static_cast<std::ptrdiff_t>(mid) + 1, node.items.end());
+    right.right = node.right;
+    node.right = up.left;
+    node.items.resize(mid);
+    node.dirty = true;
+    up.left = at;
+    if (path.empty()) {  // the root split: a new root above both halves
+      const std::uint32_t rootAt = newPage();
+      NtxNode& root = nodes_.at(rootAt);
+      root.items.push_back(up);
+      root.right = rightAt;
+      root_ = rootAt;
+      return;
+    }
+    auto [parentAt, i] = path.back();
+    path.pop_back();
+    NtxNode& parent = nodes_.at(parentAt);
+    parent.items.insert(parent.items.begin() + static_cast<std::ptrdiff_t>(i), up);
+    parent.child(i + 1) = rightAt;
+    parent.dirty = true;
+    at = parentAt;
+  }
+}
+
+// ---------------------------------------------------------------- delete
+
+bool Ntx::treeErase(const std::string& key, std::uint32_t recno) {
+  std::vector<std::pair<std::uint32_t, std::size_t>> path;
+  std::uint32_t at = root_;
+  for (;;) {
+    NtxNode& node = nodes_.at(at);
+    std::size_t i = 0;
+    while (i < node.items.size() && before(node.items[i], key, recno)) ++i;
+    const bool here = i < node.items.size() && node.items[i].key == key && node.items[i].recno == recno;
+    if (here && node.leaf()) {
+      node.items.erase(node.items.begin() + static_cast<std::ptrdiff_t>(i));
+      node.dirty = true;
+      break;
+    }
+    if (here) {
+      // Its place is taken by the greatest entry left of it, from a leaf.
+      path.emplace_back(at, i);
+      std::uint32_t leafAt = node.items[i].left;
+      while (!nodes_.at(leafAt).leaf()) {
+        path.emplace_back(leafAt, nodes_.at(leafAt).items.size());
+        leafAt = nodes_.at(leafAt).right;
+      }
+      NtxNode& leaf = nodes_.at(leafAt);
+      if (leaf.items.empty()) return false;
+      NtxNode::Item last = leaf.items.back();
+      leaf.items.pop_back();
+      leaf.dirty = true;
+      NtxNode& holder = nodes_.at(at);
+      holder.items[i].key = last.key;
+      holder.items[i].recno = last.recno;
+      holder.dirty = true;
+      at = leafAt;
+      break;
+    }
+    if (node.leaf()) return false;
+    path.emplace_back(at, i);
+    at = node.child(i);
+  }
+  rebalance(at, path);
+  return true;
+}
+
+// Mends a page that fell below half after a delete, walking up the path.
+void Ntx::rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::size_t>>& path) {
+  const std::size_t half = static_cast<std::size_t>(maxItem_) / 2;
+  while (!path.empty() && nodes_.at(at).items.size() < half) {
+    auto [parentAt, c] = path.back();
+    path.pop_back();
+    NtxNode& parent = nodes_.at(parentAt);
+    NtxNode& node = nodes_.at(at);
+    parent.dirty = node.dirty = true;
+    if (c > 0 && nodes_.at(parent.child(c - 1)).items.size() > half) {
+      // Borrow through the parent from the left sibling.
+      NtxNode& left = nodes_.at(parent.child(c - 1));
+      NtxNode::Item down = parent.items[c - 1];
+      down.left = left.right;
+      node.items.insert(node.items.begin(), down);
+      NtxNode::Item up = left.items.back();
+      left.items.pop_back();
+      left.right = up.left;
+      parent.items[c - 1].key = up.key;
+      parent.items[c - 1].recno = up.recno;
+      left.dirty = true;
+      return;
+    }
+    if (c < parent.items.size() && nodes_.at(parent.child(c + 1)).items.size() > half) {
+      // Borrow through the parent from the right sibling.
+      NtxNode& right = nodes_.at(parent.child(c + 1));
+      NtxNode::Item down = parent.items[c];
+      down.left = node.right;
+      node.items.push_back(down);
+      NtxNode::Item up = right.items.front();
+      right.items.erase(right.items.begin());
+      node.right = up.left;
+      parent.items[c].key = up.key;
+      parent.items[c].recno = up.recno;
+      right.dirty = true;
+      return;
+    }
+    // Merge with a sibling: left part, the parent's separator, right part.
+    const std::size_t s = c > 0 ? c - 1 : c;  // the separator between the two
+    if (s >= parent.items.size()) return;    // a parent with no keys: nothing to merge with
+    const std::uint32_t leftAt = parent.child(s), rightAt = parent.child(s + 1);
+    NtxNode& left = nodes_.at(leftAt);
+    NtxNode& right = nodes_.at(rightAt);
+    NtxNode::Item sep = parent.items[s];
+    sep.left = left.right;
+    left.items.push_back(sep);
+    left.items.insert(left.items.end(), right.items.begin(), right.items.end());
+    left.right = right.right;
+    left.dirty = true;
+    parent.items.erase(parent.items.begin() + static_cast<std::ptrdiff_t>(s));
+    parent.child(s) = leftAt;
+    freePage(rightAt);
+    if (parentAt == root_ && nodes_.at(parentAt).items.empty()) {
+      freePage(parentAt);  // the root emptied: the merged page is the root now
+      root_ = leftAt;
+      return;
+    }
+    at = parentAt;
+  }
+}
+
+// ---------------------------------------------------------------- building
+
+// The whole tree anew from the KeyList, packed: each level's pages filled
+// evenly, as a fresh build writes them.
+void Ntx::packNodes() {
+  nodes_.clear();
+  freePages_.clear();
+  nextPage_ = kPageSize;
+  std::vector<NtxNode::Item> items;
+  items.reserve(keys_.size());
+  for (auto p = keys_.begin(); !keys_.atEnd(p); p = keys_.next(p))
+    items.push_back({0, keys_.recno(p), std::string(keys_.key(p))});
+  std::vector<std::uint32_t> children(items.size() + 1, 0);
+  for (;;) {
+    const std::size_t n = items.size(), m = static_cast<std::size_t>(maxItem_);
+    const std::size_t pages = std::max<std::size_t>(1, (n + 1 + m) / (m + 1));
+    const std::size_t perPage = (n - (pages - 1)) / pages, extra = (n - (pages - 1)) % pages;
+    std::vector<NtxNode::Item> up;
+    std::vector<std::uint32_t> upChildren;
+    std::size_t i = 0;
+    for (std::size_t pg = 0; pg < pages; ++pg) {
+      const std::size_t take = perPage + (pg < extra ? 1 : 0);
+      const std::uint32_t at = newPage();
+      NtxNode& node = nodes_.at(at);
+      for (std::size_t k = 0; k < take; ++k, ++i) {
+        items[i].left = children[i];
+        node.items.push_back(std::move(items[i]));
+      }
+      node.right = children[i];
+      upChildren.push_back(at);
+      if (pg + 1 < pages) up.push_back(std::move(items[i++]));
+    }
+    if (pages == 1) {
+      root_ = upChildren[0];
+      return;
+    }
+    items = std::move(up);
+    children = std::move(upChildren);
+  }
+}
+
+// One node as its page: item slots in order (offsets 2.. name them), the keys
+// in their form on disk.
+void Ntx::encodeNode(const NtxNode& node, unsigned char* p) const {
+  const std::size_t keySize = keys_.keyLength();
+  const std::size_t itemSize = keySize + 8;
+  const std::size_t itemsStart = 2 + 2 * static_cast<std::size_t>(maxItem_ + 1);
+  std::memset(p, 0, kPageSize);
+  put16(p, static_cast<std::uint16_t>(node.items.size()));
+  for (int i = 0; i <= maxItem_; ++i)
+    put16(p + 2 + 2 * i, static_cast<std::uint16_t>(itemsStart + static_cast<std::size_t>(i) * itemSize));
+  for (std::size_t k = 0; k < node.items.size(); ++k) {
+    unsigned char* item = p + itemsStart + k * itemSize;
+    put32(item, node.items[k].left);
+    put32(item + 4, node.items[k].recno);
+    const std::string shown = shownKey(node.items[k].key);
+    std::memcpy(item + 8, shown.data(), std::min(keySize, shown.size()));
+  }
+  put32(p + itemsStart + node.items.size() * itemSize, node.right);
+}
+
+void Ntx::encodeHeader(unsigned char* h) const {
+  const std::size_t keySize = keys_.keyLength();
+  std::memset(h, 0, kPageSize);
+  put16(h, cond_ ? 7 : 6);
+  put16(h + 2, static_cast<std::uint16_t>(version_ + 1));
+  put32(h + 4, root_);
+  put32(h + 8, 0);
+  put16(h + 12, static_cast<std::uint16_t>(keySize + 8));
+  put16(h + 14, static_cast<std::uint16_t>(keySize));
+  put16(h + 16, static_cast<std::uint16_t>(expr_->decimals()));
+  put16(h + 18, static_cast<std::uint16_t>(maxItem_));
+  put16(h + 20, static_cast<std::uint16_t>(maxItem_ / 2));
+  std::memcpy(h + 22, expr_->text().data(), std::min<std::size_t>(expr_->text().size(), 255));
+  h[278] = unique_ ? 1 : 0;
+  h[280] = descending_ ? 1 : 0;
+  if (cond_) std::memcpy(h + 282, cond_->text().data(), std::min<std::size_t>(cond_->text().size(), 255));
+}
+
+}  // namespace qv::tables::detail
