@@ -1,0 +1,85 @@
+// A real full disk: the backup drive, or the data folder, on a small tmpfs.
+// Mounting needs the right to mount; where it is not allowed the tests skip
+// and say why.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/app/exchange/backup_fixture.h"
+
+namespace qv {
+namespace {
+namespace fs = std::filesystem;
+
+class FullDisk : public BackupTest {
+ protected:
+  void TearDown() override {
+    for (const auto& m : mounted_) ::umount2(m.c_str(), MNT_DETACH);
+    BackupTest::TearDown();
+  }
+  // Mounts a tmpfs of `bytes` at `folder`; false (with the reason) when not allowed.
+  bool mountSmall(const std::string& folder, std::size_t bytes, std::string* why) {
+    fs::create_directories(folder);
+    const std::string options = "size=" + std::to_string(bytes);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    mounted_.push_back(folder);
+    return true;
+  }
+  // Fills a file system until at most `left` bytes are free.
+  static void fill(const std::string& folder, std::uint64_t left) {
+    std::ofstream out(folder + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (fs::space(folder).available > left + block.size() && out.write(block.data(), block.size())) out.flush();
+  }
+  std::vector<std::string> mounted_;
+};
+
+TEST_F(FullDisk, ABackupOntoAFullDriveKeepsTheEarlierArchive) {
+  std::string why;
+  if (!mountSmall(root() + "/stick", 1 << 20, &why)) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << why;
+  NONINTEL(false);  // a real mount point: the drive checks pass on their own
+  makeJob("012");
+  ASSERT_TRUE(BACKUPHOUSE("012"));
+  const std::string archive = external("012") + "012-20240131.QVB";
+  const std::string earlier = readFile(archive);
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i < 400; ++i) many.push_back({"03" + std::to_string(1000 + i), ""});
+  addProducts("012", many);
+  const auto house = houseFiles("012");
+  fill(root() + "/stick", 2048);
+  EXPECT_FALSE(BACKUPHOUSE("012"));
+  EXPECT_TRUE(readFile(archive) == earlier);
+  EXPECT_FALSE(fs::exists(archive + ".qvpart"));
+  EXPECT_TRUE(houseFiles("012") == house);
+  // Refused by the space check, or by the copy when the drive fills up anyway.
+  const auto shown = jobui::TAKESHOWN();
+  EXPECT_TRUE(shownContains(shown, "Insufficient space on backup media") ||
+              shownContains(shown, "Unable to copy compressed file"));
+}
+
+TEST_F(FullDisk, ARestoreIntoAFullDataFolderChangesNothing) {
+  std::string why;
+  makeJob("012");
+  ASSERT_TRUE(BACKUPHOUSE("012"));
+  if (!mountSmall(root() + "/small", 1 << 20, &why)) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << why;
+  for (const auto& name : filesWith("012")) fs::copy_file(data() + name, root() + "/small/" + name);
+  DATADISK(root() + "/small/");
+  setField("012", 2, "OLDCOST", 9.5);
+  const auto house = houseFiles("012");
+  fill(root() + "/small", 4096);
+  keys({"Enter"});
+  RESTOREHOUSE("012", false, true);
+  EXPECT_TRUE(houseFiles("012") == house);
+  EXPECT_FALSE(fs::exists(root() + "/small/QVRESTORE_012"));
+  EXPECT_TRUE(shownContains(jobui::TAKESHOWN(), "have not been changed"));
+}
+
+}  // namespace
+}  // namespace qv
