@@ -1,0 +1,185 @@
+// The job backup and restore of a large house (20 bars, 2,000 products, 40,000
+// transaction lines) against the zip tool on the same files at the same level:
+//   backup  = the archive written through its part-file and read back whole
+//             (the step a backup adds to the copies), against `zip -6`;
+//   restore = extraction into scratch, the check, the swap, the data-file check
+//             and every index rebuilt (a house ready to open), against `unzip`.
+// Also the whole backup (archive, both folders, catalogue). Prints the best of
+// each over the rounds and the ratios to the tool.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/exchange/BACKJOB.h"
+#include "app/exchange/RESTJOB.h"
+#include "app/jobs/CHECKVER.h"
+#include "app/jobs/HOUSEREC.h"
+#include "app/jobs/JOBFILES.h"
+#include "app/jobs/JOBUI.h"
+#include "app/jobs/NEWJOB.h"
+#include "app/settings/SETGET.h"
+#include "platform/screen/screen.h"
+#include "platform/tables/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace tb = qv::tables;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kHouse = "001";
+constexpr int kBars = 20;
+constexpr int kProducts = 2000;
+
+const char* const kUsage =
+    "bench_backup: the job backup and restore of a 20-bar, 2,000-product house\n"
+    "against zip -6 and unzip of the same files.\n"
+    "  --rounds N   rounds of each (default 3); the best is printed\n"
+    "  --help       this text\n";
+
+std::string itemCode(int i) {
+  char code[8];
+  std::snprintf(code, sizeof code, "%02d%04d", 1 + i % 19, i);
+  return code;
+}
+std::string bar(int b) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02d", b);
+  return text;
+}
+
+void buildHouse() {
+  if (!qv::CREATEJOBTABLES(kHouse, "THE BENCH ARMS", "HIGH STREET") || !qv::FILLNEWJOB(kHouse, {})) std::abort();
+  tb::SETDELETED(true);
+  if (!qv::FILEOPEN(kHouse, 7) || !qv::WRITECLOSDATE(qv::Date::fromYMD(2024, 1, 31))) std::abort();
+  tb::REPLACE("HTYPE", 3);
+  if (!qv::FILEOPEN(kHouse, 2)) std::abort();
+  for (int i = 0; i < kProducts; ++i) {
+    tb::APPENDBLANK();
+    tb::REPLACE("ITEMCODE", itemCode(i));
+    tb::REPLACE("GROUP", itemCode(i).substr(0, 2));
+    tb::REPLACE("DESC", "PRODUCT " + std::to_string(i));
+    tb::REPLACE("COST", 0.5 + (i % 97) * 0.137);
+  }
+  if (!qv::FILEOPEN(kHouse, 3)) std::abort();
+  for (int b = 2; b <= kBars; ++b) {
+    tb::APPENDBLANK();
+    tb::REPLACE("BAR", bar(b));
+  }
+  if (!qv::FILEOPEN(kHouse, 1)) std::abort();
+  for (int b = 1; b <= kBars; ++b)
+    for (int i = 0; i < kProducts; ++i) {
+      tb::APPENDBLANK();
+      tb::REPLACE("BAR", bar(b));
+      tb::REPLACE("ITEMCODE", itemCode(i));
+      tb::REPLACE("BARCODE", bar(b) + itemCode(i));
+      tb::REPLACE("GROUP", itemCode(i).substr(0, 2));
+      tb::REPLACE("OPEN", 10.0 + i % 13);
+      tb::REPLACE("CLOS", 2.0 + i % 5);
+      tb::REPLACE("SELL", 2.5 + (i % 31) * 0.1);
+    }
+  tb::CLOSEALL();
+}
+
+template <class F>
+double bestOf(int rounds, F run) {
+  double best = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = Clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+int shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      rounds = std::atoi(argv[++i]);
+      continue;
+    }
+    std::fprintf(stderr, "bench_backup: cannot use the argument \"%s\"\n%s", argv[i], kUsage);
+    return 2;
+  }
+
+  char pattern[] = "/tmp/qv-bench-backup-XXXXXX";
+  const fs::path root = ::mkdtemp(pattern);
+  for (const char* sub : {"data", "settings", "stick", "hard"}) fs::create_directories(root / sub);
+  setenv("HOME", root.c_str(), 1);
+  setenv("XDG_DATA_HOME", root.c_str(), 1);
+  const std::string data = (root / "data").string() + "/";
+  qv::DATADISK(data);
+  qv::SETTINGS((root / "settings").string() + "/");
+  qv::TEMPLATES(QV_TEMPLATES_DIR);
+  qv::BACKDISK((root / "stick").string() + "/QVSQ Backup Files/");
+  qv::HARDBACKDISK((root / "hard").string() + "/");
+  qv::NONINTEL(true);
+  qv::jobui::SETQUIET(true);
+  qv::screen::Options options;
+  options.device = qv::screen::Device::Headless;
+  qv::screen::open(options);
+
+  std::printf("building the house: %d bars, %d products, %d lines ...\n", kBars, kProducts, kBars * kProducts);
+  buildHouse();
+  const auto names = qv::JOBARCHIVEFILES(kHouse);
+  std::uint64_t bytes = 0;
+  std::string list;
+  for (const auto& n : names) {
+    bytes += fs::file_size(data + n);
+    list += " '" + n + "'";
+  }
+  std::printf("%zu files, %.1f MiB\n\n", names.size(), bytes / 1048576.0);
+
+  const std::string ours = (root / "ours.QVB").string(), ref = (root / "ref.zip").string();
+  const double backup = bestOf(rounds, [&] {
+    if (qv::WRITEARCHIVE(ours, names) != 0) std::abort();
+  });
+  const double zipTool = bestOf(rounds, [&] {
+    fs::remove(ref);
+    if (shell("cd '" + data + "' && zip -q -6 '" + ref + "'" + list) != 0) std::abort();
+  });
+  const double whole = bestOf(rounds, [&] {
+    if (!qv::BACKUPHOUSE(kHouse)) std::abort();
+  });
+  const double restore = bestOf(rounds, [&] {
+    if (!qv::RESTOREARCHIVE(ours, kHouse, false).empty()) std::abort();
+    qv::HOUSE(kHouse);
+    if (!qv::CHECKVER()) std::abort();
+    qv::CREATEINDEX(kHouse);
+    tb::CLOSEALL();
+  });
+  const std::string out = (root / "unzipped").string();
+  const double unzipTool = bestOf(rounds, [&] {
+    fs::remove_all(out);
+    if (shell("unzip -q -o '" + ref + "' -d '" + out + "'") != 0) std::abort();
+  });
+
+  std::printf("%-44s %8.3f s\n", "backup archive (written, read back)", backup);
+  std::printf("%-44s %8.3f s\n", "reference: zip -6 of the same files", zipTool);
+  std::printf("%-44s %8.2f x   (aim: within 1.5 x)\n", "ratio", backup / zipTool);
+  std::printf("%-44s %8.3f s\n", "whole backup (archive, two folders, catalogue)", whole);
+  std::printf("%-44s %8.3f s\n", "restore to a house ready to open", restore);
+  std::printf("%-44s %8.3f s\n", "reference: unzip of the same archive", unzipTool);
+  std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", restore / unzipTool);
+  std::printf("archive sizes: ours %.1f KiB, zip's %.1f KiB\n", fs::file_size(ours) / 1024.0, fs::file_size(ref) / 1024.0);
+
+  qv::screen::close();
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  return 0;
+}
