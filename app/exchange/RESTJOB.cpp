@@ -195,7 +195,8 @@ std::string RESTOREARCHIVE(const std::string& archive, const std::string& code, 
   const zip::Extracted got = zip::extract(archive, scratch.string(), allowedEntries(code, master));
   if (!got.ok()) return got.errorText();
   std::string wrong = master ? checkMasterSet(scratch, code) : checkHouseSet(scratch, code);
-  if (wrong.empty() && !swapIn(data, scratch, houseAside(data, code), CODEFILES(code)))
+  // The extraction synced every file it wrote.
+  if (wrong.empty() && !swapIn(data, scratch, houseAside(data, code), CODEFILES(code), true))
     wrong = "its files could not be put in place of the old ones";
   fs::remove_all(scratch, ec);
   return wrong;

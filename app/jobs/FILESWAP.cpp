@@ -90,10 +90,11 @@ std::vector<std::string> filesWithExtension(const fs::path& folder, std::string_
 }
 
 bool swapIn(const fs::path& folder, const fs::path& staged, const fs::path& aside,
-            const std::vector<std::string>& originals) {
+            const std::vector<std::string>& originals, bool stagedSynced) {
   const std::vector<std::string> incoming = filesIn(staged);
-  for (const auto& name : incoming)
-    if (!syncPath(staged / name)) return false;
+  if (!stagedSynced)
+    for (const auto& name : incoming)
+      if (!syncPath(staged / name)) return false;
 
   std::error_code ec;
   if (!fs::create_directory(aside, ec)) return false;

@@ -22,10 +22,12 @@ namespace qv {
 
 // Moves `originals` (names in `folder`) into `aside`, which must not exist yet,
 // then every regular file of `staged` into `folder`, then removes `aside`.
-// Staged files are synced before they move. True when every new file is in;
-// false when the folder was left with its originals (nothing swapped).
+// Staged files are synced before they move, unless the caller says it synced
+// them already. True when every new file is in; false when the folder was left
+// with its originals (nothing swapped).
 bool swapIn(const std::filesystem::path& folder, const std::filesystem::path& staged,
-            const std::filesystem::path& aside, const std::vector<std::string>& originals);
+            const std::filesystem::path& aside, const std::vector<std::string>& originals,
+            bool stagedSynced = false);
 
 // Undoes (or, when every new file was already in, completes) a swap of
 // `folder` that was cut short, then removes `aside` and `staged`. `belongs`

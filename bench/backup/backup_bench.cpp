@@ -163,6 +163,18 @@ int main(int argc, char** argv) {
     qv::CREATEINDEX(kHouse);
     tb::CLOSEALL();
   });
+  // The restore's parts, once each.
+  const double extractSwap = bestOf(1, [&] {
+    if (!qv::RESTOREARCHIVE(ours, kHouse, false).empty()) std::abort();
+  });
+  const double check = bestOf(1, [&] {
+    qv::HOUSE(kHouse);
+    if (!qv::CHECKVER()) std::abort();
+  });
+  const double indexes = bestOf(1, [&] {
+    qv::CREATEINDEX(kHouse);
+    tb::CLOSEALL();
+  });
   const std::string out = (root / "unzipped").string();
   const double unzipTool = bestOf(rounds, [&] {
     fs::remove_all(out);
@@ -174,6 +186,9 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.2f x   (aim: within 1.5 x)\n", "ratio", backup / zipTool);
   std::printf("%-44s %8.3f s\n", "whole backup (archive, two folders, catalogue)", whole);
   std::printf("%-44s %8.3f s\n", "restore to a house ready to open", restore);
+  std::printf("%-44s %8.3f s\n", "  of which extraction, check and swap", extractSwap);
+  std::printf("%-44s %8.3f s\n", "  of which the data-file check", check);
+  std::printf("%-44s %8.3f s\n", "  of which the indexes", indexes);
   std::printf("%-44s %8.3f s\n", "reference: unzip of the same archive", unzipTool);
   std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", restore / unzipTool);
   std::printf("archive sizes: ours %.1f KiB, zip's %.1f KiB\n", fs::file_size(ours) / 1024.0, fs::file_size(ref) / 1024.0);

@@ -28,7 +28,8 @@ class PosixFile : public File {
     }
     return 0;
   }
-  int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+  // The data and the size: enough to read the file back after a crash.
+  int sync() override { return ::fdatasync(fd_) == 0 ? 0 : errno; }
 
  private:
   int fd_;
