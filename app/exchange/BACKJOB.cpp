@@ -134,6 +134,7 @@ bool Backup::run() {
 bool Backup::readHouse() {
   SHOWPROGRESS(9, "Checking House Details");
   tb::AreaGuard keep;
+  const tb::OlderLayouts older;  // a house record is read before any upgrade
   if (!FILEOPEN(code_, 7)) {
     SHOWPROGRESS(false);
     jobui::ERRORBOX("The house record of House " + code_ + " cannot be read");
@@ -307,6 +308,7 @@ int WRITEARCHIVE(const std::string& archive, const std::vector<std::string>& nam
 bool WRITECATALOGUE(const std::string& house, const std::string& folder) {
   if (!HOUSENUMBEROK(house)) return false;
   tb::AreaGuard keep;
+  const tb::OlderLayouts older;  // a house record is read before any upgrade
   if (!FILEOPEN(house, 7)) return false;
   tb::Structure fields;
   for (const auto& want : {"HSE", "NAME", "LOCATION", "STYPE"}) {

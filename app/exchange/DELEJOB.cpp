@@ -49,6 +49,7 @@ void DELEJOB(bool force) {
   std::string question = "Are you sure you want to remove House Number " + house + "?";
   if (!force) {
     tb::AreaGuard keep;
+    const tb::OlderLayouts older;  // a house record of any version
     if (FILEOPEN(house, 7)) {
       const std::string name = trim(tb::FIELDC(hous::NAME)), location = trim(tb::FIELDC(hous::LOCATION));
       tb::CLOSE();

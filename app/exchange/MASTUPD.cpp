@@ -43,6 +43,7 @@ void MASTERUPDATE(const std::string& house) {
   std::string prod, desc;
   {
     tb::AreaGuard keep;
+    const tb::OlderLayouts older;  // a house record is read before any upgrade
     if (!FILEOPEN(house, 7)) return;
     if (tb::FCOUNT() > kOldestHouseFields) {
       prod = trim(tb::FIELDC(hous::PRODMAST));

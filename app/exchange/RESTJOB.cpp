@@ -70,6 +70,7 @@ std::string checkHouseSet(const fs::path& scratch, const std::string& house) {
   const std::string record = (scratch / ("HOUSEINF." + house)).string();
   if (!fs::exists(record)) return "it holds no house record of House " + house;
   tb::AreaGuard keep;
+  const tb::OlderLayouts older;  // an archive of an older version is upgraded after the swap
   tb::SELECT(0);
   if (!tb::USE(record, "RESTHOUS")) return "its house record cannot be read";
   const std::string hse = tb::FIELDPOS(hous::HSE) ? trim(tb::FIELDC(hous::HSE)) : house;
@@ -117,6 +118,7 @@ LocalHouse readLocalHouse(const std::string& house) {
   if (!DATAEXISTS("HOUSEINF." + house)) return local;
   local.exists = true;
   tb::AreaGuard keep;
+  const tb::OlderLayouts older;  // a house record is read before any upgrade
   if (FILEOPEN(house, 7)) {
     local.name = trim(tb::FIELDC(hous::NAME));
     local.location = trim(tb::FIELDC(hous::LOCATION));
