@@ -118,7 +118,7 @@ std::string twoDigits(int n) {
 }
 
 std::string sixDigits(long n) {
-  char text[12];
+  char text[24];  // room for any long, so the format can never truncate
   std::snprintf(text, sizeof text, "%06ld", n);
   return text;
 }
