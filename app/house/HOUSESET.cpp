@@ -67,8 +67,7 @@ forms::Exit readOne(int row, int col, forms::Access access, const std::string& p
   field.valid = std::move(valid);
   field.setColour(CCOLOUR(11));
   fields.push_back(std::move(field));
-  forms::ReadOptions options;
-  options.messages = true;
+  const forms::ReadOptions options = PROMPTOPTIONS();
   return forms::read(fields, options).exit;
 }
 
@@ -223,12 +222,12 @@ void Form::drawTakings() {
     value(20, 16, kDays[static_cast<std::size_t>(std::clamp(STARTDAY(), 1, 7) - 1)]);
     value(20, 35, tb::FIELDL(hous::WEEKENDING) ? "W/E" : "W/C");
   } else {
-    screen::say(20, 6, std::string(33, ' '));
+    screen::say(20, 6, std::string(33, ' '), CCOLOUR(9));
   }
 }
 
 void Form::drawRatioItems() {
-  for (int row : {15, 17, 19}) screen::say(row, 48, std::string(35, ' '));
+  for (int row : {15, 17, 19}) screen::say(row, 48, std::string(35, ' '), CCOLOUR(9));
   if (liquor()) {
     label('S', "Sales Ratio at");
     value(15, 68, choiceText(kRatios, whole(tb::FIELDN(hous::RATIO))));
@@ -337,7 +336,7 @@ void Form::period() {
     if (!newHouse_ && DIRECTTAKE() > 1)
       warningBox("Changing the dates may erase any\r\nexisting takings figures entered");
     Date opening = tb::FIELDD(hous::OPENDATE), closing = closing_;
-    screen::say(6, 30, std::string(8, ' '));
+    screen::say(6, 30, std::string(8, ' '), CCOLOUR(9));
     std::vector<forms::Field> fields;
     forms::Field open(5, 18, forms::bind(opening), "@D");
     open.message = "Enter Opening Date";
@@ -345,8 +344,7 @@ void Form::period() {
     close.message = "Enter Closing Date";
     fields.push_back(std::move(open));
     fields.push_back(std::move(close));
-    forms::ReadOptions options;
-    options.messages = true;
+    const forms::ReadOptions options = PROMPTOPTIONS();
     const auto result = forms::read(fields, options);
     if (result.exit == forms::Exit::Escape && !closing_.empty() &&
         !INVALIDDATES("HOUSEINF", tb::FIELDD(hous::OPENDATE), closing_)) {
@@ -784,7 +782,7 @@ bool INVALPRODMA(const std::string& name) {
 }
 
 void GETPLANSETTINGS(int method, bool edit) {
-  screen::say(28, 22, std::string(static_cast<std::size_t>(std::max(0, NCOLS() - 22)), ' '));
+  screen::say(28, 22, std::string(static_cast<std::size_t>(std::max(0, NCOLS() - 22)), ' '), CCOLOUR(9));
   forms::clearPending();
   if (method == 0) return;
   double period = tb::FIELDN(hous::PLANPERIOD);

@@ -51,6 +51,9 @@ void HEADING(const std::string& title, bool clear) {
 
 void SCRCLEAR(int mode) {
   clearWorkArea();
+  // What the screen draws next without a colour of its own (fields, blanks,
+  // padding) takes the work area's colour, not that of the frame drawn last.
+  screen::setColour(CCOLOUR(9));
   screen::setPos(3, 0);
   if (mode == 1) DISDATES();
   if (mode == 2) STATUSNAME();

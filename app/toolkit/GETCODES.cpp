@@ -10,6 +10,7 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/POPUP.h"
+#include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
@@ -73,8 +74,7 @@ std::string GETHOUSE(HouseMode mode) {
       place(4, 4, "House Name ", forms::bind(HNAME), "", "Enter House Name or [Esc] to cancel");
       place(6, 6, "Location ", forms::bind(LOCTN), "", "Enter Location or [Esc] to cancel");
     }
-    forms::ReadOptions options;
-    options.messages = true;
+    const forms::ReadOptions options = PROMPTOPTIONS();
     const auto result = forms::read(fields, options);
     box.close();
     if (result.exit == forms::Exit::Escape) house = "   ";
@@ -133,8 +133,7 @@ forms::Exit readBoxField(const CentredBox& b, int row, int col, const std::strin
   field.message = message;
   field.valid = std::move(valid);
   fields.push_back(std::move(field));
-  forms::ReadOptions options;
-  options.messages = true;
+  const forms::ReadOptions options = PROMPTOPTIONS();
   return forms::read(fields, options).exit;
 }
 
@@ -241,8 +240,7 @@ std::string GETCODE(const std::string& label, int row, int col, bool noCategoryC
     field.message = "Enter Product Code  or  [Esc] to cancel";
     field.setColour(CCOLOUR(8));
     fields.push_back(std::move(field));
-    forms::ReadOptions options;
-    options.messages = true;
+    const forms::ReadOptions options = PROMPTOPTIONS();
     const auto exit = forms::read(fields, options).exit;
     const std::string typed = trim(entry);
     const long n = allDigits(typed) ? std::atol(typed.c_str()) : 0;
@@ -305,8 +303,7 @@ std::string GETCONTCODE(const std::string& code, int row, int col, bool caseRang
   field.message = "Enter Container Code";
   field.valid = [caseRange](forms::Field& f) { return VALIDCONTC(f, caseRange); };
   fields.push_back(std::move(field));
-  forms::ReadOptions options;
-  options.messages = true;
+  const forms::ReadOptions options = PROMPTOPTIONS();
   forms::read(fields, options);
   const std::string typed = trim(entry);
   if (typed.empty()) return std::string(6, ' ');
@@ -358,7 +355,7 @@ void GETINITCOMP(bool read, int row, int col, bool company) {
     forms::add(CHOICEGETNEW(forms::bind(chosen), "Company", choices, {}, {}, "Select company name"));
   }
   if (!read) return;
-  const auto result = forms::readPending(true);
+  const auto result = forms::readPending(PROMPTOPTIONS());
   if (result.exit == forms::Exit::Escape) return;
   tb::SELECT(7);
   tb::REPLACE(hous::STOCKTAKER, initials);

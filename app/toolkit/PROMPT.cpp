@@ -26,15 +26,20 @@ bool PROMPTTHIS(const std::string& text, std::optional<bool> marker) {
   return true;
 }
 
-namespace {
-
-void readFields(bool withMessages) {
+forms::ReadOptions PROMPTOPTIONS(bool messages) {
   forms::ReadOptions options;
-  options.messages = withMessages;
+  options.messages = messages;
   options.messageRow = MAXROW();
   options.messageLeft = 0;
   options.messageRight = MAXCOL();
   options.messageColour = CCOLOUR(7);
+  return options;
+}
+
+namespace {
+
+void readFields(bool withMessages) {
+  const forms::ReadOptions options = PROMPTOPTIONS(withMessages);
   screen::setCursor(screen::Cursor::Normal);
   // The list is emptied and the cursor hidden however the read ends.
   struct AfterRead {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/forms/forms.h"
+
 namespace qv {
 
 // Writes a message centred on the prompt row in slot 7 and answers true. A text
@@ -16,6 +18,10 @@ bool PROMPTTHIS(const std::string& text, std::optional<bool> marker = {});
 
 // The text PROMPTTHIS shows, before centring.
 std::string promptText(const std::string& text, std::optional<bool> marker = {});
+
+// The read options of fields whose messages go to the prompt row: the whole
+// last row, in the prompt colour (slot 7), never in whatever colour was current.
+forms::ReadOptions PROMPTOPTIONS(bool messages = true);
 
 // Runs the pending entry fields with the text cursor shown, then empties the
 // list. Without a text each field's own message goes to the prompt row; with a

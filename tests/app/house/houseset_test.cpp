@@ -2,6 +2,9 @@
 // period dates and the checks behind them.
 #include "app/house/HOUSESET.h"
 #include "app/jobs/HOUSEREC.h"
+#include "platform/screen/screen.h"
+#include "app/settings/SETGET.h"
+#include "app/toolkit/FRAME.h"
 #include "tests/app/jobs/jobs_fixture.h"
 
 namespace qv {
@@ -19,6 +22,36 @@ class HouseSettings : public JobsScreenTest {
     HOUSE("001");
   }
 };
+
+// The cells of the work area (rows 3 to the row above the status line) drawn in
+// `attr`, as "row:col" texts.
+std::vector<std::string> workAreaCellsIn(const screen::Image& image, screen::Attr attr) {
+  std::vector<std::string> found;
+  const int width = image.right - image.left + 1;
+  for (int r = 3; r < STATUSLINE(); ++r)
+    for (int c = 0; c < width; ++c)
+      if (image.cells.at(static_cast<std::size_t>(r * width + c)).attr == attr)
+        found.push_back(std::to_string(r) + ":" + std::to_string(c));
+  return found;
+}
+
+// The form of a house with a mainstock once showed yellow-on-red bars (the
+// house panel's colour, current since the frame was drawn) beside [S], [T],
+// [U], across "Leave Blank" and after "No. of Days".
+TEST_F(HouseSettings, NoCellOfTheFormTakesThePanelColourOfTheFrame) {
+  makeHouse("002", 1, 2, {});
+  HOUSE("002");
+  BORDERS();
+  std::vector<screen::Image> shots;
+  const screen::Action before = screen::setKey(screen::key::F12, [&shots] {
+    shots.push_back(screen::save(0, 0, MAXROW(), MAXCOL()));
+  });
+  keys({"F12", "Esc"});
+  HOUSESETTINGS(false);
+  screen::setKey(screen::key::F12, before);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(workAreaCellsIn(shots[0], screen::parseColour(CCOLOUR(2))), std::vector<std::string>{});
+}
 
 TEST_F(HouseSettings, RenumbersEveryFileAndChangesThePeriod) {
   keys({"snap form", "A", "type 002", "Enter", "snap question", "Y",  // renumber

@@ -1,4 +1,5 @@
 // The shared code inputs, driven by key scripts.
+#include "app/toolkit/FRAME.h"
 #include "app/toolkit/GETCODES.h"
 #include "tests/app/jobs/jobs_fixture.h"
 
@@ -57,6 +58,34 @@ TEST_F(CodeInputs, TheTextCursorShowsWhileACodeIsReadAndHidesAgainAfter) {
   EXPECT_EQ(screen::cursor(), screen::Cursor::Hidden);
   screen::setKey(screen::key::F12, before);
   EXPECT_EQ(seen, (std::vector<screen::Cursor>{screen::Cursor::Normal, screen::Cursor::Normal}));
+}
+
+// After the frame the current colour was the house panel's (yellow on red):
+// the house and bar boxes and their prompt row were drawn in it.
+TEST_F(CodeInputs, TheCodeBoxesAndTheirPromptsKeepTheirOwnColours) {
+  BORDERS();
+  HEADING("Select House");
+  std::vector<screen::Image> shots;
+  const screen::Action before = screen::setKey(screen::key::F12, [&shots] {
+    shots.push_back(screen::save(0, 0, MAXROW(), MAXCOL()));
+  });
+  keys({"F12", "type 200", "Enter"});
+  EXPECT_EQ(GETHOUSE(HouseMode::Existing), "200");
+  keys({"F12", "type 7", "Enter"});
+  EXPECT_EQ(GETBAR(), "07");
+  screen::setKey(screen::key::F12, before);
+  ASSERT_EQ(shots.size(), 2u);
+  const screen::Attr panel = screen::parseColour(CCOLOUR(2));
+  for (const auto& shot : shots) {
+    const int width = shot.right - shot.left + 1;
+    for (int r = 3; r <= MAXROW(); ++r) {
+      if (r == STATUSLINE() || r == STATUSLINE() + 1) continue;  // the status lines are the panel's colour
+      for (int c = 0; c < width; ++c)
+        EXPECT_FALSE(shot.cells.at(static_cast<std::size_t>(r * width + c)).attr == panel) << r << ":" << c;
+    }
+    EXPECT_TRUE(shot.cells.at(static_cast<std::size_t>(MAXROW() * width + 1)).attr ==
+                screen::parseColour(CCOLOUR(7)));  // the prompt row
+  }
 }
 
 TEST_F(CodeInputs, Bars) {
