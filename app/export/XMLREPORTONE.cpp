@@ -73,7 +73,8 @@ Entry entryOf(const std::string& itemCode, double barPrice) {
   tb::AreaGuard keep;
   Entry e;
   e.barPrice = barPrice;
-  if (!tb::SELECT(Area::Prod) || !tb::SEEK(itemCode)) return e;
+  tb::SELECT(Area::Prod);
+  if (!tb::USED() || !tb::SEEK(itemCode)) return e;
   const std::string split = SPLITDESC(tb::FIELDC(prod::DESC));
   const auto caret = split.find('^');
   e.text = trim(split.substr(0, caret));
@@ -90,7 +91,8 @@ Entry entryOf(const std::string& itemCode, double barPrice) {
 std::vector<Category> gatherCategories(bool liquor) {
   tb::AreaGuard keep;
   std::vector<Category> categories;
-  if (!tb::SELECT(Area::Tran)) return categories;
+  tb::SELECT(Area::Tran);
+  if (!tb::USED()) return categories;
   const int order = tb::SETORDER(liquor ? "TRANINDX" : "TRCOINDX");
   std::string lastItem;
   const auto take = [&] {

@@ -314,5 +314,15 @@ TEST_F(TestWorkbook, AnOlderWorkbookIsReplacedButOneThatCannotBeErasedStays) {
   EXPECT_FALSE(forms::settings().century);
 }
 
+TEST_F(TestWorkbook, WithoutTheHousesTablesOnlyTheHouseBlockIsWritten) {
+  tb::CLOSEALL();
+  XMLREPORTONE();
+  EXPECT_EQ(testing::pythonXmlError(file()), "");
+  const Cells cells = readCells(file());
+  EXPECT_EQ(cells.at("Gross Profit Projection!R1C2").data, "The Crown & Anchor <Caf\xC3\xA9>");
+  EXPECT_FALSE(cells.count("Gross Profit Projection!R7C2"));
+  EXPECT_TRUE(cells.count("Report 3!R3C6"));
+}
+
 }  // namespace
 }  // namespace qv
