@@ -6,6 +6,7 @@
 #include <glib.h>
 #include <poppler.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,13 @@ class PdfPages final : public detail::PageSource {
     if (!p) return;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_t* cr = cairo_create(surface);
+    // The text goes where the PDF puts each glyph: advances rounded to whole
+    // pixels spread the letters of a word unevenly at the fitted size.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     cairo_scale(cr, scale, scale);
     poppler_page_render(p, cr);
     cairo_destroy(cr);
@@ -66,6 +74,15 @@ std::unique_ptr<PdfPages> openPdf(const std::string& path) {
 }
 
 }  // namespace
+
+namespace detail {
+
+PreviewAreas previewAreas(int clientHeight, int lineHeight) {
+  const int strip = std::max(0, std::min(clientHeight / 2, std::max(lineHeight, 8) + 6));
+  return {clientHeight - strip, clientHeight - strip};
+}
+
+}  // namespace detail
 
 bool showDocument(const std::string& pdfPath) {
   auto& s = state();

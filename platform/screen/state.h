@@ -28,6 +28,18 @@ struct ScriptItem {
 // Parses a script; throws std::invalid_argument("key script line N: ...").
 std::vector<ScriptItem> parseScript(std::string_view text);
 
+// The print preview's window: the page is drawn above a one-line key hint at
+// the bottom, which it never covers, whatever the zoom or scroll.
+inline constexpr const char* kPreviewHint =
+    "PgUp/PgDn  page      + and -  zoom      arrows  move      Esc  close";
+struct PreviewAreas {
+  int pageHeight = 0;  // rows 0 .. pageHeight - 1 of the client area hold the page
+  int hintTop = 0;     // the hint's strip, to the bottom of the client area
+};
+// For a client area of `clientHeight` pixels and a hint line `lineHeight` high
+// (a few pixels of margin above and below it).
+PreviewAreas previewAreas(int clientHeight, int lineHeight);
+
 struct Script {
   std::vector<ScriptItem> items;
   std::size_t next = 0;

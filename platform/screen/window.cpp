@@ -11,6 +11,7 @@
 // marks cells and copies their text to the clipboard.
 #include "platform/screen/backend.h"
 #include "platform/screen/decoder.h"
+#include "platform/screen/state.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -364,6 +365,7 @@ class Window final : public Backend {
   }
 
   bool showPages(const PageSource& pages, const std::string& title) override;
+  void drawPreviewHint(SDL_Surface* surface, const PreviewAreas& areas, PixelSize window);
 
  private:
   // ------------------------------------------------------------ fonts and cells
@@ -810,6 +812,21 @@ class Window final : public Backend {
 };
 
 // ---------------------------------------------------------------- the page viewer
+void Window::drawPreviewHint(SDL_Surface* surface, const PreviewAreas& areas, PixelSize window) {
+  SDL_Rect strip{0, areas.hintTop, window.width, window.height - areas.hintTop};
+  SDL_FillRect(surface, &strip, SDL_MapRGB(surface->format, 32, 32, 32));
+  if (!font_ || strip.h <= 0) return;
+  const SDL_Color fore{230, 230, 230, 255}, back{32, 32, 32, 255};
+  SDL_Surface* text = TTF_RenderUTF8_Shaded(font_, kPreviewHint, fore, back);
+  if (!text) return;
+  SDL_Rect at{std::max(4, (window.width - text->w) / 2), areas.hintTop + std::max(0, (strip.h - text->h) / 2),
+              text->w, text->h};
+  SDL_SetClipRect(surface, &strip);
+  SDL_BlitSurface(text, nullptr, surface, &at);
+  SDL_SetClipRect(surface, nullptr);
+  SDL_FreeSurface(text);
+}
+
 bool Window::showPages(const PageSource& pages, const std::string& title) {
   const int count = pages.pageCount();
   if (count <= 0) return false;
@@ -825,13 +842,16 @@ bool Window::showPages(const PageSource& pages, const std::string& title) {
   int renderedPage = -1;
   double renderedScale = 0;
 
-  auto fitScale = [&](PixelSize client) {
+  // The page fits the area above the key hint.
+  auto fitScale = [&](PixelSize area) {
     const PixelSize pts = pages.pagePoints(page);
-    const double sx = (client.width - 20.0) / std::max(pts.width, 1), sy = (client.height - 20.0) / std::max(pts.height, 1);
+    const double sx = (area.width - 20.0) / std::max(pts.width, 1), sy = (area.height - 20.0) / std::max(pts.height, 1);
     return std::max(0.05, std::min(sx, sy));
   };
   while (!done) {
-    const PixelSize client = clientSize();
+    const PixelSize window = clientSize();
+    const PreviewAreas areas = previewAreas(window.height, cell_.height);
+    const PixelSize client{window.width, areas.pageHeight};
     const double scale = fitScale(client) * zoom;
     if (redraw) {
       if (page != renderedPage || scale != renderedScale) {
@@ -854,7 +874,11 @@ bool Window::showPages(const PageSource& pages, const std::string& title) {
         scrollY = std::clamp(scrollY, 0, maxY);
         SDL_Rect to{std::max(10, (client.width - rendered->w) / 2) - scrollX,
                     std::max(10, (client.height - rendered->h) / 2) - scrollY, rendered->w, rendered->h};
+        const SDL_Rect pageArea{0, 0, client.width, client.height};
+        SDL_SetClipRect(surface, &pageArea);
         SDL_BlitSurface(rendered, nullptr, surface, &to);
+        SDL_SetClipRect(surface, nullptr);
+        drawPreviewHint(surface, areas, window);
         SDL_UpdateWindowSurface(window_);
       }
       SDL_SetWindowTitle(window_, ((title.empty() ? std::string("Print Preview") : title + " - Print Preview") +
