@@ -22,10 +22,10 @@ class FullDisk : public BackupTest {
     BackupTest::TearDown();
   }
   // Mounts a tmpfs of `bytes` at `folder`; false (with the reason) when not allowed.
-  bool mountSmall(const std::string& folder, std::size_t bytes, std::string* why) {
+  bool mountSmall(const std::string& folder, std::size_t bytes, std::string* why, bool readOnly = false) {
     fs::create_directories(folder);
     const std::string options = "size=" + std::to_string(bytes);
-    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) != 0) {
       *why = std::strerror(errno);
       return false;
     }
@@ -62,6 +62,19 @@ TEST_F(FullDisk, ABackupOntoAFullDriveKeepsTheEarlierArchive) {
   const auto shown = jobui::TAKESHOWN();
   EXPECT_TRUE(shownContains(shown, "Insufficient space on backup media") ||
               shownContains(shown, "Unable to copy compressed file"));
+}
+
+TEST_F(FullDisk, AWriteProtectedDriveGetsItsBoxAndCancelWritesNothing) {
+  std::string why;
+  if (!mountSmall(root() + "/stick", 1 << 20, &why, true)) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << why;
+  NONINTEL(false);
+  makeJob("012");
+  const auto house = houseFiles("012");
+  EXPECT_FALSE(BACKUPHOUSE("012"));  // Retry/Cancel: Cancel
+  EXPECT_TRUE(shownContains(jobui::TAKESHOWN(), "Backup Media Write Protected"));
+  EXPECT_TRUE(tree(root() + "/stick").empty());
+  EXPECT_TRUE(tree(root() + "/hard").empty());
+  EXPECT_TRUE(houseFiles("012") == house);
 }
 
 TEST_F(FullDisk, ARestoreIntoAFullDataFolderChangesNothing) {

@@ -9,6 +9,7 @@
 #include "app/settings/SETGET.h"
 #include "platform/tables/tables.h"
 #include "tests/app/shell/program_fixture.h"
+#include "tests/app/shell/stocked_bar.h"
 
 namespace qv {
 namespace {
@@ -16,37 +17,8 @@ namespace {
 namespace tb = qv::tables;
 using testing::ProgramRun;
 
-std::string ddmmyy(Date d) {
-  const std::string t = d.dmy();  // dd/mm/yy
-  return t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 2);
-}
-
-// One item in bar 01: 24 opened, 4 left, 20 sold at 3.20: 64.00 of receipts.
-void stockTheBar(const std::string& dataFolder) {
-  DATADISK(dataFolder);
-  HOUSE("123");
-  tb::SETDELETED(true);
-  ASSERT_TRUE(FILEOPEN("123", 2));
-  ASSERT_TRUE(tb::APPENDBLANK());
-  tb::REPLACE("ITEMCODE", "010001");
-  tb::REPLACE("GROUP", "01");
-  tb::REPLACE("DESC", "BITTER");
-  tb::REPLACE("COST", 0.85);
-  ASSERT_TRUE(FILEOPEN("123", 1));
-  ASSERT_TRUE(tb::APPENDBLANK());
-  tb::REPLACE("BAR", "01");
-  tb::REPLACE("ITEMCODE", "010001");
-  tb::REPLACE("BARCODE", "01010001");
-  tb::REPLACE("GROUP", "01");
-  tb::REPLACE("NEWITEM", "0");
-  LineFigures f;
-  f.open = 24;
-  f.clos = 4;
-  f.sell = 3.20;
-  LINEVALUES(f, 0.85, true, false, LineEntry::kMass);
-  PUTLINEFIGURES(f);
-  tb::CLOSEALL();
-}
+using testing::ddmmyy;
+using testing::stockTheBar;
 
 TEST_F(ProgramRun, AWeekOfDailyTakingsAndAllowancesShowTheSurplusInTheQuickView) {
   const Date today = Date::today();
