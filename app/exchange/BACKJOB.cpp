@@ -20,6 +20,7 @@
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/USERDIRS.h"
 #include "fields/HOUSMSTR.h"
+#include "platform/error/error.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "platform/zip/zip.h"
@@ -158,6 +159,12 @@ bool Backup::readHouse() {
 bool Backup::makeArchive() {
   SHOWPROGRESS(10, "Checking Files to Backup");
   const std::vector<std::string> names = master_ ? MASTERARCHIVEFILES(code_) : JOBARCHIVEFILES(code_);
+  if (const std::string unsettled = SETTLEJOURNALS(names); !unsettled.empty()) {
+    SHOWPROGRESS(false);
+    jobui::ERRORBOX("The table " + unsettled + " was left half-written and cannot be put right.\r\n"
+                    "BACKUP PROCEDURE CANCELLED");
+    return false;
+  }
   SHOWPROGRESS(true);
   SHOWPROGRESS(11, "Creating Compressed File");
   archive_ = DATAPATH(name());
@@ -278,6 +285,24 @@ std::vector<std::string> JOBARCHIVEFILES(const std::string& house) {
   for (const auto& name : dataFilesMatching("HOUSEINF." + house)) names.push_back(name);
   for (const auto& name : dataFilesMatching("????FILE." + house)) names.push_back(name);
   return names;
+}
+
+std::string SETTLEJOURNALS(const std::vector<std::string>& names) {
+  tb::AreaGuard keep;
+  for (const auto& name : names) {
+    if (!DATAEXISTS(name + ".journal")) continue;
+    // Opening the table rolls its unfinished commit back.
+    tb::SELECT(0);
+    bool opened = false;
+    try {
+      opened = tb::USE(DATAPATH(name), "SETTLE");
+    } catch (const Error&) {
+      opened = false;  // a damaged or stranger's journal: the table is left as it is
+    }
+    if (opened) tb::CLOSE();
+    if (!opened || DATAEXISTS(name + ".journal")) return name;
+  }
+  return "";
 }
 
 std::vector<std::string> MASTERARCHIVEFILES(const std::string& code) {

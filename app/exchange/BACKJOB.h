@@ -25,6 +25,12 @@ std::vector<std::string> JOBARCHIVEFILES(const std::string& house);
 // The files of a master archive: every "*.<code>", index files included.
 std::vector<std::string> MASTERARCHIVEFILES(const std::string& code);
 
+// A table of `names` with a commit journal beside it (a program stopped in the
+// middle of a commit) is opened once, which rolls the commit back, so that no
+// half-written table is archived. "" when all are settled, else the first
+// that could not be.
+std::string SETTLEJOURNALS(const std::vector<std::string>& names);
+
 // Writes `archive` (a new archive replacing one of that name only when whole)
 // from files of the data folder, then reads it back whole. 0 on success, else
 // the ZIP layer's error; `text` says what failed.

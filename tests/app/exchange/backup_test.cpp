@@ -105,6 +105,16 @@ TEST_F(Backup, AFullDiskAtAnyWriteKeepsTheHouseAndTheEarlierArchive) {
   EXPECT_GT(n, 3);
 }
 
+TEST_F(Backup, ATableLeftHalfWrittenWithADamagedJournalIsNotArchived) {
+  makeJob("012");
+  std::ofstream(data() + "TRANFILE.012.journal") << "not a journal of this table";
+  const auto house = houseFiles("012");
+  EXPECT_FALSE(BACKUPHOUSE("012"));
+  EXPECT_TRUE(shownContains(jobui::TAKESHOWN(), "TRANFILE.012 was left half-written"));
+  EXPECT_TRUE(tree(root() + "/stick/QVSQ Backup Files/012").empty());
+  EXPECT_TRUE(houseFiles("012") == house);
+}
+
 TEST_F(Backup, AMasterBackupHoldsEveryFileOfItsCode) {
   for (const auto& name : {"PRODFILE.ABC", "PRODINDX.ABC", "MASTFILE.ABC"}) std::ofstream(data() + name) << name;
   std::ofstream(data() + "PRODFILE.ABD") << "another master";
