@@ -13,6 +13,7 @@
 
 #include "app/exchange/RESTJOB.h"
 #include "app/jobs/FILESWAP.h"
+#include "platform/files/files.h"
 #include "platform/zip/zip.h"
 #include "tests/app/exchange/backup_fixture.h"
 #include "tests/platform/zip/zip_fixture.h"
@@ -127,6 +128,30 @@ TEST_F(Restore, ABrokenForeignOrHostileArchiveChangesNothing) {
     EXPECT_TRUE(scratchLeft().empty());
     EXPECT_FALSE(fs::exists(root() + "/x"));
     EXPECT_FALSE(fs::exists(data() + "HOUSEINF.013"));
+  }
+}
+
+// A full disk at each write of a restore: the house is as it was until the
+// restore that gets past its last write, which puts the archive's house back.
+TEST_F(Restore, AFullDiskAtAnyWriteLeavesTheHouseAsItWas) {
+  const auto good = backedUp();
+  setField("012", 2, "OLDCOST", 9.5);
+  const auto house = houseFiles("012");
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    ziptest::FailingFileSystem failing(n);
+    files::setFileSystem(&failing);
+    const std::string why = RESTOREARCHIVE(archive(), "012", false);
+    files::setFileSystem(nullptr);
+    EXPECT_TRUE(scratchLeft().empty());
+    if (failing.writes() < n) {
+      EXPECT_EQ(why, "");
+      EXPECT_EQ(readFile(data() + "PRODFILE.012"), good.at("PRODFILE.012"));
+      break;
+    }
+    EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
+    EXPECT_TRUE(houseFiles("012") == house);
+    ASSERT_LT(n, 200);
   }
 }
 
