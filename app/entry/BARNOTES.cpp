@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "app/jobs/GETCODES.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TRAPKEY.h"

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "app/entry/CELLUPDA.h"
+#include "app/jobs/GETCODES.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
 #include "fields/LEDGMSTR.h"
 #include "fields/PRODMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

@@ -9,7 +9,6 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
 #include "fields/LEDGMSTR.h"
 #include "fields/PLUSMSTR.h"
@@ -18,6 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "app/entry/ENTRYROW.h"
 
+#include "app/jobs/GETCODES.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"
-#include "app/toolkit/GETCODES.h"
 #include "fields/PRODMSTR.h"
 #include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/settings/HOUSEVAR.h"
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
 
 namespace qv {

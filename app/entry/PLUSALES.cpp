@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "app/entry/TRANMENU.h"
+#include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/PLUSMSTR.h"
 #include "fields/PRODMSTR.h"
 #include "fields/TRANMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

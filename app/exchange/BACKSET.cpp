@@ -8,12 +8,12 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/YESNOGET.h"
 #include "fields/DEFAMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace tb = qv::tables;

@@ -4,18 +4,18 @@
 #include <filesystem>
 
 #include "app/exchange/BACKFILE.h"
+#include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/HOUSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace fs = std::filesystem;

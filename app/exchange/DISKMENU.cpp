@@ -5,7 +5,7 @@
 #include "app/exchange/DELEJOB.h"
 #include "app/exchange/REMHARD.h"
 #include "app/exchange/RESTJOB.h"
-#include "app/jobs/NEWJOB.h"
+#include "app/house/NEWJOB.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"

@@ -6,9 +6,9 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/HOUSMSTR.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace tb = qv::tables;

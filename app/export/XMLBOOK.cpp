@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "app/export/XMLTEXT.h"
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 #include "platform/files/files.h"
 #include "platform/printing/printing.h"
 #include "platform/windows/windows.h"

@@ -10,17 +10,17 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
-#include "app/toolkit/ARITH.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/REPHEAD.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/PRODMSTR.h"
 #include "fields/TRANMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace tb = qv::tables;
 namespace tran = qv::fields::tran;

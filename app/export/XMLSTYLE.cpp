@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/export/XMLTEXT.h"
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 
 namespace qv {
 

@@ -6,9 +6,7 @@
 #include <string_view>
 
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
 #include "fields/CTRNMSTR.h"
 #include "fields/GROUMSTR.h"
@@ -16,7 +14,9 @@
 #include "fields/PRODMSTR.h"
 #include "fields/PURCMSTR.h"
 #include "fields/TRANMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/house/CATCONV.h"
-#include "app/settings/SETFILES.h"
+#include "app/jobs/SETFILES.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/DISPMENU.h"
@@ -13,13 +13,13 @@
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/YESNOGET.h"
 #include "fields/GROUMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

@@ -7,20 +7,19 @@
 #include <optional>
 #include <vector>
 
+#include "app/jobs/GETCODES.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/jobs/MAKEFILE.h"
+#include "app/jobs/SETFILES.h"
 #include "app/settings/HOUSEVAR.h"
-#include "app/settings/SETFILES.h"
 #include "app/settings/SETGET.h"
 #include "app/takings/TAKEROWS.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/YESNOGET.h"
 #include "fields/BARSMSTR.h"
@@ -29,6 +28,7 @@
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

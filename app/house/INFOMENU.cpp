@@ -4,20 +4,20 @@
 #include "app/house/CATEGORY.h"
 #include "app/house/HOUSEINF.h"
 #include "app/house/HOUSESET.h"
+#include "app/jobs/GETCODES.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/TASKS.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "app/toolkit/TASKRUN.h"
 #include "fields/BARSMSTR.h"
 #include "fields/CREDMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -8,13 +8,13 @@
 #include "app/toolkit/GRIDPAGE.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/YESNOGET.h"
 #include "fields/BARSMSTR.h"
 #include "fields/SUPPMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

@@ -16,9 +16,6 @@
 #include "app/settings/DEFUPDAT.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
-#include "app/toolkit/ARITH.h"
-#include "app/toolkit/TEXTUTIL.h"
-#include "fields/HOUSMSTR.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "fields/CASHMSTR.h"
@@ -26,6 +23,7 @@
 #include "fields/CTRNMSTR.h"
 #include "fields/GROUMSTR.h"
 #include "fields/HISTMSTR.h"
+#include "fields/HOUSMSTR.h"
 #include "fields/INVDMSTR.h"
 #include "fields/INVOMSTR.h"
 #include "fields/LEDGMSTR.h"
@@ -36,8 +34,10 @@
 #include "fields/TAKEMSTR.h"
 #include "fields/TRANMSTR.h"
 #include "fields/XTAKMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace tb = qv::tables;

@@ -2,8 +2,8 @@
 
 #include "app/jobs/CHECKVER.h"
 #include "app/jobs/JOBFILES.h"
+#include "app/jobs/SETFILES.h"
 #include "app/settings/HOUSEVAR.h"
-#include "app/settings/SETFILES.h"
 #include "app/settings/SETGET.h"
 #include "platform/tables/tables.h"
 

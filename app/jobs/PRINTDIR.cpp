@@ -8,7 +8,7 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "app/house/CATCONV.h"
+#include "app/jobs/GETCODES.h"
 #include "app/products/PRODMENU.h"
 #include "app/products/PRODRULE.h"
 #include "app/products/YIELDS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/PRODMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

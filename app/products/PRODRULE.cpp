@@ -6,13 +6,13 @@
 #include "app/entry/LINEVALS.h"
 #include "app/products/YIELDS.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/PRODMSTR.h"
 #include "fields/PURCMSTR.h"
 #include "fields/SUPPMSTR.h"
 #include "fields/TRANMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "app/settings/SETGET.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/YIELMSTR.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

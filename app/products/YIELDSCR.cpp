@@ -8,12 +8,12 @@
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/YIELMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

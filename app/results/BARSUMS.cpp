@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 
 namespace qv {
 

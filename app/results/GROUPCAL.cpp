@@ -4,15 +4,15 @@
 #include <cctype>
 #include <string>
 
-#include "app/reports/group/GRRESULT.h"
 #include "app/results/BARSUMS.h"
+#include "app/results/GRRESULT.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
 #include "app/toolkit/PROMPT.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "fields/GRREMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
 
 namespace qv {

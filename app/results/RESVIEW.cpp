@@ -3,20 +3,20 @@
 #include <cmath>
 #include <vector>
 
+#include "app/jobs/GETCODES.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
 #include "app/toolkit/DOZENS.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "fields/GROUMSTR.h"
 #include "fields/PURCMSTR.h"
 #include "fields/TRANMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"

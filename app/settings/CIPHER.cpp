@@ -1,6 +1,6 @@
 #include "app/settings/CIPHER.h"
 
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

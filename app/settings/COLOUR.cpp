@@ -8,10 +8,10 @@
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/SCREMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

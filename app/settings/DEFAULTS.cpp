@@ -9,10 +9,10 @@
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
 #include "app/settings/SUPPORT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/DEFAMSTR.h"
 #include "platform/printing/printing.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

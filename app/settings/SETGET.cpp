@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/CALLTRAC.h"
+#include "app/toolkit/CALLTRAC.h"
 
 namespace qv {
 

@@ -11,9 +11,9 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

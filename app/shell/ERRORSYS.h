@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/CALLTRAC.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "platform/error/error.h"
 
 namespace qv {

@@ -2,11 +2,11 @@
 
 #include "app/jobs/OPENHOUS.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
 #include "app/shell/MENULOOP.h"
 #include "app/shell/MENUREPO.h"
 #include "app/shell/MENUSTOC.h"
 #include "app/shell/TASKS.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"

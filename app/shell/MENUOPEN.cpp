@@ -1,13 +1,13 @@
 #include "app/shell/MENUOPEN.h"
 
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
 #include "app/shell/MENULOOP.h"
 #include "app/shell/MENUMAIN.h"
 #include "app/shell/MENUSYS.h"
 #include "app/shell/STARTUP.h"
 #include "app/shell/TASKS.h"
 #include "app/shell/WINDOW.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "platform/tables/tables.h"
 

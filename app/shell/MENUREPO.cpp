@@ -3,16 +3,16 @@
 #include <string>
 
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
 #include "app/shell/MENULOOP.h"
 #include "app/shell/TASKS.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

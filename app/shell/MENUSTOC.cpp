@@ -3,14 +3,14 @@
 #include <string>
 
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
 #include "app/shell/TASKS.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace bars = qv::fields::bars;

@@ -4,16 +4,16 @@
 
 #include "app/settings/DEFAULTS.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
 #include "app/shell/MENULOOP.h"
 #include "app/shell/QUITPROG.h"
 #include "app/shell/TASKS.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/DEFAMSTR.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

@@ -5,9 +5,9 @@
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/USERDIRS.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

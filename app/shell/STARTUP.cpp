@@ -14,7 +14,6 @@
 #include "app/settings/SETFOLDR.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
-#include "app/shell/CALLTRAC.h"
 #include "app/shell/ERRORSYS.h"
 #include "app/shell/INFOMSG.h"
 #include "app/shell/INITSET.h"
@@ -24,15 +23,17 @@
 #include "app/shell/QUITPROG.h"
 #include "app/shell/QVTITLE.h"
 #include "app/shell/STANDIN.h"
+#include "app/shell/TASKS.h"
 #include "app/shell/WINDOW.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/GRPSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -75,6 +76,7 @@ void bindHotKeys() {
   screen::setKey(key::F5, [] { standin::CALCULATOR(); });
   screen::setKey(key::F8, [] { TOGGLEDEVICE(); });
   screen::setKey(key::CtrlF10, [] { INFOMESSAGE('M'); });
+  screen::setKey(key::CtrlF11, [] { INFOMESSAGE('F'); });
 }
 
 // A house imported by the start-up import, opened at once when the program was
@@ -142,6 +144,7 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   screen::clearScreen();
   BORDERS();
   bindHotKeys();
+  SETTASKS(&LANDEDTASKS());
   standin::GETTHEPASSWORD();
   QV_TRACE_LINE();
   openImportedHouse(arguments);

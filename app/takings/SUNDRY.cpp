@@ -11,13 +11,13 @@
 #include "app/takings/TAKERULE.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/BARSMSTR.h"
 #include "fields/XTAKMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -11,16 +12,15 @@
 #include "app/takings/TILLS.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "fields/TAKEMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

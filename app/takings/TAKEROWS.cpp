@@ -8,8 +8,8 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/takings/TAKERULE.h"
-#include "app/toolkit/ARITH.h"
 #include "fields/TAKEMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 

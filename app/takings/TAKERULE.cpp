@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
 #include "fields/BARSMSTR.h"
 #include "fields/TAKEMSTR.h"
 #include "fields/XTAKMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/forms/forms.h"
 #include "platform/tables/tables.h"
 

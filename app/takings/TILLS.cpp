@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "app/jobs/GETCODES.h"
 #include "app/settings/SETGET.h"
 #include "app/takings/TAKERULE.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "fields/BARSMSTR.h"

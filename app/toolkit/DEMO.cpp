@@ -13,11 +13,11 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/SCRDISP.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/YESNOGET.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

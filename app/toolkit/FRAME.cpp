@@ -5,8 +5,8 @@
 #include "app/settings/DEVICE.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -13,8 +13,8 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace fs = std::filesystem;

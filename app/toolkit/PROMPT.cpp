@@ -2,9 +2,9 @@
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -11,8 +11,8 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTKIT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/PRINTSES.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,9 @@
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

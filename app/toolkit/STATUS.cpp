@@ -6,8 +6,8 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -19,7 +19,7 @@
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
-#include "app/jobs/NEWJOB.h"
+#include "app/house/NEWJOB.h"
 #include "app/settings/SETGET.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"

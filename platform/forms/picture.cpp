@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 #include "platform/forms/forms.h"
 
 namespace qv::forms {

@@ -5,12 +5,12 @@
 
 #include "app/jobs/AREPFILE.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {

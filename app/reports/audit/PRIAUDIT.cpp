@@ -8,14 +8,14 @@
 #include "app/reports/audit/REPDRAW.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
+#include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/REPHEAD.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -4,19 +4,17 @@
 #include <cmath>
 #include <vector>
 
+#include "app/jobs/GETCODES.h"
 #include "app/reports/audit/REPDRAW.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "fields/CREDMSTR.h"
@@ -24,7 +22,9 @@
 #include "fields/PRODMSTR.h"
 #include "fields/PURCMSTR.h"
 #include "fields/SUPPMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace tb = qv::tables;
 namespace allo = qv::fields::allo;

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "app/reports/audit/REPDRAW.h"
-#include "app/reports/audit/TOTCALC.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
+#include "app/results/TOTCALC.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/REPHEAD.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace tb = qv::tables;
 namespace allo = qv::fields::allo;

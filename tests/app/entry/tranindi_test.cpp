@@ -1,6 +1,6 @@
 // Individual entry of stock figures and credits, driven by keys.
 #include "app/entry/TRANINDI.h"
-#include "app/toolkit/GETCODES.h"
+#include "app/jobs/GETCODES.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "app/house/BARS.h"
 #include "app/house/INFOMENU.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "house_fixture.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/house/CATCONV.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "house_fixture.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

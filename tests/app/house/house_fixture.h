@@ -7,7 +7,7 @@
 
 #include "app/house/BARS.h"
 #include "app/jobs/JOBFILES.h"
-#include "app/settings/SETFILES.h"
+#include "app/jobs/SETFILES.h"
 #include "tests/app/jobs/jobs_fixture.h"
 
 namespace qv {

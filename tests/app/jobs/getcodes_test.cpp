@@ -1,6 +1,6 @@
 // The shared code inputs, driven by key scripts.
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
+#include "app/jobs/GETCODES.h"
 #include "tests/app/jobs/jobs_fixture.h"
 
 namespace qv {

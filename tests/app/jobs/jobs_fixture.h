@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/house/NEWJOB.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/jobs/MAKEFILE.h"
-#include "app/jobs/NEWJOB.h"
 #include "app/settings/COLOUR.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"

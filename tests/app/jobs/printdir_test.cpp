@@ -4,9 +4,9 @@
 #include "app/jobs/JOBDIR.h"
 #include "app/jobs/PRINTDIR.h"
 #include "app/settings/COLOUR.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
+#include "platform/text/TEXTUTIL.h"
 #include "tests/app/jobs/jobs_fixture.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 // Loading a house's settings into the open-house settings and variables.
 #include "app/jobs/HOUSEREC.h"
-#include "app/settings/SETFILES.h"
+#include "app/jobs/SETFILES.h"
 #include "tests/app/jobs/jobs_fixture.h"
 
 namespace qv {

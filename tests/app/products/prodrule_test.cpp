@@ -8,7 +8,7 @@
 #include "app/products/YIELDS.h"
 #include "app/products/YIELDSCR.h"
 #include "platform/screen/screen.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "tests/app/house/house_fixture.h"
 
 namespace qv {

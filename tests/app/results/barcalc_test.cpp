@@ -2,8 +2,8 @@
 // out by hand from the lines (the working is beside each figure).
 #include <gtest/gtest.h>
 
-#include "app/reports/audit/TOTCALC.h"
 #include "app/results/BARCALC.h"
+#include "app/results/TOTCALC.h"
 #include "house_fixture.h"
 
 namespace qv::testing {

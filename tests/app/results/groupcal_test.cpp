@@ -10,7 +10,7 @@
 #include <map>
 #include <utility>
 
-#include "app/reports/group/GRRESULT.h"
+#include "app/results/GRRESULT.h"
 #include "app/settings/SETFOLDR.h"
 #include "fields/GRREMSTR.h"
 #include "house_fixture.h"

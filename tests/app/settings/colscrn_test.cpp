@@ -1,4 +1,4 @@
-#include "app/settings/COLSCRN.h"
+#include "app/shell/COLSCRN.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "app/settings/SETGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "settings_fixture.h"
 
 namespace qv {

@@ -1,15 +1,15 @@
 // The Print Settings screen driven by keys: what it shows for stored values and
 // what it stores back in DEFAULTS.DAT and the settings store.
-#include "app/settings/PRINTSET.h"
+#include "app/shell/PRINTSET.h"
 
 #include <gtest/gtest.h>
 
 #include "app/settings/DEFAULTS.h"
 #include "app/settings/DEFUPDAT.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "settings_fixture.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 #include "platform/screen/screen.h"
 
 namespace qv {

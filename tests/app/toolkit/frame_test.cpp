@@ -9,7 +9,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/SCRDISP.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "screen_fixture.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/toolkit/DISPMENU.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "screen_fixture.h"
 
 namespace qv {

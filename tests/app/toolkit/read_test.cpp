@@ -5,8 +5,8 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/forms/forms.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 #include "screen_fixture.h"
 

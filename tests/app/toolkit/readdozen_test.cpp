@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/HOUSEVAR.h"
-#include "app/toolkit/ARITH.h"
 #include "app/toolkit/DOZENS.h"
+#include "platform/arith/ARITH.h"
 #include "screen_fixture.h"
 
 namespace qv::testing {

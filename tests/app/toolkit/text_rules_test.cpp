@@ -11,9 +11,9 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/SCRDISP.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

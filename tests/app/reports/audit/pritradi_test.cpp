@@ -3,7 +3,7 @@
 // switches (purchase barrelage, notes, more bars than the table holds).
 #include "app/reports/audit/PRITRADI.h"
 
-#include "app/reports/audit/TOTCALC.h"
+#include "app/results/TOTCALC.h"
 #include "report_fixture.h"
 
 namespace qv::testing {

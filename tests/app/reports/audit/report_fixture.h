@@ -22,10 +22,10 @@
 #include "app/results/house_fixture.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv::testing {

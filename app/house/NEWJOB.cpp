@@ -1,25 +1,24 @@
-#include "app/jobs/NEWJOB.h"
+#include "app/house/NEWJOB.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "app/house/HOUSESET.h"
+#include "app/jobs/GETCODES.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/jobs/MAKEFILE.h"
+#include "app/jobs/SETFILES.h"
 #include "app/settings/HOUSEVAR.h"
-#include "app/settings/SETFILES.h"
 #include "app/settings/SETGET.h"
 #include "app/takings/TAKEROWS.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TRAPKEY.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "fields/CASHMSTR.h"
@@ -32,6 +31,7 @@
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace tb = qv::tables;

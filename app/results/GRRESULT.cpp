@@ -1,4 +1,4 @@
-#include "app/reports/group/GRRESULT.h"
+#include "app/results/GRRESULT.h"
 
 #include <filesystem>
 #include <string>

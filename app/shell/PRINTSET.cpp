@@ -1,4 +1,4 @@
-#include "app/settings/PRINTSET.h"
+#include "app/shell/PRINTSET.h"
 
 #include <array>
 #include <vector>
@@ -10,12 +10,12 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/YESNOGET.h"
 #include "fields/DEFAMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace tb = qv::tables;

@@ -1,4 +1,4 @@
-#include "app/reports/audit/TOTCALC.h"
+#include "app/results/TOTCALC.h"
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"

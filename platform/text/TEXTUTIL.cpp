@@ -1,4 +1,4 @@
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "app/settings/SETFILES.h"
+#include "app/jobs/SETFILES.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
 #include "fields/CASHMSTR.h"
 #include "fields/GROUMSTR.h"
 #include "fields/HOUSMSTR.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace tb = qv::tables;

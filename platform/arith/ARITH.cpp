@@ -1,4 +1,4 @@
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/settings/COLSCRN.h"
+#include "app/shell/COLSCRN.h"
 
 #include <string>
 
@@ -6,11 +6,11 @@
 #include "app/settings/SETTBL.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/SCREMSTR.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/shell/CALLTRAC.h"
+#include "app/toolkit/CALLTRAC.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "app/toolkit/GETCODES.h"
+#include "app/jobs/GETCODES.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +12,12 @@
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
 #include "fields/HOUSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
