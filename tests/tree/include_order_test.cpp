@@ -28,7 +28,8 @@ const std::vector<std::string> kLayers = {
 
 // Includes against the order that the tree still holds, to be taken out as the
 // modules concerned move: the cellar-ledger posting and the line values, which
-// the calculation and the entry screens use both ways.
+// the calculation and the entry screens use both ways, and the key reader's own
+// answer to the information keys where no hot key is bound for them.
 const std::set<std::string> kKnownAgainstTheOrder = {
     "app/entry/CELLUPDA.cpp -> app/results/BARCALC.h",
     "app/entry/PURCPOST.cpp -> app/results/BARCALC.h",
@@ -36,6 +37,7 @@ const std::set<std::string> kKnownAgainstTheOrder = {
     "app/house/BARS.cpp -> app/entry/CELLUPDA.h",
     "app/products/PRODRULE.cpp -> app/entry/LINEVALS.h",
     "app/products/SELLPRIC.cpp -> app/results/BARCALC.h",
+    "app/toolkit/TRAPKEY.cpp -> app/shell/INFOMSG.h",
 };
 
 // The index in kLayers of the longest layer that holds `path`, or -1.
