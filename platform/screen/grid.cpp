@@ -392,6 +392,21 @@ void snap(std::string_view name) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) throw std::runtime_error("cannot write the snap " + path);
   f << s.lastSnap;
+  if (const char* colours = std::getenv("QV_SNAP_COLOURS"); colours && std::string_view(colours) == "1") {
+    const std::string coloursPath = s.snapDir + "/" + std::string(name) + ".colours.txt";
+    std::ofstream g(coloursPath, std::ios::binary | std::ios::trunc);
+    if (!g) throw std::runtime_error("cannot write the snap " + coloursPath);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (int r = 0; r < s.rows; ++r) {
+      std::string line;
+      for (int c = 0; c < s.cols; ++c) {
+        const Attr a = s.at(r, c).attr;
+        line += kHex[a.fg & 15];
+        line += kHex[a.bg & 15];
+      }
+      g << line << '\n';
+    }
+  }
   detail::flush(true);  // what the device shows is the grid as it is now
   if (const std::string shown = s.backend ? s.backend->shownText() : std::string(); !shown.empty()) {
     const std::string shownPath = s.snapDir + "/" + std::string(name) + ".shown.txt";

@@ -378,7 +378,9 @@ std::string snapText();
 // Writes snapText() to NAME.txt in the snap folder (no file without one). With
 // QV_SNAP_PIXELS=1 in the environment the window also writes NAME.shown.txt: the
 // grid read back from the window's pixels, cell by cell, for checks that what it
-// draws is the grid.
+// draws is the grid. With QV_SNAP_COLOURS=1 it also writes NAME.colours.txt: a
+// line a row, each cell's colour pair as two hexadecimal digits (foreground,
+// background: "E4" is GR+/R).
 void snap(std::string_view name);
 // The text of the last snap taken (by snap(), a script's "snap" item or the end of
 // a headless script), kept also without a snap folder: a test reads here what the
