@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tablesint.h"
 
 namespace qv::tables::detail {
@@ -111,37 +112,9 @@ std::string formatNumber(double value, int width, int decimals, bool* fits) {
     *fits = false;
     return std::string(static_cast<std::size_t>(width), '*');
   }
-  const bool negative = value < 0;
-  // Fast path: away from a half, rounding the binary value gives the same
-  // digits as rounding its decimal text (below).
-  static const double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals <= 9) {
-    double scaled = std::fabs(value) * kScale[decimals];
-    double whole = std::floor(scaled);
-    double frac = scaled - whole;
-    if (scaled < 1e12 && std::fabs(frac - 0.5) > 1e-3) {
-      auto n = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
-      return fixedText(std::to_string(n), decimals, negative, width, fits);
-    }
-  }
-  // Round the decimal text of the value (15 significant digits), not its binary
-  // form: 1.005 is held as 1.00499999... and must store as 1.01.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  std::string digits = buf[0] + std::string(buf + 2, 14);  // d0.d1...d14 x 10^exponent
-  int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-  int keep = exponent + 1 + decimals;  // digits kept before rounding
-  if (keep < 0) return fixedText("0", decimals, negative, width, fits);
-  if (keep >= static_cast<int>(digits.size()))
-    return fixedText(digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0'), decimals, negative,
-                     width, fits);
-  std::string kept = "0" + digits.substr(0, static_cast<std::size_t>(keep));  // room for a carry
-  if (digits[static_cast<std::size_t>(keep)] >= '5') {
-    std::size_t i = kept.size() - 1;
-    while (kept[i] == '9') kept[i--] = '0';
-    ++kept[i];
-  }
-  return fixedText(kept, decimals, negative, width, fits);
+  // The one rounding rule of the program (platform/arith), so that what ROUND
+  // computes is what the field stores.
+  return fixedText(ROUNDEDDIGITS(value, decimals), decimals, value < 0, width, fits);
 }
 
 double parseNumber(std::string_view text) {
