@@ -95,14 +95,9 @@ class UpgradeErrors {
 // Closes every table (each is committed on the way) and answers whether all of
 // them were written; a failure is answered quietly, the caller reports it.
 bool closeAllWritten() {
-  bool written = true;
-  const ErrorHandler previous = setErrorHandler([&written](ErrorInfo&) {
-    written = false;
-    return ErrorAction::Fail;
-  });
+  const QuietTableErrors quiet;
   tb::CLOSEALL();
-  setErrorHandler(previous);
-  return written;
+  return !quiet.raised();
 }
 
 // ----------------------------------------------------------------- small helpers
