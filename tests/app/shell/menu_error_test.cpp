@@ -19,6 +19,7 @@
 #include "app/shell/QUITPROG.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTSES.h"
+#include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -112,6 +113,39 @@ TEST_F(MenuErrorTest, NoPrinterForAReportGivesUpThePrintAndTheProgramGoesOn) {
   EXPECT_TRUE(shows(screen::lastSnap(), "PRINT ERROR")) << screen::lastSnap();
   EXPECT_TRUE(shows(screen::lastSnap(), "The print has not been completed")) << screen::lastSnap();
   EXPECT_TRUE(screen::scriptDone());
+}
+
+// An error while a report was drawn once ended its document on the way to the
+// error screen, which put the half-drawn report under the report's name.
+TEST_F(MenuErrorTest, AReportCutShortByAnErrorLeavesTheEarlierPdfOfItsName) {
+  const std::string pdf = (root / "Trading Account.pdf").string();
+  printing::Kit& kit = printing::kit();
+  kit.setDevice(printing::Device::Pdf);
+  kit.setFileName(pdf);
+  ASSERT_TRUE(kit.beginDoc());
+  kit.text(1, 1, "the complete report");
+  ASSERT_TRUE(kit.endDoc());
+  const auto before = fs::file_size(pdf);
+
+  ASSERT_TRUE(kit.beginDoc());
+  kit.text(1, 1, "half a report");
+  ErrorInfo info;
+  info.genCode = gencode::Corruption;
+  info.subsystem = "DBFNTX";
+  info.subCode = 1012;
+  info.description = "Corruption detected";
+  screen::loadScript("Enter\nEnter\n");
+  int status = -1;
+  try {
+    DEFERROR(info);
+  } catch (const ProgramQuit& quit) {
+    status = quit.status;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(kit.documentOpen());
+  EXPECT_EQ(fs::file_size(pdf), before);
+  for (const auto& entry : fs::directory_iterator(root))
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
 }
 
 }  // namespace
