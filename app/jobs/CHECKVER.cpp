@@ -1092,14 +1092,7 @@ std::string houseRecordFault(const std::string& house) {
   if (state == TableState::Damaged) return fault;
   if (state != TableState::Opened) return {};
   for (const tb::FieldRef& field : kAlwaysThere) {
-    const std::string name(field.name());
-    const int pos = tb::FIELDPOS(name);
-    if (pos == 0) {
-      fault = "the field " + name + " is missing";
-    } else if (tb::FIELDTYPE(pos) != field.type()) {
-      fault = "the field " + name + " is of type " + static_cast<char>(tb::FIELDTYPE(pos)) + ", not " +
-              static_cast<char>(field.type());
-    }
+    fault = FIELDFAULT(field.name(), field.type());
     if (!fault.empty()) break;
   }
   if (fault.empty()) {

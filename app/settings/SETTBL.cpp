@@ -54,19 +54,20 @@ QuietTableErrors::QuietTableErrors()
 
 QuietTableErrors::~QuietTableErrors() { setErrorHandler(std::move(previous_)); }
 
+std::string FIELDFAULT(std::string_view name, tb::FieldType type) {
+  const int pos = tb::FIELDPOS(name);
+  if (pos == 0) return "the field " + std::string(name) + " is missing";
+  const tb::FieldType found = tb::FIELDTYPE(pos);
+  if (found == type) return {};
+  return "the field " + std::string(name) + " is of type " + static_cast<char>(found) + ", not " +
+         static_cast<char>(type);
+}
+
 std::string STRUCTUREFAULT(const tb::Layout& layout, StructureCheck check) {
   for (int i = 0; i < layout.count; ++i) {
     const tb::LayoutField& wanted = layout.fields[i];
-    const std::string name(wanted.name);
-    const int pos = tb::FIELDPOS(name);
-    if (pos == 0) {
-      if (check == StructureCheck::TypesAndNames) return "the field " + name + " is missing";
-      continue;
-    }
-    const tb::FieldType found = tb::FIELDTYPE(pos);
-    if (found != wanted.type)
-      return "the field " + name + " is of type " + static_cast<char>(found) + ", not " +
-             static_cast<char>(wanted.type);
+    if (check == StructureCheck::Types && !tb::FIELDEXISTS(wanted.name)) continue;
+    if (std::string fault = FIELDFAULT(wanted.name, wanted.type); !fault.empty()) return fault;
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
@@ -37,6 +38,11 @@ enum class StructureCheck {
   Types,          // a field the layout names must have the layout's type when present
   TypesAndNames,  // ... and every field the layout names must be present
 };
+
+// Whether the table open in the current area holds the field `name` with type
+// `type`: "" when it does, else "the field NAME is missing" or "the field HTYPE
+// is of type C, not N".
+std::string FIELDFAULT(std::string_view name, tables::FieldType type);
 
 // What makes the table open in the current area unusable as `layout` (a
 // template's generated field handles, "fields/<TEMPLATE>.h") describes it: "the
