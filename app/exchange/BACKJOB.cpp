@@ -359,6 +359,24 @@ bool WRITECATALOGUE(const std::string& house, const std::string& folder) {
   return ok;
 }
 
+std::optional<Catalogue> READCATALOGUE(const std::string& folder, const std::string& house) {
+  const std::string path = folder + CATALOGUENAME(house);
+  std::error_code ec;
+  if (!HOUSENUMBEROK(house) || !fs::is_regular_file(path, ec)) return std::nullopt;
+  tb::AreaGuard keep;
+  tb::SELECT(0);
+  try {
+    if (!tb::USE(path, "CATA")) return std::nullopt;
+    Catalogue c{trim(tb::FIELDC(hous::NAME)), trim(tb::FIELDC(hous::LOCATION)),
+                static_cast<int>(tb::FIELDN(hous::STYPE))};
+    tb::CLOSE();
+    return c;
+  } catch (const Error&) {
+    if (tb::USED()) tb::CLOSE();
+    return std::nullopt;  // damaged: the house is simply not shown
+  }
+}
+
 bool CLOUDQUEUENAME(const std::string& name) {
   // "?" runs are built, not written: three of them and a hyphen spell a trigraph.
   const std::string any3(3, '?'), house = any3 + "-";

@@ -6,6 +6,7 @@
 // "<code>-MASTDESC.QVB"). The house's tables are only read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ int WRITEARCHIVE(const std::string& archive, const std::vector<std::string>& nam
 // Writes the catalogue HOUSE<house>.DBF of the house record open in the
 // current area into `folder`. False on failure.
 bool WRITECATALOGUE(const std::string& house, const std::string& folder);
+
+// What a house folder's catalogue says of its house; nullopt when there is
+// none or it cannot be read (a catalogue from outside may be damaged).
+struct Catalogue {
+  std::string name, location;  // trimmed
+  int stockType = 0;
+};
+std::optional<Catalogue> READCATALOGUE(const std::string& folder, const std::string& house);
 
 // Whether a name is one the cloud queue holds: a job or master archive, or a
 // master file of a job queued as "<house>-PRODFILE.<m>" and the like.

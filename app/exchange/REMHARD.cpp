@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/exchange/BACKFILE.h"
+#include "app/exchange/BACKJOB.h"
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
@@ -55,13 +56,7 @@ void waitForKey() {
 }
 
 void showCatalogue(const std::string& folder, const std::string& house) {
-  const std::string path = folder + CATALOGUENAME(house);
-  if (!fs::exists(path)) return;
-  tb::AreaGuard keep;
-  tb::SELECT(0);
-  if (!tb::USE(path, "CATA")) return;
-  HOUSELOC(house, trim(tb::FIELDC(hous::NAME)), trim(tb::FIELDC(hous::LOCATION)));
-  tb::CLOSE();
+  if (const auto c = READCATALOGUE(folder, house)) HOUSELOC(house, c->name, c->location);
 }
 
 // The pick list of the dates still there; the position chosen, or -1 for Esc.

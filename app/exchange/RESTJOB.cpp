@@ -130,28 +130,16 @@ LocalHouse readLocalHouse(const std::string& house) {
 
 // The catalogue line of a house folder: "<house> : <name location> <type>".
 std::optional<std::string> catalogueLine(const std::string& folder, const std::string& house) {
-  const std::string path = folder + CATALOGUENAME(house);
-  if (!fs::exists(path)) return std::nullopt;
-  tb::AreaGuard keep;
-  tb::SELECT(0);
-  if (!tb::USE(path, "CATA")) return std::nullopt;
-  const std::string name = trim(tb::FIELDC(hous::NAME)), location = trim(tb::FIELDC(hous::LOCATION));
-  const int type = static_cast<int>(tb::FIELDN(hous::STYPE));
-  tb::CLOSE();
-  const std::size_t width = type == 2 ? 28 : 25;
-  std::string both = (name + " " + location).substr(0, width);
+  const auto c = READCATALOGUE(folder, house);
+  if (!c) return std::nullopt;
+  const std::size_t width = c->stockType == 2 ? 28 : 25;
+  std::string both = (c->name + " " + c->location).substr(0, width);
   both.resize(width, ' ');
-  return house + " : " + both + " " + (type == 1 ? " Liquor" : type == 2 ? "Food" : "GP Only");
+  return house + " : " + both + " " + (c->stockType == 1 ? " Liquor" : c->stockType == 2 ? "Food" : "GP Only");
 }
 
 void showCatalogueHouse(const std::string& folder, const std::string& house) {
-  const std::string path = folder + CATALOGUENAME(house);
-  if (!fs::exists(path)) return;
-  tb::AreaGuard keep;
-  tb::SELECT(0);
-  if (!tb::USE(path, "CATA")) return;
-  HOUSELOC(house, trim(tb::FIELDC(hous::NAME)), trim(tb::FIELDC(hous::LOCATION)));
-  tb::CLOSE();
+  if (const auto c = READCATALOGUE(folder, house)) HOUSELOC(house, c->name, c->location);
 }
 
 // Asks the stock date to restore; answers the position in `archives`, or -1.

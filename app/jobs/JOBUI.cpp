@@ -59,7 +59,13 @@ void WARNINGBOX(std::string_view text, std::string_view title) {
 
 bool ASKYESNO(std::string_view text, std::string_view title, bool yesIsDefault) {
   keep(std::string(title) + "? " + std::string(text));
-  if (g_quiet) return yesIsDefault;
+  if (g_quiet) {
+    auto& answers = queued();
+    if (answers.empty()) return yesIsDefault;
+    const windows::Answer next = answers.front();
+    answers.erase(answers.begin());
+    return next == windows::Answer::Yes;
+  }
   return windows::messageBox(text, title, windows::Buttons::YesNo, windows::Icon::Question, yesIsDefault ? 1 : 2) ==
          windows::Answer::Yes;
 }

@@ -17,7 +17,8 @@ void WAITPROMPT(std::string_view text);
 void ERRORBOX(std::string_view text, std::string_view title = "Error");
 // A message box with the exclamation icon, OK only.
 void WARNINGBOX(std::string_view text, std::string_view title = "Warning");
-// A question box with the question icon, Yes/No; answers whether Yes was chosen.
+// A question box with the question icon, Yes/No; answers whether Yes was chosen
+// (while quiet: the next queued answer, else the default).
 bool ASKYESNO(std::string_view text, std::string_view title, bool yesIsDefault);
 
 // Any other message box. While quiet the answer is the next queued one (see
@@ -25,7 +26,7 @@ bool ASKYESNO(std::string_view text, std::string_view title, bool yesIsDefault);
 // would find nothing changed).
 windows::Answer ASKBOX(std::string_view text, std::string_view title, windows::Buttons buttons,
                        windows::Icon icon, int defaultButton = 1);
-// Answers for the next ASKBOX calls while quiet, in order (for runs without a
+// Answers for the next ASKBOX and ASKYESNO calls while quiet, in order (for runs without a
 // screen that must take another branch than the default).
 void QUEUEANSWERS(std::vector<windows::Answer> answers);
 

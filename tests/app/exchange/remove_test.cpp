@@ -42,6 +42,18 @@ TEST_F(Remove, ByDateOnlyJobArchivesBeforeTheCutOffGo) {
   EXPECT_EQ(names(old), (std::vector<std::string>{"012/012-20191231.QVB", "013/013-20160229.QVB"}));
 }
 
+TEST_F(Remove, ByHouseTheChosenDateGoesAndTheOthersStay) {
+  for (const auto* name : {"012/012-20240131.QVB", "012/012-20240430.QVB", "012/HOUSE012.DBF"}) put(name);
+  // The house, the list opened and the second date taken, Yes; then Esc twice.
+  keys({"type 012", "Enter", "Down", "Down", "Enter", "Enter", "Esc", "Esc"});
+  jobui::QUEUEANSWERS({windows::Answer::Yes});
+  REMHARDHOUSE();
+  EXPECT_TRUE(fs::exists(root() + "/hard/012/012-20240131.QVB"));
+  EXPECT_FALSE(fs::exists(root() + "/hard/012/012-20240430.QVB"));
+  EXPECT_TRUE(fs::exists(root() + "/hard/012/HOUSE012.DBF"));
+  EXPECT_TRUE(shownContains(jobui::TAKESHOWN(), "House Number 012, stock date 30/04/24"));
+}
+
 TEST_F(Remove, TheCutOffStartsFiveYearsBack) {
   EXPECT_EQ(REMOVALCUTOFF(Date::fromYMD(2026, 12, 26)), Date::fromYMD(2021, 12, 26));
   EXPECT_EQ(REMOVALCUTOFF(Date::fromYMD(2028, 2, 29)), Date::fromYMD(2023, 2, 28));

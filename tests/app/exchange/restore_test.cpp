@@ -179,11 +179,13 @@ TEST_F(Restore, AnOlderStockDateOverNewerWorkIsAskedAndNoKeepsTheHouse) {
   EXPECT_TRUE(shownContains(shown, "30/04/24"));
   EXPECT_TRUE(shownContains(shown, "31/01/24"));
 
+  // Yes: the older backup replaces the house.
   keys({"Enter"});
-  jobui::QUEUEANSWERS({windows::Answer::Ok});  // "already exists": OK; then Yes below
-  jobui::SETQUIET(true);
+  jobui::QUEUEANSWERS({windows::Answer::Ok, windows::Answer::Yes});
   RESTOREHOUSE("012", false, true);
-  EXPECT_TRUE(houseFiles("012") == house);  // ASKYESNO takes its default No while quiet
+  ASSERT_TRUE(FILEOPEN("012", 7));
+  EXPECT_EQ(CLOSINGDATE(), Date::fromYMD(2024, 1, 31));
+  tb::CLOSEALL();
 }
 
 TEST_F(Restore, ThePickListOffersTheDatesOldestFirstAndMapsBackByPosition) {
