@@ -370,7 +370,10 @@ bool INDEXON(const std::string& keyExpr, const std::string& path, bool unique = 
 // the controlling order and the area goes to the top. A damaged index file
 // gives error Corruption and is not opened (rebuild it with INDEXON); one whose
 // keys are out of step with the table (fewer or more keys than records, as an
-// interrupted commit or an older copy leaves) is rebuilt on the spot.
+// older copy leaves) is rebuilt on the spot. (An interrupted commit is rolled
+// back when the table opens, indexes and all.) An index with a FOR condition
+// holds only the records meeting it; a descending one walks from the highest
+// key; one with an option the engine cannot keep is refused and left as it is.
 // Deleted records stay in every index; unique indexes keep the first record of
 // each key.
 bool SETINDEX(std::initializer_list<std::string> paths);

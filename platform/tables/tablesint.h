@@ -385,7 +385,6 @@ class Ntx {
   bool member(const std::string& rec) const { return !cond_ || cond_->test(rec); }
   bool uses(std::size_t field) const { return expr_->uses(field) || (cond_ && cond_->uses(field)); }
   void touch() { dirty_ = whole_ = true; }
-  bool dirty() const { return dirty_; }
   // Writes the whole index to a new file beside it, syncs it and renames it over
   // the old one, so the file on disk is always a whole index (a new index).
   bool write();
@@ -421,7 +420,7 @@ class Ntx {
   std::uint16_t version_ = 0;
   std::unique_ptr<File> file_;  // open from open() or write() on
   std::uint64_t diskSize_ = 0;
-  std::uint64_t pendingSize_ = 0;
+  std::uint64_t pendingSize_ = 0;  // the size the commit under way gives the file
   std::unique_ptr<KeyExpr> expr_;
   KeyList keys_;
   bool unique_ = false;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <numeric>
 #include <utility>
 
 #include "platform/tables/tablesint.h"
@@ -118,8 +117,8 @@ bool visible(Area& a) {
 }
 
 // Moves from `p` in direction `dir` (index order) to the first visible record.
-// Index entries naming records past the end (left by an interrupted commit)
-// are passed over.
+// Index entries naming records past the end (an index file damaged or from
+// an older copy of the table) are passed over.
 bool scanIndex(Area& a, KeyList::Pos p, int dir) {
   const KeyList& keys = a.active()->keys();
   const std::uint32_t count = a.dbf->recordCount();
@@ -466,8 +465,10 @@ bool fillIndex(Area& a, Ntx& x) {
   return true;
 }
 
-// An index whose keys do not match the table's records (an interrupted commit,
-// a file from an older copy of the table) is rebuilt rather than trusted.
+// An index whose keys do not match the table's records (a file from an older
+// copy of the table, or damaged outside the engine) is rebuilt rather than
+// trusted. An interrupted commit never gets this far: its journal has put the
+// index back as the last commit left it.
 bool outOfStep(Area& a, const Ntx& x) {
   const std::uint32_t count = a.dbf->recordCount();
   if (!x.unique() && !x.condition() && x.keys().size() != count) return true;
