@@ -191,8 +191,9 @@ void CELLUPDA() {
     for (int column = 1; column <= kLedgerBars; ++column)
       issues[static_cast<std::size_t>(column)] = tb::FIELDN("BAR" + std::to_string(column));
     const int ledgerRecord = tb::RECNO();
-    if (postDifference(item, difference, cost)) reindex = true;
+    // The bars first: a bar "50" line made for the difference takes their price.
     if (postIssues(item, issues, cost)) reindex = true;
+    if (postDifference(item, difference, cost)) reindex = true;
     tb::SELECT("LEDG");
     tb::GOTO(ledgerRecord);
     tb::REPLACE(ledg::UPDATED, false);

@@ -8,6 +8,7 @@
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
+#include "app/products/MASTLINK.h"
 #include "app/products/PRODRULE.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
@@ -436,58 +437,6 @@ class NoteGrid {
 
 // ---------------------------------------------------------------- new product (F9)
 
-// Copies a master's record of the item into the new product; false when the
-// master does not hold it.
-bool fromMaster(const char* alias, const std::string& item, bool withCosts) {
-  // A master of either kind (products, or descriptions without costs): by name.
-  constexpr std::string_view kKeep = "KEEP", kDesc = "DESC", kSize = "SIZE", kCost = "COST", kYield = "YIELD",
-                             kQtypb = "QTYPB";
-  tb::AreaGuard keep;
-  if (tb::AREAOF(alias) == 0 || !tb::SELECT(alias) || !tb::SEEK(item)) return false;
-  const std::string keepMark = tb::FIELDC(kKeep), desc = tb::FIELDC(kDesc), size = tb::FIELDC(kSize);
-  const double cost = withCosts ? tb::FIELDN(kCost) : 0, yield = withCosts ? tb::FIELDN(kYield) : 0,
-               qtypb = withCosts ? tb::FIELDN(kQtypb) : 0;
-  tb::SELECT("PROD");
-  tb::REPLACE(prod::KEEP, keepMark);
-  tb::REPLACE(prod::DESC, desc);
-  tb::REPLACE(prod::SIZE, size);
-  if (withCosts) {
-    tb::REPLACE(prod::COST, cost);
-    tb::REPLACE(prod::YIELD, yield);
-    tb::REPLACE(prod::QTYPB, qtypb);
-  }
-  return true;
-}
-
-bool askAddToMaster(const std::string& text) {
-  return windows::messageBox(text + "\r\n\r\nDo you want to add this item's description to Master?",
-                             "Master Description File", windows::Buttons::YesNo, windows::Icon::Information,
-                             2) == windows::Answer::Yes;
-}
-
-// Appends the new product (the current record of PROD) to the linked master.
-void addToMaster(const char* alias, bool withCosts, const std::string& message) {
-  PROMPTTHIS("Please wait a moment  " + message);
-  tb::AreaGuard keep;
-  tb::SELECT("PROD");
-  const std::string group = tb::FIELDC(prod::GROUP), item = tb::FIELDC(prod::ITEMCODE), keepMark = tb::FIELDC(prod::KEEP),
-                    desc = tb::FIELDC(prod::DESC), size = tb::FIELDC(prod::SIZE);
-  const double cost = tb::FIELDN(prod::COST), yield = tb::FIELDN(prod::YIELD), qtypb = tb::FIELDN(prod::QTYPB);
-  if (!tb::SELECT(alias)) return;
-  tb::APPENDBLANK();
-  tb::REPLACE(prod::GROUP, group);
-  tb::REPLACE(prod::ITEMCODE, item);
-  tb::REPLACE(prod::KEEP, keepMark);
-  tb::REPLACE(prod::DESC, desc);
-  tb::REPLACE(prod::SIZE, size);
-  if (withCosts) {
-    tb::REPLACE(prod::COST, cost);
-    tb::REPLACE(prod::YIELD, yield);
-    tb::REPLACE(prod::QTYPB, qtypb);
-  }
-  tb::COMMIT();
-}
-
 bool categoryBarrelage(const std::string& group) {
   tb::AreaGuard keep;
   return tb::SELECT("GROU") && tb::SEEK(group) && tb::FIELDL(grou::BARRELAGE);
@@ -515,21 +464,9 @@ std::string addProduct(const SupplierChoice& supplier) {
   tb::REPLACE(prod::GROUP, item.substr(0, 2));
   const bool carriesSupplier = supplier.type != 3;
   tb::REPLACE(prod::SUPPLIER, carriesSupplier ? padRight(supplier.code, 3) : std::string("   "));
-  bool toMaster = false;
-  const char* master = nullptr;
-  std::string masterMessage;
-  if (MASTERDESC) {
-    if (!fromMaster("DESC", item, false))
-      toMaster = askAddToMaster("Code " + trim(item) + " not found in Master Description File Number " +
-                                DMASTER.substr(2));
-    master = "DESC";
-    masterMessage = "Updating Master Description File Number " + DMASTER.substr(2);
-  } else if (MASTERPROD) {
-    if (!fromMaster("MAPR", item, true))
-      toMaster = askAddToMaster("Code " + trim(item) + " not found in Master Product File " + MASTER);
-    master = "MAPR";
-    masterMessage = "Updating Master Product File " + MASTER;
-  }
+  const std::optional<MasterLink> master = LINKEDMASTER();
+  const bool toMaster = master && !COPYFROMMASTER(*master, item) &&
+                        ASKADDTOMASTER(*master, item, "Do you want to add this item's description to Master?");
   tb::SELECT("PROD");
   tb::GOTO(recno);
   std::string supp = tb::FIELDC(prod::SUPPLIER), desc = tb::FIELDC(prod::DESC), size = tb::FIELDC(prod::SIZE);
@@ -572,7 +509,7 @@ std::string addProduct(const SupplierChoice& supplier) {
   tb::REPLACE(prod::YIELD, yield);
   tb::REPLACE(prod::QTYPB, qtypb);
   tb::COMMIT();
-  if (toMaster && master) addToMaster(master, std::string(master) == "MAPR", masterMessage);
+  if (toMaster) ADDTOMASTER(*master);
   return item;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/entry/BARNOTES.h"
 #include "app/entry/CELLLEDG.h"
+#include "app/entry/NEWITEMS.h"
 #include "app/entry/TRANMENU.h"
 #include "app/exchange/DISKMENU.h"
 #include "app/export/XMLREPORTONE.h"
@@ -40,6 +41,7 @@ const TaskTable& LANDEDTASKS() {
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
+      {"NEWITEMS", [] { NEWITEMS(); }},
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
       {"PRINTAUDITREP", [] { PRINTAUDITREP(true); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
