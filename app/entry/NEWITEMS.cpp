@@ -22,6 +22,11 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PLUSMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -32,6 +37,11 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace bars = qv::fields::bars;
+namespace ledg = qv::fields::ledg;
+namespace plus = qv::fields::plus;
+namespace prod = qv::fields::prod;
+namespace tran = qv::fields::tran;
 namespace key = screen::key;
 
 constexpr int kValueCol = 15;   // the product part's values
@@ -63,7 +73,7 @@ bool categoryFlag(const std::string& group, const char* field) {
 
 void markNotCalculated(const std::string& bar) {
   tb::AreaGuard keep;
-  if (tb::SELECT("BARS") && tb::SEEK(bar)) tb::REPLACE("CALCULATED", false);
+  if (tb::SELECT("BARS") && tb::SEEK(bar)) tb::REPLACE(bars::CALCULATED, false);
 }
 
 // The ledger bars of the house: "01" to "09" as the bar table holds them.
@@ -72,7 +82,7 @@ std::vector<std::string> ledgerBars() {
   tb::AreaGuard keep;
   if (!tb::SELECT("BARS")) return bars;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (LEDGERCOLUMN(tb::FIELDC("BAR")) != 0) bars.push_back(tb::FIELDC("BAR"));
+    if (LEDGERCOLUMN(tb::FIELDC(bars::BAR)) != 0) bars.push_back(tb::FIELDC(bars::BAR));
   return bars;
 }
 
@@ -143,8 +153,8 @@ class NewItemScreen {
     toMaster_ = false;
     if (!exists) {
       tb::APPENDBLANK();
-      tb::REPLACE("ITEMCODE", item);
-      tb::REPLACE("GROUP", group_);
+      tb::REPLACE(prod::ITEMCODE, item);
+      tb::REPLACE(prod::GROUP, group_);
       productRecord_ = tb::RECNO();
       created_ = true;
       if (const std::optional<MasterLink> master = LINKEDMASTER(); master && !COPYFROMMASTER(*master, item))
@@ -189,22 +199,22 @@ class NewItemScreen {
 
   ProductEntry readProduct() const {
     selectProduct();
-    return {tb::FIELDC("KEEP"),    tb::FIELDC("SUPPLIER"), tb::FIELDC("DESC"),  tb::FIELDC("SIZE"),
-            tb::FIELDC("CONTCODE"), tb::FIELDN("YIELD"),    tb::FIELDN("QTYPB"), tb::FIELDN("COST"),
-            tb::FIELDN("QTYPCASE")};
+    return {tb::FIELDC(prod::KEEP),    tb::FIELDC(prod::SUPPLIER), tb::FIELDC(prod::DESC),  tb::FIELDC(prod::SIZE),
+            tb::FIELDC(prod::CONTCODE), tb::FIELDN(prod::YIELD),    tb::FIELDN(prod::QTYPB), tb::FIELDN(prod::COST),
+            tb::FIELDN(prod::QTYPCASE)};
   }
 
   void writeProduct(const ProductEntry& p) const {
     selectProduct();
-    tb::REPLACE("KEEP", p.keep);
-    tb::REPLACE("SUPPLIER", p.supplier);
-    tb::REPLACE("DESC", p.desc);
-    tb::REPLACE("SIZE", p.size);
-    tb::REPLACE("CONTCODE", p.contcode);
-    tb::REPLACE("YIELD", p.yield);
-    tb::REPLACE("QTYPB", p.qtypb);
-    tb::REPLACE("COST", p.cost);
-    tb::REPLACE("QTYPCASE", p.qtypcase);
+    tb::REPLACE(prod::KEEP, p.keep);
+    tb::REPLACE(prod::SUPPLIER, p.supplier);
+    tb::REPLACE(prod::DESC, p.desc);
+    tb::REPLACE(prod::SIZE, p.size);
+    tb::REPLACE(prod::CONTCODE, p.contcode);
+    tb::REPLACE(prod::YIELD, p.yield);
+    tb::REPLACE(prod::QTYPB, p.qtypb);
+    tb::REPLACE(prod::COST, p.cost);
+    tb::REPLACE(prod::QTYPCASE, p.qtypcase);
   }
 
   bool stepApplies(int step) const {
@@ -248,7 +258,7 @@ class NewItemScreen {
         break;
       }
       case 4: {
-        tb::REPLACE("SIZE", p.size);  // the default yield follows category and size
+        tb::REPLACE(prod::SIZE, p.size);  // the default yield follows category and size
         forms::Field f(top_ + 6, kValueCol, forms::bind(p.yield, 5, 1), "@Z 999.9");
         f.when = [](forms::Field& field) { return DEFAULTYIELD(field, true); };
         f.valid = VALIDYIELD;
@@ -257,7 +267,7 @@ class NewItemScreen {
         break;
       }
       case 5: {
-        tb::REPLACE("SIZE", p.size);
+        tb::REPLACE(prod::SIZE, p.size);
         forms::Field f(top_ + 8, kValueCol, forms::bind(p.qtypb, 7, 2), "@Z 9999.99");
         f.when = [](forms::Field& field) { return DEFAULTQTYPB(field, true); };
         forms::add(std::move(f));
@@ -271,7 +281,7 @@ class NewItemScreen {
           if (forms::exitKey() == key::Esc) break;
           if (p.cost < 0) p.cost = 0;
           selectProduct();
-          tb::REPLACE("DESC", p.desc);
+          tb::REPLACE(prod::DESC, p.desc);
           if (!CHECKCOST(p.cost, p.keep)) break;
         }
         break;
@@ -318,8 +328,8 @@ class NewItemScreen {
     if (!KEEPMARKEROK(p.keep) || trim(p.keep) == "N") p.keep = " ";
     writeProduct(p);
     selectProduct();
-    tb::REPLACE("OLDCOST", p.cost);
-    tb::REPLACE("PREVCOST", p.cost);
+    tb::REPLACE(prod::OLDCOST, p.cost);
+    tb::REPLACE(prod::PREVCOST, p.cost);
     tb::COMMIT();
     SHOWFIELDS(top_, barrelage_);
     return true;
@@ -339,8 +349,8 @@ class NewItemScreen {
       if (!CHECKCOST(p.cost, p.keep)) break;
     }
     selectProduct();
-    tb::REPLACE("YIELD", p.yield);
-    tb::REPLACE("COST", p.cost);
+    tb::REPLACE(prod::YIELD, p.yield);
+    tb::REPLACE(prod::COST, p.cost);
     if (p.cost == cost) return;
     PROMPTTHIS("Please wait a moment  Updating Transactions at Cost");
     revalueItemLines(p.cost);
@@ -350,7 +360,7 @@ class NewItemScreen {
     tb::AreaGuard keep;
     tb::SELECT("TRAN");
     const int order = tb::SETORDER("TRCOINDX");
-    for (tb::SEEK(item_); !tb::ISEOF() && tb::FIELDC("ITEMCODE") == item_; tb::SKIP()) {
+    for (tb::SEEK(item_); !tb::ISEOF() && tb::FIELDC(tran::ITEMCODE) == item_; tb::SKIP()) {
       LineFigures line = LINEFIGURES();
       line.opencost = ROUND(line.open * cost, 2);
       line.purccost = ROUND(line.purc * cost, 2);
@@ -479,8 +489,8 @@ class NewItemScreen {
     tb::SELECT("TRAN");
     const bool lineExists = tb::SEEK(bar_ + item_);
     if (lineExists && !tb::DELETED()) {
-      f = {tb::FIELDN("OPEN"), tb::FIELDN("PURC"), tb::FIELDN("CRED"), tb::FIELDN("CLOS"), tb::FIELDN("SELL"),
-           tb::FIELDN("BARPRICE")};
+      f = {tb::FIELDN(tran::OPEN), tb::FIELDN(tran::PURC), tb::FIELDN(tran::CRED), tb::FIELDN(tran::CLOS), tb::FIELDN(tran::SELL),
+           tb::FIELDN(tran::BARPRICE)};
       const bool hasFigures = f.open != 0 || f.purc != 0 || f.cred != 0 || f.clos != 0;
       if (hasFigures && !heading &&
           !askYesNo("Transactions already exist" + std::string(HOUSETYPE() != 1 ? " in Bar " + bar_ : "") +
@@ -511,15 +521,15 @@ class NewItemScreen {
     tb::SELECT("TRAN");
     if (!tb::SEEK(bar_ + item_)) {
       tb::APPENDBLANK();
-      tb::REPLACE("NEWITEM", "1");
+      tb::REPLACE(tran::NEWITEM, "1");
     } else if (tb::DELETED()) {
       tb::RECALL();
-      tb::REPLACE("NEWITEM", "1");
+      tb::REPLACE(tran::NEWITEM, "1");
     }
-    tb::REPLACE("BAR", bar_);
-    tb::REPLACE("ITEMCODE", item_);
-    tb::REPLACE("GROUP", group_);
-    tb::REPLACE("BARCODE", bar_ + item_);
+    tb::REPLACE(tran::BAR, bar_);
+    tb::REPLACE(tran::ITEMCODE, item_);
+    tb::REPLACE(tran::GROUP, group_);
+    tb::REPLACE(tran::BARCODE, bar_ + item_);
     LineFigures line = LINEFIGURES();
     line.open = f.open;
     line.purc = f.purc;
@@ -531,17 +541,17 @@ class NewItemScreen {
     if (!fullResults()) line.opencost = ROUND(line.open * p.cost, 2);
     PUTLINEFIGURES(line);
     if (sellsFood()) {
-      tb::REPLACE("BARPRICE", f.barprice);
-      tb::REPLACE("OLDSELL", f.sell);
+      tb::REPLACE(tran::BARPRICE, f.barprice);
+      tb::REPLACE(tran::OLDSELL, f.sell);
     }
     if (tb::AREAOF("PLUS") != 0 && !(HOUSETYPE() == 2 && bar_ == "00")) {
       tb::AreaGuard keep;
       tb::SELECT("PLUS");
       if (!tb::SEEK(bar_ + item_)) {
         tb::APPENDBLANK();
-        tb::REPLACE("BAR", bar_);
-        tb::REPLACE("ITEMCODE", item_);
-        tb::REPLACE("BARCODE", bar_ + item_);
+        tb::REPLACE(plus::BAR, bar_);
+        tb::REPLACE(plus::ITEMCODE, item_);
+        tb::REPLACE(plus::BARCODE, bar_ + item_);
       }
     }
     tb::COMMITALL();
@@ -554,9 +564,9 @@ class NewItemScreen {
     if (tb::AREAOF("LEDG") == 0) return;
     if (!tb::SEEK("00" + item_)) {
       tb::APPENDBLANK();
-      tb::REPLACE("BARCODE", "00" + item_);
-      tb::REPLACE("ITEMCODE", item_);
-      tb::REPLACE("NEWITEM", "1");
+      tb::REPLACE(ledg::BARCODE, "00" + item_);
+      tb::REPLACE(ledg::ITEMCODE, item_);
+      tb::REPLACE(ledg::NEWITEM, "1");
     }
     const int ledgerRecord = tb::RECNO();
     std::vector<double> issues(kLedgerBars + 1, 0.0);
@@ -594,10 +604,10 @@ class NewItemScreen {
     tb::SELECT("LEDG");
     tb::GOTO(ledgerRecord);
     for (int c = 1; c <= kLedgerBars; ++c) tb::REPLACE("BAR" + std::to_string(c), issues[static_cast<std::size_t>(c)]);
-    tb::REPLACE("SALE", sale);
+    tb::REPLACE(ledg::SALE, sale);
     const double difference = sale - issued();
-    tb::REPLACE("CELDIF", std::fabs(difference) < 0.001 ? 0.0 : difference);
-    tb::REPLACE("UPDATED", true);
+    tb::REPLACE(ledg::CELDIF, std::fabs(difference) < 0.001 ? 0.0 : difference);
+    tb::REPLACE(ledg::UPDATED, true);
     // The issues reach the bars at once.
     CELLUPDA();
     PROMPTTHIS("Bar update complete   Press any key");
@@ -625,18 +635,18 @@ void SHOWFIELDS(int top, bool barrelage) {
   tb::AreaGuard keep;
   if (!tb::SELECT("PROD")) return;
   const std::string shown = CCOLOUR(11);
-  screen::say(top, 18, tb::FIELDC("KEEP"), shown);
+  screen::say(top, 18, tb::FIELDC(prod::KEEP), shown);
   const bool byNote = DIRECTPURC() && STOCKTYPE() == 1;
-  if (byNote) screen::say(top + 2, kValueCol, tb::FIELDC("SUPPLIER"), shown);
-  screen::say(top + 2, byNote ? kValueCol + 4 : kValueCol, tb::FIELDC("DESC"), shown);
-  screen::say(top + 4, kValueCol, tb::FIELDC("SIZE"), shown);
-  if (KEEPSYIELDS()) screen::say(top + 6, kValueCol, forms::transform(tb::FIELDN("YIELD"), "@Z 999.9"), shown);
+  if (byNote) screen::say(top + 2, kValueCol, tb::FIELDC(prod::SUPPLIER), shown);
+  screen::say(top + 2, byNote ? kValueCol + 4 : kValueCol, tb::FIELDC(prod::DESC), shown);
+  screen::say(top + 4, kValueCol, tb::FIELDC(prod::SIZE), shown);
+  if (KEEPSYIELDS()) screen::say(top + 6, kValueCol, forms::transform(tb::FIELDN(prod::YIELD), "@Z 999.9"), shown);
   if (STOCKTYPE() == 1 && barrelage)
-    screen::say(top + 8, kValueCol, forms::transform(tb::FIELDN("QTYPB"), "@Z 9999.99"), shown);
-  screen::say(top + 10, kValueCol, forms::transform(tb::FIELDN("COST"), "@Z 9999.999"), shown);
-  if (CONTAINERS() && trim(tb::FIELDC("CONTCODE")) != "") {
-    screen::say(top + 12, kValueCol, SAYCODE(tb::FIELDC("CONTCODE")), shown);
-    screen::say(top + 12, 33, forms::transform(tb::FIELDN("QTYPCASE"), "@Z 99"), shown);
+    screen::say(top + 8, kValueCol, forms::transform(tb::FIELDN(prod::QTYPB), "@Z 9999.99"), shown);
+  screen::say(top + 10, kValueCol, forms::transform(tb::FIELDN(prod::COST), "@Z 9999.999"), shown);
+  if (CONTAINERS() && trim(tb::FIELDC(prod::CONTCODE)) != "") {
+    screen::say(top + 12, kValueCol, SAYCODE(tb::FIELDC(prod::CONTCODE)), shown);
+    screen::say(top + 12, 33, forms::transform(tb::FIELDN(prod::QTYPCASE), "@Z 99"), shown);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/PRODMSTR.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"
 
@@ -11,6 +12,7 @@ namespace qv {
 namespace {
 
 namespace tb = tables;
+namespace prod = qv::fields::prod;
 
 // The fields a master holds of a product: text ones always, numbers in a
 // product master only.
@@ -51,7 +53,7 @@ void ADDTOMASTER(const MasterLink& master) {
   PROMPTTHIS("Please wait a moment  Updating " + master.name);
   tb::AreaGuard keep;
   tb::SELECT("PROD");
-  const std::string group = tb::FIELDC("GROUP"), item = tb::FIELDC("ITEMCODE");
+  const std::string group = tb::FIELDC(prod::GROUP), item = tb::FIELDC(prod::ITEMCODE);
   std::string texts[3];
   double numbers[3];
   for (int i = 0; i < 3; ++i) {
@@ -59,8 +61,8 @@ void ADDTOMASTER(const MasterLink& master) {
     numbers[i] = tb::FIELDN(kNumberFields[i]);
   }
   if (!tb::SELECT(master.alias) || !tb::APPENDBLANK()) return;
-  tb::REPLACE("GROUP", group);
-  tb::REPLACE("ITEMCODE", item);
+  tb::REPLACE(prod::GROUP, group);
+  tb::REPLACE(prod::ITEMCODE, item);
   for (int i = 0; i < 3; ++i) tb::REPLACE(kTextFields[i], texts[i]);
   if (master.products)
     for (int i = 0; i < 3; ++i) tb::REPLACE(kNumberFields[i], numbers[i]);
