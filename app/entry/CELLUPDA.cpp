@@ -1,5 +1,6 @@
 #include "app/entry/CELLUPDA.h"
 
+#include <array>
 #include <cmath>
 
 #include "app/entry/LINEVALS.h"
@@ -84,11 +85,12 @@ bool lineFor(const std::string& bar, const std::string& item, double quantity, c
 // A quantity moved into the current line: positive as purchases, negative as
 // credits; then its sales and values at the item's cost.
 void postQuantity(double quantity, double cost) {
-  LineFigures line = LINEFIGURES();
+  const LineFigures before = LINEFIGURES();
+  LineFigures line = before;
   line.purc = quantity > 0 ? quantity : 0;
   line.cred = quantity < 0 ? -quantity : 0;
   LINEVALUES(line, cost, true, ISCONSEXCLUDED(tb::FIELDC(tran::GROUP)), LineEntry::kIndividual);
-  PUTLINEFIGURES(line);
+  PUTCHANGEDFIGURES(before, line);
 }
 
 void addPluRecord(const std::string& bar, const std::string& item) {
@@ -119,15 +121,27 @@ bool postDifference(const std::string& item, double difference, double cost) {
   return true;
 }
 
-// The issues of a ledger line into the bars. Answers whether a line was made.
-bool postIssues(const std::string& item, const std::vector<double>& issues, double cost) {
-  bool anyCreated = false;
+// The ledger bars the bar table holds (by column), and those posted into.
+struct LedgerBars {
+  std::array<bool, kLedgerBars + 1> exists{};
+  std::array<bool, kLedgerBars + 1> posted{};
+};
+
+LedgerBars ledgerBarsOfHouse() {
+  LedgerBars found;
+  tb::AreaGuard keep;
+  if (!tb::SELECT("BARS")) return found;
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
+    found.exists[static_cast<std::size_t>(LEDGERCOLUMN(tb::FIELDC(bars::BAR)))] = true;
+  found.exists[0] = false;
+  return found;
+}
+
+// The issues of a ledger line into the bars.
+void postIssues(const std::string& item, const std::vector<double>& issues, double cost, LedgerBars& ledgerBars) {
   for (int column = 1; column <= kLedgerBars; ++column) {
+    if (!ledgerBars.exists[static_cast<std::size_t>(column)]) continue;
     const std::string bar = "0" + std::to_string(column);
-    {
-      tb::AreaGuard keep;
-      if (!tb::SELECT("BARS") || !tb::SEEK(bar)) continue;
-    }
     const double issue = issues[static_cast<std::size_t>(column)];
     bool created = false;
     if (!lineFor(bar, item, issue, "1", created)) continue;
@@ -136,13 +150,11 @@ bool postIssues(const std::string& item, const std::vector<double>& issues, doub
       GETNEWSELLING();
       tb::SELECT("TRAN");
       tb::GOTO(recno);
-      anyCreated = true;
     }
     postQuantity(issue, cost);
     addPluRecord(bar, item);
-    markNotCalculated(bar);
+    ledgerBars.posted[static_cast<std::size_t>(column)] = true;
   }
-  return anyCreated;
 }
 
 }  // namespace
@@ -177,7 +189,7 @@ void CELLUPDA() {
   if (tb::AREAOF("LEDG") == 0 || tb::AREAOF("TRAN") == 0) return;
   markNotCalculated(kCellarBar);
   tb::DeletedGuard showAll(false);
-  bool reindex = false;
+  LedgerBars ledgerBars = ledgerBarsOfHouse();
   tb::SELECT("LEDG");
   const int order = tb::SETORDER(0);
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
@@ -192,19 +204,18 @@ void CELLUPDA() {
       issues[static_cast<std::size_t>(column)] = tb::FIELDN("BAR" + std::to_string(column));
     const int ledgerRecord = tb::RECNO();
     // The bars first: a bar "50" line made for the difference takes their price.
-    if (postIssues(item, issues, cost)) reindex = true;
-    if (postDifference(item, difference, cost)) reindex = true;
+    postIssues(item, issues, cost, ledgerBars);
+    postDifference(item, difference, cost);
     tb::SELECT("LEDG");
     tb::GOTO(ledgerRecord);
     tb::REPLACE(ledg::UPDATED, false);
   }
   tb::SETORDER(order);
-  if (reindex) {
-    PROMPTTHIS("Please wait   Reindexing transaction file");
-    tb::SELECT("TRAN");
-    tb::REINDEX();
-    tb::SETORDER(1);
-  }
+  for (int column = 1; column <= kLedgerBars; ++column)
+    if (ledgerBars.posted[static_cast<std::size_t>(column)]) markNotCalculated("0" + std::to_string(column));
+  // The table engine keeps the transaction indexes current as lines are made.
+  tb::SELECT("TRAN");
+  tb::SETORDER(1);
   tb::COMMITALL();
   PROMPTTHIS("X");
 }

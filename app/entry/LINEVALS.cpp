@@ -57,6 +57,11 @@ void PUTLINEFIGURES(const LineFigures& line) {
   for (const LineField& f : kLineFields) tables::REPLACE(f.name, line.*f.value);
 }
 
+void PUTCHANGEDFIGURES(const LineFigures& before, const LineFigures& after) {
+  for (const LineField& f : kLineFields)
+    if (after.*f.value != before.*f.value) tables::REPLACE(f.name, after.*f.value);
+}
+
 bool ISCONSEXCLUDED(const std::string& group) {
   const int excluded = categoryNumber(CONSEXCLUDE);
   if (excluded < 0) {

@@ -20,6 +20,9 @@ struct LineFigures {
 // and writing them back into it.
 LineFigures LINEFIGURES();
 void PUTLINEFIGURES(const LineFigures& line);
+// Writes only the figures of `after` that differ from `before` (what the record
+// holds now): the postings rewrite tens of thousands of lines, most unchanged.
+void PUTCHANGEDFIGURES(const LineFigures& before, const LineFigures& after);
 
 // Which screen stores the line: mass entry of a gross-profit-only house also
 // works out the sales; individual entry leaves them as they are.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/entry/LINEVALS.h"
@@ -40,6 +41,8 @@ double nilled(double v) { return std::fabs(v) < kNil ? 0 : v; }
 struct Moves {
   double purc = 0, cred = 0;
 };
+// The totals of each BARCODE, in the order the notes first name it.
+using BarcodeMoves = std::vector<std::pair<std::string, Moves>>;
 
 // The item costs of the product table, by item code.
 std::unordered_map<std::string, double> productCosts() {
@@ -50,19 +53,6 @@ std::unordered_map<std::string, double> productCosts() {
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) costs.emplace(tb::FIELDC(prod::ITEMCODE), tb::FIELDN(prod::COST));
   tb::SETORDER(order);
   return costs;
-}
-
-// Step 1: every line of the house (deleted ones too) loses its purchases,
-// credits, sales and their values.
-void clearLines() {
-  PROMPTTHIS("X Clearing previous Transaction Records");
-  tb::DeletedGuard showAll(false);
-  tb::SELECT("TRAN");
-  const int order = tb::SETORDER(0);
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    for (const char* field : {"PURC", "CRED", "SALE", "PURCCOST", "CREDCOST", "SALECOST", "SALESELL"})
-      if (tb::FIELDN(field) != 0) tb::REPLACE(field, 0.0);
-  tb::SETORDER(order);
 }
 
 // Step 2: each purchased item's cost becomes the weighted average of its lines.
@@ -86,9 +76,9 @@ void updateCosts() {
 }
 
 // Step 3: the purchases and credits of each bar and item, in note order.
-std::vector<std::pair<std::string, Moves>> readPurchases() {
+BarcodeMoves readPurchases() {
   PROMPTTHIS("X Reading Purchase Records");
-  std::vector<std::pair<std::string, Moves>> moves;
+  BarcodeMoves moves;
   std::unordered_map<std::string, std::size_t> at;
   tb::AreaGuard keep;
   tb::SELECT("PURC");
@@ -112,82 +102,121 @@ bool seekIn(const char* alias, const std::string& key) {
   return tb::SEEK(key);
 }
 
-// Step 4: each line takes its totals; a missing line is made (a deleted one
-// recalled) as a line that came from the posting. Answers whether that happened
-// outside the mainstock.
-bool writeLines(const std::vector<std::pair<std::string, Moves>>& moves) {
-  PROMPTTHIS("X Writing Transaction Records");
-  const bool ledger = HOUSETYPE() == 2 && tb::AREAOF("LEDG") != 0;
-  const bool plu = tb::AREAOF("PLUS") != 0;
-  bool created = false;
-  tb::DeletedGuard showAll(false);
-  for (const auto& [barcode, m] : moves) {
-    const std::string bar = barcode.substr(0, 2), item = barcode.substr(2);
+// Steps 1, 4 and 6 in one walk of the transaction table: each line takes the
+// totals of its purchase lines (none: 0) and its sales and values at the
+// products' new costs; deleted lines lose their purchases, credits and sales
+// unless the notes need them back. One visible line per BARCODE takes the
+// totals, a deleted one is recalled where there is none, and a missing one is
+// made, both as lines that came from the posting (NEWITEM "2").
+class LinePosting {
+ public:
+  explicit LinePosting(const BarcodeMoves& moves) : moves_(moves), costs_(productCosts()) {
+    for (const auto& [barcode, m] : moves_) byBarcode_.emplace(barcode, &m);
+  }
+
+  // Answers whether a line was made or recalled outside the mainstock.
+  bool run() {
+    PROMPTTHIS("X Writing Transaction Records");
+    tb::DeletedGuard showAll(false);
     tb::SELECT("TRAN");
-    if (!tb::SEEK(barcode)) {
-      tb::APPENDBLANK();
-      tb::REPLACE(tran::BAR, bar);
-      tb::REPLACE(tran::ITEMCODE, item);
-      tb::REPLACE(tran::BARCODE, barcode);
-      tb::REPLACE(tran::GROUP, item.substr(0, 2));
-      tb::REPLACE(tran::NEWITEM, "2");
-      created = created || bar != "00";
-    } else if (tb::DELETED()) {
+    const int order = tb::SETORDER(0);
+    std::vector<int> deletedWithMoves;
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+      const std::string barcode = tb::FIELDC(tran::BARCODE);
+      const bool hasMoves = byBarcode_.count(barcode) != 0;
+      if (tb::DELETED()) {
+        if (hasMoves) deletedWithMoves.push_back(tb::RECNO());
+        clearDeleted();
+        continue;
+      }
+      post(hasMoves && placed_.insert(barcode).second ? byBarcode_[barcode] : nullptr);
+    }
+    for (int recno : deletedWithMoves) {
+      tb::GOTO(recno);
+      const std::string barcode = tb::FIELDC(tran::BARCODE);
+      if (!placed_.insert(barcode).second) continue;
       tb::RECALL();
       tb::REPLACE(tran::NEWITEM, "2");
-      created = created || bar != "00";
+      created_ = created_ || barcode.substr(0, 2) != "00";
+      post(byBarcode_[barcode]);
     }
-    tb::REPLACE(tran::PURC, m.purc);
-    tb::REPLACE(tran::CRED, m.cred);
-    if (bar == "00" && ledger) {
-      if (!seekIn("LEDG", barcode)) {
+    for (const auto& [barcode, m] : moves_) {
+      if (!placed_.insert(barcode).second) continue;
+      appendLine(barcode);
+      post(&m);
+    }
+    tb::SETORDER(order > 0 ? order : 1);
+    tb::COMMIT();
+    addLedgerAndPluRecords();
+    return created_;
+  }
+
+ private:
+  // The current line with these totals, revalued; only changed fields written.
+  void post(const Moves* m) {
+    const LineFigures before = LINEFIGURES();
+    LineFigures after = before;
+    after.purc = m ? m->purc : 0;
+    after.cred = m ? m->cred : 0;
+    const auto found = costs_.find(tb::FIELDC(tran::ITEMCODE));
+    const double cost = found == costs_.end() ? 0 : found->second;
+    LINEVALUES(after, cost, true, ISCONSEXCLUDED(tb::FIELDC(tran::GROUP)), LineEntry::kIndividual);
+    if (tb::FIELDC(tran::BAR) == "00") after.salesell = 0;
+    PUTCHANGEDFIGURES(before, after);
+  }
+
+  static void clearDeleted() {
+    const LineFigures before = LINEFIGURES();
+    LineFigures after = before;
+    after.purc = after.cred = after.sale = 0;
+    after.purccost = after.credcost = after.salecost = after.salesell = 0;
+    PUTCHANGEDFIGURES(before, after);
+  }
+
+  void appendLine(const std::string& barcode) {
+    const std::string bar = barcode.substr(0, 2), item = barcode.substr(2);
+    tb::APPENDBLANK();
+    tb::REPLACE(tran::BAR, bar);
+    tb::REPLACE(tran::ITEMCODE, item);
+    tb::REPLACE(tran::BARCODE, barcode);
+    tb::REPLACE(tran::GROUP, item.substr(0, 2));
+    tb::REPLACE(tran::NEWITEM, "2");
+    created_ = created_ || bar != "00";
+  }
+
+  // Every line with purchases has its ledger line (mainstock of a house of type
+  // 2) or its PLU record (any other bar, when the PLU table is open).
+  void addLedgerAndPluRecords() const {
+    const bool ledger = HOUSETYPE() == 2 && tb::AREAOF("LEDG") != 0;
+    const bool plu = tb::AREAOF("PLUS") != 0;
+    for (const auto& entry : moves_) {
+      const std::string& barcode = entry.first;
+      const std::string bar = barcode.substr(0, 2), item = barcode.substr(2);
+      const bool mainstock = bar == "00" && HOUSETYPE() == 2;
+      if (mainstock && ledger && !seekIn("LEDG", barcode)) {
         tb::AreaGuard keep;
         tb::SELECT("LEDG");
         tb::APPENDBLANK();
         tb::REPLACE(ledg::ITEMCODE, item);
         tb::REPLACE(ledg::BARCODE, barcode);
         tb::REPLACE(ledg::NEWITEM, "1");
+      } else if (!mainstock && plu && !seekIn("PLUS", barcode)) {
+        tb::AreaGuard keep;
+        tb::SELECT("PLUS");
+        tb::APPENDBLANK();
+        tb::REPLACE(plus::BAR, bar);
+        tb::REPLACE(plus::ITEMCODE, item);
+        tb::REPLACE(plus::BARCODE, barcode);
       }
-    } else if (plu && !(bar == "00" && HOUSETYPE() == 2) && !seekIn("PLUS", barcode)) {
-      tb::AreaGuard keep;
-      tb::SELECT("PLUS");
-      tb::APPENDBLANK();
-      tb::REPLACE(plus::BAR, bar);
-      tb::REPLACE(plus::ITEMCODE, item);
-      tb::REPLACE(plus::BARCODE, barcode);
     }
   }
-  return created;
-}
 
-// Step 5.
-void rebuildIndexes() {
-  PROMPTTHIS("X Updating Indexes");
-  for (const char* alias : {"LEDG", "PLUS", "TRAN"}) {
-    if (tb::AREAOF(alias) == 0) continue;
-    tb::SELECT(alias);
-    tb::REINDEX();
-    tb::SETORDER(1);
-  }
-}
-
-// Step 6: every visible line's sales and values at the products' new costs.
-void revalueLines() {
-  PROMPTTHIS("X Updating Transaction Records");
-  const auto costs = productCosts();
-  tb::SELECT("TRAN");
-  const int order = tb::SETORDER(0);
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const auto found = costs.find(tb::FIELDC(tran::ITEMCODE));
-    const double cost = found == costs.end() ? 0 : found->second;
-    LineFigures line = LINEFIGURES();
-    LINEVALUES(line, cost, true, ISCONSEXCLUDED(tb::FIELDC(tran::GROUP)), LineEntry::kIndividual);
-    if (tb::FIELDC(tran::BAR) == "00") line.salesell = 0;
-    PUTLINEFIGURES(line);
-  }
-  tb::SETORDER(order);
-  tb::COMMIT();
-}
+  const BarcodeMoves& moves_;
+  const std::unordered_map<std::string, double> costs_;
+  std::unordered_map<std::string, const Moves*> byBarcode_;
+  std::unordered_set<std::string> placed_;
+  bool created_ = false;
+};
 
 // Step 7: the mainstock's new sales reach the bars through the cellar ledger.
 void markLedgerUpdated() {
@@ -260,11 +289,11 @@ std::optional<double> WEIGHTEDCOST(const CostSums& sums) {
 bool UPDATEPURCHASES(const std::string& bar) {
   tb::AreaGuard keep;
   if (tb::AREAOF("TRAN") == 0 || tb::AREAOF("PURC") == 0 || tb::AREAOF("PROD") == 0) return false;
-  clearLines();
   updateCosts();
-  const bool created = writeLines(readPurchases());
-  rebuildIndexes();
-  revalueLines();
+  const BarcodeMoves moves = readPurchases();
+  // The table engine keeps every index current as lines are made and written,
+  // so no index is rebuilt here.
+  const bool created = LinePosting(moves).run();
   if (bar == "00" && HOUSETYPE() == 2) markLedgerUpdated();
   // Every line of the house was rewritten, so every bar's result must be
   // worked out again, not only the bar the notes were entered for.
