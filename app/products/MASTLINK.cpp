@@ -2,7 +2,7 @@
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "fields/PRODMSTR.h"
 #include "platform/tables/tables.h"
 #include "platform/windows/windows.h"

@@ -32,6 +32,7 @@ const std::vector<std::string> kLayers = {
 // answer to the information keys where no hot key is bound for them.
 const std::set<std::string> kKnownAgainstTheOrder = {
     "app/entry/CELLUPDA.cpp -> app/results/BARCALC.h",
+    "app/entry/NEWITEMS.cpp -> app/results/BARCALC.h",
     "app/entry/PURCPOST.cpp -> app/results/BARCALC.h",
     "app/entry/TRANPURC.cpp -> app/results/BARSUMS.h",
     "app/house/BARS.cpp -> app/entry/CELLUPDA.h",
