@@ -3,7 +3,6 @@
 namespace qv::standin {
 
 void IMPORTATTACHMENTS(const std::vector<std::string>&, const std::vector<std::string>&) {}
-void GETTHEPASSWORD() {}
 void TAKEOVEROLDINSTALLATION() {}
 void HELP() {}
 void CALCULATOR() {}

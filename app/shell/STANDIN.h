@@ -14,9 +14,6 @@ namespace qv::standin {
 void IMPORTATTACHMENTS(const std::vector<std::string>& arguments,
                        const std::vector<std::string>& desktopArchives);
 
-// STAND-IN for the start-up password: none is asked.
-void GETTHEPASSWORD();
-
 // STAND-IN for taking over an older installation's settings on the first run:
 // there is no older installation of this program on this platform.
 void TAKEOVEROLDINSTALLATION();

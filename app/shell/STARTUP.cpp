@@ -21,6 +21,7 @@
 #include "app/shell/MENUMAIN.h"
 #include "app/shell/MENUOPEN.h"
 #include "app/shell/QUITPROG.h"
+#include "app/shell/PASSWORD.h"
 #include "app/shell/QVTITLE.h"
 #include "app/shell/STANDIN.h"
 #include "app/shell/TASKS.h"
@@ -145,7 +146,7 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   BORDERS();
   bindHotKeys();
   SETTASKS(&LANDEDTASKS());
-  standin::GETTHEPASSWORD();
+  GETTHEPASSWORD();
   QV_TRACE_LINE();
   openImportedHouse(arguments);
   QV_TRACE_LINE();

@@ -24,6 +24,7 @@
 #include "app/reports/audit/PRITRADI.h"
 #include "app/results/RESVIEW.h"
 #include "app/shell/COLSCRN.h"
+#include "app/shell/PASSWORD.h"
 #include "app/shell/PRINTSET.h"
 #include "app/takings/TAKEALLO.h"
 #include "app/takings/TILLS.h"
@@ -35,6 +36,7 @@ const TaskTable& LANDEDTASKS() {
   static const TaskTable tasks = {
       {"AUDITREPORT", [] { AUDITREPORT(); }},
       {"BARNOTES", [] { BARNOTES(); }},
+      {"CHANGEPASSWORD", [] { CHANGEPASSWORD(); }},
       {"CATEGORYNAME 1", [] { CATEGORYNAME(true); }},
       {"CELLLEDG", [] { CELLLEDG(); }},
       {"CONFMENU", [] { CONFMENU(); }},
