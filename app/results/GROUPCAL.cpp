@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/results/BARSUMS.h"
+#include "app/results/GPALLOW.h"
 #include "app/results/GRRESULT.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -23,8 +24,6 @@ namespace bars = qv::fields::bars;
 namespace grre = qv::fields::grre;
 
 namespace {
-
-constexpr double kLowestGp = -999.99;
 
 // Everything the summary record is made of, gathered from the open house.
 struct HouseSummary {
@@ -104,14 +103,9 @@ void addGrossProfitBar(HouseSummary& s) {
       (opening + purchases) - (credits + tb::FIELDN(bars::STOCHANDTL));
   s.takeIncl += tb::FIELDN(bars::TAKEINC);
   s.takeExcl += tb::FIELDN(bars::TAKEEXC);
-  for (int i = 1; i <= 8; ++i) {
-    const std::string n = std::to_string(i);
-    const double value = tb::FIELDN("ALLO" + n);
-    if (tb::FIELDN("ALLO" + n + "TYPE") == 1)
-      s.costAllowances += value;
-    else
-      s.retailAllowances += value;
-  }
+  const GpAllowances allowances = BARALLOWANCES();
+  s.costAllowances += allowances.cost;
+  s.retailAllowances += allowances.retail;
 }
 
 HouseSummary gatherSummary() {
@@ -148,9 +142,8 @@ HouseSummary gatherSummary() {
   if (full) {
     s.result += s.allowances - s.adjustments;
   } else if (s.takeExcl > 0) {
-    const double sales = s.takeExcl + DIV(s.retailAllowances, TAX());
-    const double cost = s.families[kConsCost][kTotalSlot] - s.costAllowances;
-    s.gpAfterAllowances = std::max(kLowestGp, DIV(sales - cost, sales) * 100);
+    s.gpAfterAllowances = GPAFTERALLOWANCES(s.takeExcl, s.families[kConsCost][kTotalSlot],
+                                            {s.costAllowances, s.retailAllowances}, TAX());
   }
   return s;
 }

@@ -22,7 +22,10 @@
 #include "app/reports/audit/PRIAUDIT.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
+#include "app/results/HISTMENU.h"
 #include "app/results/RESVIEW.h"
+#include "app/results/UTILMENU.h"
+#include "app/settings/SETGET.h"
 #include "app/shell/COLSCRN.h"
 #include "app/shell/PASSWORD.h"
 #include "app/shell/PRINTSET.h"
@@ -43,6 +46,7 @@ const TaskTable& LANDEDTASKS() {
       {"DISHASHT", [] { DISHASHT(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
+      {"HISTDATE", [] { HISTDATE(STOCKTYPE()); }},
       {"NEWITEMS", [] { NEWITEMS(); }},
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
       {"PRINTAUDITREP", [] { PRINTAUDITREP(true); }},
@@ -56,6 +60,7 @@ const TaskTable& LANDEDTASKS() {
       {"TRANMENU 0", [] { TRANMENU(0); }},
       {"TRANMENU 1", [] { TRANMENU(1); }},
       {"TAKEALLO", [] { TAKEALLO(); }},
+      {"UTILMENU", [] { UTILMENU(); }},
       {"FOODTILL", [] { FOODTILL(); }},
       {"XMLREPORTONE", [] { XMLREPORTONE(); }},
   };

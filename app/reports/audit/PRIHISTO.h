@@ -1,0 +1,20 @@
+// The stock audit history: one portrait page of the closed periods kept in the
+// history table from a chosen date, then the current period, with totals and
+// weekly averages. Liquor houses show barrelage and the result; gross-profit-
+// only houses the GP% after allowances.
+#pragma once
+
+#include <optional>
+
+#include "platform/date/date.h"
+
+namespace qv {
+
+// Prints the report for stock type 1 (liquor), 2 (food) or 3 (non-food) from
+// the first history record opened on or after `from` (without it: the whole
+// table) to the last. `to` is accepted for the report sets' calls and not used.
+// Recalculates the house first. Standalone: in its own print session and
+// document; else into the document a report set has open.
+void PRIHISTO(bool standalone, int stockType, std::optional<Date> from, std::optional<Date> to);
+
+}  // namespace qv
