@@ -266,6 +266,7 @@ void ADDBARROWS(const std::string& bar) {
     tb::APPENDBLANK();
     tb::REPLACE(xtak::BAR, bar);
     tb::REPLACE(xtak::ADD1DESC, "Part Day");
+    tb::REPLACE(xtak::ADD1NEXT, true);  // carried into the next period, as a new job's rows are
     tb::COMMIT();
   }
 }

@@ -156,18 +156,6 @@ bool eachRecord(F change) {
   return true;
 }
 
-// Sets the data folder for a scope.
-class DataFolderGuard {
- public:
-  explicit DataFolderGuard(const std::string& folder) : old_(DATADISK()) { DATADISK(folder); }
-  ~DataFolderGuard() { DATADISK(old_); }
-  DataFolderGuard(const DataFolderGuard&) = delete;
-  DataFolderGuard& operator=(const DataFolderGuard&) = delete;
-
- private:
-  std::string old_;
-};
-
 // Rebuilds the history tables of a house from its backups.
 // STAND-IN: does nothing until the history rebuild lands.
 void rebuildHistoryFromBackups(Date /*closingDate*/) {}

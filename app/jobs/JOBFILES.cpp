@@ -107,6 +107,9 @@ std::string INDEXFILENAME(std::string_view tag, std::string_view tableFile) {
 
 std::string DATAPATH(std::string_view name) { return DATADISK() + std::string(name); }
 
+DataFolderGuard::DataFolderGuard(const std::string& folder) : old_(DATADISK()) { DATADISK(folder); }
+DataFolderGuard::~DataFolderGuard() { DATADISK(old_); }
+
 bool DATAEXISTS(std::string_view name) {
   std::error_code ec;
   return std::filesystem::is_regular_file(DATAPATH(name), ec);

@@ -83,6 +83,19 @@ bool DESCMASTEROK(std::string_view code);     // "MA1".."MA9"
 std::string INDEXFILENAME(std::string_view tag, std::string_view tableFile);
 // DATADISK() + name.
 std::string DATAPATH(std::string_view name);
+
+// Points the data folder elsewhere for a scope (a scratch folder holding copies
+// of a house's files that a job works on before swapping them in).
+class DataFolderGuard {
+ public:
+  explicit DataFolderGuard(const std::string& folder);
+  ~DataFolderGuard();
+  DataFolderGuard(const DataFolderGuard&) = delete;
+  DataFolderGuard& operator=(const DataFolderGuard&) = delete;
+
+ private:
+  std::string old_;
+};
 bool DATAEXISTS(std::string_view name);
 
 // Opens spec.file in the current work area under `alias` (default: its first

@@ -24,6 +24,7 @@
 #include "app/reports/audit/PRITRADI.h"
 #include "app/results/HISTMENU.h"
 #include "app/results/RESVIEW.h"
+#include "app/results/STARTNEW.h"
 #include "app/results/UTILMENU.h"
 #include "app/settings/SETGET.h"
 #include "app/shell/COLSCRN.h"
@@ -59,6 +60,7 @@ const TaskTable& LANDEDTASKS() {
       {"SCREENSETTINGS", [] { SCREENSETTINGS(); }},
       {"TRANMENU 0", [] { TRANMENU(0); }},
       {"TRANMENU 1", [] { TRANMENU(1); }},
+      {"STARTNEW", [] { STARTNEW(); }},
       {"TAKEALLO", [] { TAKEALLO(); }},
       {"UTILMENU", [] { UTILMENU(); }},
       {"FOODTILL", [] { FOODTILL(); }},

@@ -45,6 +45,7 @@ TEST_F(Bars, ANewBarGetsItsAllowanceTakingsAndSundryRows) {
   EXPECT_EQ(count("ALLOFILE.123", [] { return tb::FIELDC("BAR") == "05" && tb::FIELDL("ISALLOW"); }), 8);
   EXPECT_EQ(count("ALLOFILE.123", [] { return tb::FIELDC("BAR") == "05" && tb::FIELDC("ISPERC") != "V"; }), 0);
   EXPECT_EQ(count("XTAKFILE.123", [] { return tb::FIELDC("BAR") == "05" && trim(tb::FIELDC("ADD1DESC")) == "Part Day"; }), 1);
+  EXPECT_EQ(count("XTAKFILE.123", [] { return tb::FIELDC("BAR") == "05" && tb::FIELDL("ADD1NEXT"); }), 1);
   EXPECT_GE(count("TAKEFILE.123", ofBar("05")), 1);
 }
 
