@@ -766,6 +766,9 @@ bool ROLLPERIOD(const NewPeriodChoice& choice, bool takingsEntered) {
     ok = false;
   } catch (const Error&) {
     ok = false;
+  } catch (...) {  // the program is ending (a key script used up): nothing of the copies stays open
+    CLOSEDISCARDED();
+    throw;
   }
   if (!ok) CLOSEDISCARDED();
   return ok;

@@ -446,6 +446,8 @@ TEST_F(NewPeriod, NextStocktakeDeliveriesBecomeThePeriodsPurchases) {
     ASSERT_TRUE(APPENDPURCHASE(p));
     tb::COMMIT();
   }
+  // The posting may offer the selling prices of lines it made: left with Esc.
+  screen::loadScript("Esc\nEsc\nEsc\nEsc\n");
   ASSERT_TRUE(roll());
   EXPECT_EQ(count("NPURFILE.001"), 0);
   EXPECT_EQ(count("PURCFILE.001"), 1);
