@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jobs/JOBFILES.h"
 #include "app/results/BARCALC.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -14,6 +15,7 @@
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/BARSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -22,6 +24,7 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
 
 namespace {
 
@@ -61,14 +64,16 @@ struct YearToDate {
 };
 
 YearToDate readYearToDate() {
+  tb::SELECT(Area::Bars);
   YearToDate y;
-  y.from = tb::FIELDD("FYTDDATE");
+  y.from = tb::FIELDD(bars::FYTDDATE);
   for (const auto& name : ytdFields()) y[name] = tb::FIELDN(name);
   return y;
 }
 
 void writeYearToDate(YearToDate& y) {
-  tb::REPLACE("FYTDDATE", y.from);
+  tb::SELECT(Area::Bars);
+  tb::REPLACE(bars::FYTDDATE, y.from);
   for (const auto& name : ytdFields()) tb::REPLACE(name, y[name]);
   tb::COMMIT();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/reports/audit/PRIHISTO.h"
+#include "app/jobs/JOBFILES.h"
 #include "app/settings/SETGET.h"
 #include "app/shell/CALLTRAC.h"
 #include "app/shell/MENULOOP.h"
@@ -11,6 +12,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
+#include "fields/HISTMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -19,6 +21,7 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace hist = qv::fields::hist;
 
 namespace {
 
@@ -51,7 +54,7 @@ bool rowDatesOk(const HistoryRow& h) {
 
 // Selects the history table; false when the house has none open.
 bool selectHistory() {
-  tb::SELECT(6);
+  tb::SELECT(Area::Hist);
   return tb::USED();
 }
 
@@ -86,34 +89,36 @@ void operationComplete() {
 }  // namespace
 
 HistoryRow READHIST() {
+  tb::SELECT(Area::Hist);
   HistoryRow h;
   h.recno = tb::RECNO();
-  h.open = tb::FIELDD("OPENDATE");
-  h.close = tb::FIELDD("CLOSDATE");
-  h.takeIncl = tb::FIELDN("TAKEINCL");
-  h.takeExcl = tb::FIELDN("TAKEEXCL");
-  h.consCost = tb::FIELDN("CONSCOST");
-  h.result = tb::FIELDN("RESULT");
-  h.barrelage = tb::FIELDN("BARRELAGE");
-  h.gpAfterAll = tb::FIELDN("GPAFTERALL");
-  h.closCost = tb::FIELDN("CLOSCOST");
+  h.open = tb::FIELDD(hist::OPENDATE);
+  h.close = tb::FIELDD(hist::CLOSDATE);
+  h.takeIncl = tb::FIELDN(hist::TAKEINCL);
+  h.takeExcl = tb::FIELDN(hist::TAKEEXCL);
+  h.consCost = tb::FIELDN(hist::CONSCOST);
+  h.result = tb::FIELDN(hist::RESULT);
+  h.barrelage = tb::FIELDN(hist::BARRELAGE);
+  h.gpAfterAll = tb::FIELDN(hist::GPAFTERALL);
+  h.closCost = tb::FIELDN(hist::CLOSCOST);
   return h;
 }
 
 void FILLHIST(const HistoryRow& h) {
-  tb::REPLACE("OPENDATE", h.open);
-  tb::REPLACE("CLOSDATE", h.close);
-  tb::REPLACE("NODAYS", h.days());
-  tb::REPLACE("TAKEINCL", h.takeIncl);
-  tb::REPLACE("TAKEEXCL", h.takeExcl);
-  tb::REPLACE("CONSCOST", h.consCost);
+  tb::SELECT(Area::Hist);
+  tb::REPLACE(hist::OPENDATE, h.open);
+  tb::REPLACE(hist::CLOSDATE, h.close);
+  tb::REPLACE(hist::NODAYS, h.days());
+  tb::REPLACE(hist::TAKEINCL, h.takeIncl);
+  tb::REPLACE(hist::TAKEEXCL, h.takeExcl);
+  tb::REPLACE(hist::CONSCOST, h.consCost);
   if (grossProfitOnly()) {
-    tb::REPLACE("GPAFTERALL", h.gpAfterAll);
+    tb::REPLACE(hist::GPAFTERALL, h.gpAfterAll);
   } else {
-    tb::REPLACE("RESULT", h.result);
-    tb::REPLACE("BARRELAGE", h.barrelage);
+    tb::REPLACE(hist::RESULT, h.result);
+    tb::REPLACE(hist::BARRELAGE, h.barrelage);
   }
-  tb::REPLACE("CLOSCOST", h.closCost);
+  tb::REPLACE(hist::CLOSCOST, h.closCost);
 }
 
 void HISTSCREEN(int headingRow) {
@@ -317,7 +322,7 @@ Date GOFIRST(Date date) {
   tb::AreaGuard keep;
   if (!selectHistory()) return date;
   tb::SEEK(date.dtos(), true);
-  return tb::ISEOF() ? date : tb::FIELDD("OPENDATE");
+  return tb::ISEOF() ? date : tb::FIELDD(hist::OPENDATE);
 }
 
 void HISTDATE(int stockType) {
@@ -328,9 +333,9 @@ void HISTDATE(int stockType) {
     tb::AreaGuard keep;
     if (!selectHistory()) return;
     tb::GOTOP();
-    first = tb::FIELDD("OPENDATE");
+    first = tb::FIELDD(hist::OPENDATE);
     tb::GOBOTTOM();
-    last = tb::FIELDD("OPENDATE");
+    last = tb::FIELDD(hist::OPENDATE);
   }
   if (first.empty()) {  // no closed period yet: the current one alone
     PRIHISTO(true, stockType, {}, {});

@@ -20,19 +20,39 @@
 #include "app/toolkit/ARITH.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/CASHMSTR.h"
+#include "fields/HIDAMSTR.h"
+#include "fields/HISAMSTR.h"
+#include "fields/HISTMSTR.h"
+#include "fields/HOUSMSTR.h"
+#include "fields/INVOMSTR.h"
+#include "fields/LEDGMSTR.h"
+#include "fields/PRODMSTR.h"
+#include "fields/PURCMSTR.h"
+#include "fields/TRANMSTR.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace cash = qv::fields::cash;
+namespace hida = qv::fields::hida;
+namespace hisa = qv::fields::hisa;
+namespace hist = qv::fields::hist;
+namespace hous = qv::fields::hous;
+namespace invo = qv::fields::invo;
+namespace ledg = qv::fields::ledg;
+namespace prod = qv::fields::prod;
+namespace purc = qv::fields::purc;
+namespace tran = qv::fields::tran;
 
 namespace {
 
-// Work areas of the job file table.
-constexpr int kTran = 1, kProd = 2, kBars = 3, kLedger = 5, kHist = 6, kHouse = 7, kCredTran = 8,
-              kPlu = 10, kAllo = 11, kPurc = 12, kCash = 14, kInvoice = 15, kTake = 16, kSundry = 17,
-              kStockDates = 18, kSalesHistory = 19, kPurcHistory = 20, kNextPurc = 21;
 // The sales and purchase histories reach this far back.
 constexpr int kHistoryDays = 450;
 
@@ -54,12 +74,12 @@ bool fullResults() { return STOCKTYPE() == 1; }
 bool kept(const std::string& keep) { return keep == "K" || keep == "H" || keep == "M"; }
 
 // Selects an area of the job file table; false when its table is not open.
-bool area(int a) {
+bool area(Area a) {
   tb::SELECT(a);
   return tb::USED();
 }
 // Opens an area's table when the house has it (those ALLOPEN leaves closed).
-bool openArea(int a) {
+bool openArea(Area a) {
   if (area(a)) return true;
   return FILEOPEN(HOUSE(), a);
 }
@@ -128,61 +148,61 @@ class Roll {
  private:
   // ------------------------------------------------------------ house record
   void houseRecord() {
-    check(area(kHouse));
-    closed_.opening = tb::FIELDD("OPENDATE");
+    check(area(Area::Hous));
+    closed_.opening = tb::FIELDD(hous::OPENDATE);
     closed_.closing = READCLOSDATE();
-    closed_.days = static_cast<int>(std::lround(tb::FIELDN("DAYS")));
-    closed_.ref = static_cast<int>(std::lround(tb::FIELDN("REF")));
+    closed_.days = static_cast<int>(std::lround(tb::FIELDN(hous::DAYS)));
+    closed_.ref = static_cast<int>(std::lround(tb::FIELDN(hous::REF)));
     if (takingsEntered_) {
-      for (int i = 6; i >= 3; --i) put("LASTDAT" + n(i), tb::FIELDD("LASTDAT" + n(i - 1)));
-      put("LASTDAT2", closed_.opening);
+      for (int i = 6; i >= 3; --i) check(tb::REPLACE("LASTDAT" + n(i), tb::FIELDD("LASTDAT" + n(i - 1))));
+      check(tb::REPLACE(hous::LASTDAT2, closed_.opening));
     }
     const Date opening = closed_.newOpening(), closing = choice_.newClosing;
-    put("OPENDATE", opening);
+    check(tb::REPLACE(hous::OPENDATE, opening));
     check(WRITECLOSDATE(closing));
-    put("DAYS", closing - opening);
-    put("REF", closed_.ref > 998 ? 1 : closed_.ref + 1);
-    put("STOCKTAKER", choice_.initials);
+    check(tb::REPLACE(hous::DAYS, closing - opening));
+    check(tb::REPLACE(hous::REF, closed_.ref > 998 ? 1 : closed_.ref + 1));
+    check(tb::REPLACE(hous::STOCKTAKER, choice_.initials));
     ODATE = opening;
     CDATE = closing;
     NNODAYS = closing - opening;
-    put("VALUDATE", valuationDate(static_cast<int>(std::lround(tb::FIELDN("SOHADJUST"))), closing));
-    put("VALUTIME", "");
-    for (int i = 1; i <= 5; ++i) put("ADDVALUE" + n(i), 0.0);
-    const Date plan = tb::FIELDD("PLANDATE");
-    if (!plan.empty() && plan <= closing) put("PLANDATE", closing + 1);
-    const Date yearEnd = tb::FIELDD("YEAREND");
+    check(tb::REPLACE(hous::VALUDATE, valuationDate(static_cast<int>(std::lround(tb::FIELDN(hous::SOHADJUST))), closing)));
+    check(tb::REPLACE(hous::VALUTIME, ""));
+    for (int i = 1; i <= 5; ++i) check(tb::REPLACE("ADDVALUE" + n(i), 0.0));
+    const Date plan = tb::FIELDD(hous::PLANDATE);
+    if (!plan.empty() && plan <= closing) check(tb::REPLACE(hous::PLANDATE, closing + 1));
+    const Date yearEnd = tb::FIELDD(hous::YEAREND);
     if (choice_.newYear && !yearEnd.empty() && (yearEnd - closing < closing - opening || yearEnd < closing))
-      put("YEAREND", nextYear(yearEnd));
+      check(tb::REPLACE(hous::YEAREND, nextYear(yearEnd)));
     for (int i = 1; i <= 5; ++i) {
-      put("LASTNOTE" + n2(i), tb::FIELDC("NEXTNOTE" + n2(i)));
-      put("NEXTNOTE" + n2(i), "");
+      check(tb::REPLACE("LASTNOTE" + n2(i), tb::FIELDC("NEXTNOTE" + n2(i))));
+      check(tb::REPLACE("NEXTNOTE" + n2(i), ""));
     }
     check(tb::COMMIT());
   }
 
   // ------------------------------------------------------------ products
   void products() {
-    check(area(kProd));
+    check(area(Area::Prod));
     eachRecord([] {
-      put("OLDCOST", tb::FIELDN("COST"));
-      put("PREVCOST", tb::FIELDN("COST"));
-      put("LEDGERNEW", false);
+      check(tb::REPLACE(prod::OLDCOST, tb::FIELDN(prod::COST)));
+      check(tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::COST)));
+      check(tb::REPLACE(prod::LEDGERNEW, false));
     });
     latestDeliveryCosts();
     // A linked master product file would refresh the products here; master
     // files are not kept by this program yet.
     PROMPTTHIS("X Checking Product File");
-    check(area(kProd));
+    check(area(Area::Prod));
     bool blankGroup = false;
     eachRecord([&] {
-      if (tb::FIELDC("KEEP") == "N") put("KEEP", "");
-      if (trim(tb::FIELDC("GROUP")).empty()) blankGroup = true;
+      if (tb::FIELDC(prod::KEEP) == "N") check(tb::REPLACE(prod::KEEP, ""));
+      if (trim(tb::FIELDC(prod::GROUP)).empty()) blankGroup = true;
     });
     bool blankCode = false;
     eachRecord([&] {
-      const std::string code = tb::FIELDC("ITEMCODE");
-      if (blankGroup) put("GROUP", code.substr(0, 2));
+      const std::string code = tb::FIELDC(prod::ITEMCODE);
+      if (blankGroup) check(tb::REPLACE(prod::GROUP, code.substr(0, 2)));
       if (trim(code).empty()) {
         check(tb::DELETE());
         blankCode = true;
@@ -190,13 +210,13 @@ class Roll {
     });
     if (blankCode) check(tb::PACK());
     check(tb::COMMIT());
-    eachRecord([&] { keep_[tb::FIELDC("ITEMCODE")] = trim(tb::FIELDC("KEEP")); costs_[tb::FIELDC("ITEMCODE")] = tb::FIELDN("COST"); });
+    eachRecord([&] { keep_[tb::FIELDC(prod::ITEMCODE)] = trim(tb::FIELDC(prod::KEEP)); costs_[tb::FIELDC(prod::ITEMCODE)] = tb::FIELDN(prod::COST); });
   }
 
   // Houses entering deliveries by note: each product's latest delivered cost
   // (the first line of the latest date) becomes its previous cost.
   void latestDeliveryCosts() {
-    if (!DIRECTPURC() || !area(kPurc) || tb::LASTREC() == 0) return;
+    if (!DIRECTPURC() || !area(Area::Purc) || tb::LASTREC() == 0) return;
     PROMPTTHIS("X Extracting latest cost prices");
     struct Latest {
       Date date;
@@ -212,10 +232,10 @@ class Roll {
       if (found == latest.end() || line.date > found->second.date) latest[item] = {line.date, line.cost};
     });
     tb::SETORDER(order);
-    check(area(kProd));
+    check(area(Area::Prod));
     eachRecord([&] {
-      const auto found = latest.find(tb::FIELDC("ITEMCODE"));
-      if (found != latest.end() && found->second.cost != 0) put("PREVCOST", found->second.cost);
+      const auto found = latest.find(tb::FIELDC(prod::ITEMCODE));
+      if (found != latest.end() && found->second.cost != 0) check(tb::REPLACE(prod::PREVCOST, found->second.cost));
     });
   }
 
@@ -231,7 +251,7 @@ class Roll {
 
   void transactions() {
     const tb::DeletedGuard showDeleted(false);
-    check(area(kTran));
+    check(area(Area::Tran));
     eachRecord([] { check(tb::RECALL()); });
     const bool newYear = choice_.newYear;
     auto allZero = [](std::initializer_list<const char*> fields) {
@@ -241,16 +261,16 @@ class Roll {
     eachRecord([&] {
       const bool idle = allZero({"OPEN", "SALE", "CLOS", "CRED", "OLDSALE", "OLDSAL2", "OLDSAL3", "OLDSAL4", "OLDSAL5"}) &&
                         (newYear || allZero({"FYTDSALE", "FYTDCRED", "FYTDPURC"}));
-      if ((idle && !keptItem(tb::FIELDC("ITEMCODE"))) || tb::FIELDC("BAR") == "99") {
+      if ((idle && !keptItem(tb::FIELDC(tran::ITEMCODE))) || tb::FIELDC(tran::BAR) == "99") {
         check(tb::DELETE());
         removed = true;
       }
     });
     if (removed) check(tb::PACK());
     eachRecord([&] {
-      if (tb::FIELDN("SALE") != 0)
-        sales_.push_back({tb::FIELDC("BAR"), tb::FIELDC("ITEMCODE"), tb::FIELDC("BARCODE"), tb::FIELDC("NEWCODE"),
-                          tb::FIELDN("SELL"), tb::FIELDN("SALE"), tb::FIELDN("SALECOST"), tb::FIELDN("SALESELL")});
+      if (tb::FIELDN(tran::SALE) != 0)
+        sales_.push_back({tb::FIELDC(tran::BAR), tb::FIELDC(tran::ITEMCODE), tb::FIELDC(tran::BARCODE), tb::FIELDC(tran::NEWCODE),
+                          tb::FIELDN(tran::SELL), tb::FIELDN(tran::SALE), tb::FIELDN(tran::SALECOST), tb::FIELDN(tran::SALESELL)});
     });
     eachRecord([&] {
       for (const char* f : {"FYTDPURC", "FYTDCRED", "FYTDSALE"}) {
@@ -258,22 +278,22 @@ class Roll {
         put(f, newYear ? 0.0 : tb::FIELDN(f) + tb::FIELDN(period));
       }
       // No stock and no movement: hidden, to be looked at again next period.
-      if (allZero({"OPEN", "SALE", "CLOS", "CRED"}) && !keptItem(tb::FIELDC("ITEMCODE"))) check(tb::DELETE());
+      if (allZero({"OPEN", "SALE", "CLOS", "CRED"}) && !keptItem(tb::FIELDC(tran::ITEMCODE))) check(tb::DELETE());
       if (takingsEntered_) {
-        for (int i = 5; i >= 3; --i) put("OLDSAL" + n(i), tb::FIELDN("OLDSAL" + n(i - 1)));
-        put("OLDSAL2", tb::FIELDN("OLDSALE"));
-        put("OLDSALE", tb::FIELDN("SALE"));
+        for (int i = 5; i >= 3; --i) check(tb::REPLACE("OLDSAL" + n(i), tb::FIELDN("OLDSAL" + n(i - 1))));
+        check(tb::REPLACE(tran::OLDSAL2, tb::FIELDN(tran::OLDSALE)));
+        check(tb::REPLACE(tran::OLDSALE, tb::FIELDN(tran::SALE)));
       }
-      const double cost = costOf(tb::FIELDC("ITEMCODE"));
-      const double open = tb::FIELDN("CLOS"), sell = tb::FIELDN("SELL");
-      put("OPEN", open);
+      const double cost = costOf(tb::FIELDC(tran::ITEMCODE));
+      const double open = tb::FIELDN(tran::CLOS), sell = tb::FIELDN(tran::SELL);
+      check(tb::REPLACE(tran::OPEN, open));
       for (const char* f : {"CLOS", "CLOSCOST", "PURC", "CRED", "PURCCOST", "CREDCOST"}) put(f, 0.0);
-      put("SALE", open);
-      put("OPENCOST", money(open * cost));
-      put("SALECOST", money(open * cost));
-      put("SALESELL", money(open * sell));
-      put("OLDSELL", sell);
-      put("NEWITEM", "0");
+      check(tb::REPLACE(tran::SALE, open));
+      check(tb::REPLACE(tran::OPENCOST, money(open * cost)));
+      check(tb::REPLACE(tran::SALECOST, money(open * cost)));
+      check(tb::REPLACE(tran::SALESELL, money(open * sell)));
+      check(tb::REPLACE(tran::OLDSELL, sell));
+      check(tb::REPLACE(tran::NEWITEM, "0"));
     });
     // A linked master controlling yields would reprice the lines here (no
     // master files yet).
@@ -287,10 +307,10 @@ class Roll {
   // Allowance and adjustment rows per bar (full results).
   std::map<std::string, BarAllowances> allowanceRows() const {
     std::map<std::string, BarAllowances> rows;
-    if (!area(kAllo)) return rows;
+    if (!area(Area::Allo)) return rows;
     eachRecord([&] {
-      BarAllowances& b = rows[tb::FIELDC("BAR")];
-      (tb::FIELDL("ISALLOW") ? b.allowances : b.adjustments) += tb::FIELDN("VALUE");
+      BarAllowances& b = rows[tb::FIELDC(allo::BAR)];
+      (tb::FIELDL(allo::ISALLOW) ? b.allowances : b.adjustments) += tb::FIELDN(allo::VALUE);
     });
     return rows;
   }
@@ -299,7 +319,7 @@ class Roll {
     double purchases = 0, credits = 0;
     for (int i = 1; i <= 5; ++i) purchases += tb::FIELDN("PURC" + n(i));
     for (int i = 1; i <= 3; ++i) credits += tb::FIELDN("CRED" + n(i));
-    return (tb::FIELDN("OPENSTOCK") + purchases) - (credits + tb::FIELDN("STOCHANDTL"));
+    return (tb::FIELDN(bars::OPENSTOCK) + purchases) - (credits + tb::FIELDN(bars::STOCHANDTL));
   }
 
   PeriodTotals periodTotals() {
@@ -311,28 +331,28 @@ class Roll {
         t.adjustments += a.adjustments;
       }
     }
-    check(area(kBars));
+    check(area(Area::Bars));
     double estimated = 0, mainstockBarrelage = 0, barsBarrelage = 0;
     GpAllowances gp;
     eachRecord([&] {
-      const bool mainstock = tb::FIELDC("BAR") == "00";
-      t.stock += tb::FIELDN("STOCHANDTL");
+      const bool mainstock = tb::FIELDC(bars::BAR) == "00";
+      t.stock += tb::FIELDN(bars::STOCHANDTL);
       if (!fullResults()) {
-        t.takeIncl += tb::FIELDN("TAKEINC");
-        t.takeExcl += tb::FIELDN("TAKEEXC");
+        t.takeIncl += tb::FIELDN(bars::TAKEINC);
+        t.takeExcl += tb::FIELDN(bars::TAKEEXC);
         t.consumption += grossProfitConsumption();
         gp += BARALLOWANCES();
         return;
       }
       if (mainstock) {
-        mainstockBarrelage = tb::FIELDN("BARRELAGTL");
+        mainstockBarrelage = tb::FIELDN(bars::BARRELAGTL);
         return;
       }
-      t.takeIncl += tb::FIELDN("TAKEINC");
-      t.takeExcl += tb::FIELDN("TAKEEXC");
-      t.consumption += tb::FIELDN("CONSCOSTTL");
-      estimated += tb::FIELDN("ESTIRECETL");
-      barsBarrelage += tb::FIELDN("BARRELAGTL");
+      t.takeIncl += tb::FIELDN(bars::TAKEINC);
+      t.takeExcl += tb::FIELDN(bars::TAKEEXC);
+      t.consumption += tb::FIELDN(bars::CONSCOSTTL);
+      estimated += tb::FIELDN(bars::ESTIRECETL);
+      barsBarrelage += tb::FIELDN(bars::BARRELAGTL);
     });
     if (fullResults()) {
       t.result = t.takeIncl - estimated - t.adjustments + t.allowances;
@@ -346,45 +366,45 @@ class Roll {
 
   void history() {
     const PeriodTotals t = periodTotals();
-    check(area(kBars));
+    check(area(Area::Bars));
     eachRecord([&] {
-      if (!tb::FIELDL("PERMNOTES"))
-        for (int i = 1; i <= 9; ++i) put("NOTES" + n(i), "");
-      const std::string bar = tb::FIELDC("BAR");
+      if (!tb::FIELDL(bars::PERMNOTES))
+        for (int i = 1; i <= 9; ++i) check(tb::REPLACE("NOTES" + n(i), ""));
+      const std::string bar = tb::FIELDC(bars::BAR);
       if (bar != "00" && bar != "50") takingsBars_.push_back(bar);
     });
     check(tb::COMMIT());
-    if (closed_.opening.empty() || !area(kHist)) return;
+    if (closed_.opening.empty() || !area(Area::Hist)) return;
     int count = 0;
     eachRecord([&] { ++count; });
     if (count >= kHistoryLimit)
       tb::GOTOP();  // the oldest opening date is overwritten
     else
       check(tb::APPENDBLANK());
-    put("OPENDATE", closed_.opening);
-    put("CLOSDATE", closed_.closing);
-    put("NODAYS", closed_.days);
-    put("TAKEINCL", t.takeIncl);
-    put("TAKEEXCL", t.takeExcl);
-    put("CONSCOST", t.consumption);
-    put("CLOSCOST", t.stock);
-    put("ALLOWANCES", t.allowances);
-    put("ADJUSTMENT", fullResults() ? t.adjustments : 0.0);
-    put("RESULT", fullResults() ? t.result : 0.0);
-    put("BARRELAGE", fullResults() ? t.barrelage : 0.0);
-    put("GPAFTERALL", fullResults() ? 0.0 : t.gpAfter);
+    check(tb::REPLACE(hist::OPENDATE, closed_.opening));
+    check(tb::REPLACE(hist::CLOSDATE, closed_.closing));
+    check(tb::REPLACE(hist::NODAYS, closed_.days));
+    check(tb::REPLACE(hist::TAKEINCL, t.takeIncl));
+    check(tb::REPLACE(hist::TAKEEXCL, t.takeExcl));
+    check(tb::REPLACE(hist::CONSCOST, t.consumption));
+    check(tb::REPLACE(hist::CLOSCOST, t.stock));
+    check(tb::REPLACE(hist::ALLOWANCES, t.allowances));
+    check(tb::REPLACE(hist::ADJUSTMENT, fullResults() ? t.adjustments : 0.0));
+    check(tb::REPLACE(hist::RESULT, fullResults() ? t.result : 0.0));
+    check(tb::REPLACE(hist::BARRELAGE, fullResults() ? t.barrelage : 0.0));
+    check(tb::REPLACE(hist::GPAFTERALL, fullResults() ? 0.0 : t.gpAfter));
     check(tb::COMMIT());
   }
 
   // ------------------------------------------------------------ year to date
   void yearToDate() {
-    check(area(kBars));
+    check(area(Area::Bars));
     const bool full = fullResults();
     if (choice_.newYear) {
       eachRecord([&] {
         if (full)
           for (const char* f : {"FYTDRESULT", "FYTDBARREL"}) put(f, 0.0);
-        put("FYTDDATE", closed_.newOpening());
+        check(tb::REPLACE(bars::FYTDDATE, closed_.newOpening()));
         for (const char* f : {"FYTDTAKINC", "FYTDTAKEXC", "FYTDGROSPR", "FYTDALLOWA", "FYTDADJUST"}) put(f, 0.0);
       });
       return;
@@ -392,9 +412,9 @@ class Roll {
     auto add = [](const char* field, double amount) { put(field, tb::FIELDN(field) + amount); };
     if (!full) {
       eachRecord([&] {
-        add("FYTDTAKINC", tb::FIELDN("TAKEINC"));
-        add("FYTDTAKEXC", tb::FIELDN("TAKEEXC"));
-        add("FYTDGROSPR", tb::FIELDN("TAKEEXC") - grossProfitConsumption());
+        add("FYTDTAKINC", tb::FIELDN(bars::TAKEINC));
+        add("FYTDTAKEXC", tb::FIELDN(bars::TAKEEXC));
+        add("FYTDGROSPR", tb::FIELDN(bars::TAKEEXC) - grossProfitConsumption());
         const GpAllowances a = BARALLOWANCES();
         add("FYTDALLOWA", DIV(a.retail, TAX()));
         add("FYTDADJUST", a.cost);
@@ -403,21 +423,21 @@ class Roll {
     }
     const bool mainstockWithoutBarrelage = HOUSETYPE() == 3 || (HOUSETYPE() == 2 && CALCBARREL != 2);
     eachRecord([&] {
-      const std::string bar = tb::FIELDC("BAR");
-      add("FYTDBARREL", tb::FIELDN("BARRELAGTL"));
+      const std::string bar = tb::FIELDC(bars::BAR);
+      add("FYTDBARREL", tb::FIELDN(bars::BARRELAGTL));
       if (bar == "00") {
-        if (mainstockWithoutBarrelage) put("FYTDBARREL", 0.0);
+        if (mainstockWithoutBarrelage) check(tb::REPLACE(bars::FYTDBARREL, 0.0));
         return;
       }
-      add("FYTDTAKINC", tb::FIELDN("TAKEINC"));
-      add("FYTDTAKEXC", tb::FIELDN("TAKEEXC"));
-      add("FYTDGROSPR", tb::FIELDN("TAKEEXC") - tb::FIELDN("CONSCOSTTL"));
+      add("FYTDTAKINC", tb::FIELDN(bars::TAKEINC));
+      add("FYTDTAKEXC", tb::FIELDN(bars::TAKEEXC));
+      add("FYTDGROSPR", tb::FIELDN(bars::TAKEEXC) - tb::FIELDN(bars::CONSCOSTTL));
       BarAllowances own;
       if (bar != "50") {
         const auto found = allowances_.find(bar);
         if (found != allowances_.end()) own = found->second;
       }
-      add("FYTDRESULT", tb::FIELDN("TAKEINC") - (tb::FIELDN("ESTIRECETL") + own.adjustments - own.allowances));
+      add("FYTDRESULT", tb::FIELDN(bars::TAKEINC) - (tb::FIELDN(bars::ESTIRECETL) + own.adjustments - own.allowances));
       add("FYTDALLOWA", own.allowances);
       add("FYTDADJUST", own.adjustments);
     });
@@ -425,40 +445,40 @@ class Roll {
 
   // ------------------------------------------------------------ tills and bars
   void tills() {
-    check(area(kBars));
+    check(area(Area::Bars));
     eachRecord([] {
-      const int type = static_cast<int>(std::lround(tb::FIELDN("TILLTYPE")));
+      const int type = static_cast<int>(std::lround(tb::FIELDN(bars::TILLTYPE)));
       double readings = 0;
       for (int i = 1; i <= 10; ++i) readings += tb::FIELDN("TILL" + n(i));
       // Grand totals carry on; a till without readings keeps the total it had.
-      if (type == 1 && readings != 0) put("TILLOPEN", readings);
-      if (type == 2) put("TILLOPEN", 0.0);
-      for (int i = 1; i <= 10; ++i) put("TILL" + n(i), 0.0);
-      put("TILLADJUST", 0.0);
+      if (type == 1 && readings != 0) check(tb::REPLACE(bars::TILLOPEN, readings));
+      if (type == 2) check(tb::REPLACE(bars::TILLOPEN, 0.0));
+      for (int i = 1; i <= 10; ++i) check(tb::REPLACE("TILL" + n(i), 0.0));
+      check(tb::REPLACE(bars::TILLADJUST, 0.0));
     });
   }
 
   void clearBars() {
-    check(area(kBars));
+    check(area(Area::Bars));
     const bool full = fullResults();
     eachRecord([&] {
-      put("CALCULATED", false);
+      check(tb::REPLACE(bars::CALCULATED, false));
       if (full) {
-        for (int i = 5; i >= 3; --i) put("LASTTAKIN" + n(i), tb::FIELDN("LASTTAKIN" + n(i - 1)));
-        put("LASTTAKIN2", tb::FIELDN("LASTTAKINC"));
-        put("LASTTAKINC", tb::FIELDN("TAKEINC"));
+        for (int i = 5; i >= 3; --i) check(tb::REPLACE("LASTTAKIN" + n(i), tb::FIELDN("LASTTAKIN" + n(i - 1))));
+        check(tb::REPLACE(bars::LASTTAKIN2, tb::FIELDN(bars::LASTTAKINC)));
+        check(tb::REPLACE(bars::LASTTAKINC, tb::FIELDN(bars::TAKEINC)));
       } else {
-        put("OPENSTOCK", tb::FIELDN("STOCHANDTL"));
-        for (int i = 1; i <= 5; ++i) put("PURC" + n(i), 0.0);
-        for (int i = 1; i <= 3; ++i) put("CRED" + n(i), 0.0);
-        for (int i = 1; i <= 8; ++i) put("ALLO" + n(i), 0.0);
+        check(tb::REPLACE(bars::OPENSTOCK, tb::FIELDN(bars::STOCHANDTL)));
+        for (int i = 1; i <= 5; ++i) check(tb::REPLACE("PURC" + n(i), 0.0));
+        for (int i = 1; i <= 3; ++i) check(tb::REPLACE("CRED" + n(i), 0.0));
+        for (int i = 1; i <= 8; ++i) check(tb::REPLACE("ALLO" + n(i), 0.0));
       }
-      put("TAKEINC", 0.0);
-      put("TAKEEXC", 0.0);
+      check(tb::REPLACE(bars::TAKEINC, 0.0));
+      check(tb::REPLACE(bars::TAKEEXC, 0.0));
     });
     check(tb::COMMIT());
-    if (full && area(kAllo)) {
-      eachRecord([] { put("VALUE", 0.0); });
+    if (full && area(Area::Allo)) {
+      eachRecord([] { check(tb::REPLACE(allo::VALUE, 0.0)); });
       check(tb::COMMIT());
     }
   }
@@ -467,7 +487,7 @@ class Roll {
   void otherTables() {
     if (HOUSETYPE() == 2) ledger();
     PROMPTUPDATE("Credit Transaction");
-    if (area(kCredTran)) check(tb::ZAP() && tb::COMMIT());
+    if (area(Area::Ctrn)) check(tb::ZAP() && tb::COMMIT());
     PROMPTUPDATE("PLU");
     plu();
     PROMPTUPDATE("Takings");
@@ -482,7 +502,7 @@ class Roll {
     auditReport();
     PROMPTUPDATE("Purchase");
     purchases();
-    for (int a : {kProd, kTran, kPurc, kBars, 4, kHist}) {
+    for (Area a : {Area::Prod, Area::Tran, Area::Purc, Area::Bars, Area::Grou, Area::Hist}) {
       tb::SELECT(a);
       if (tb::USED()) tb::CLOSE();
     }
@@ -495,27 +515,27 @@ class Roll {
   // The cellar ledger starts again from the mainstock's lines.
   void ledger() {
     PROMPTUPDATE("Ledger");
-    if (!area(kLedger) || !area(kTran)) return;
+    if (!area(Area::Ledg) || !area(Area::Tran)) return;
     struct Copy {
       std::string name;
       tb::FieldType type;
     };
     std::vector<Copy> fields;
     {
-      tb::SELECT(kLedger);
+      tb::SELECT(Area::Ledg);
       const int count = tb::FCOUNT();
       std::vector<std::string> names;
       for (int i = 1; i <= count; ++i) names.push_back(tb::FIELDNAME(i));
-      tb::SELECT(kTran);
+      tb::SELECT(Area::Tran);
       for (const auto& name : names)
         if (tb::FIELDEXISTS(name)) fields.push_back({name, tb::FIELDTYPE(tb::FIELDPOS(name))});
     }
-    tb::SELECT(kLedger);
+    tb::SELECT(Area::Ledg);
     check(tb::ZAP());
-    tb::SELECT(kTran);
+    tb::SELECT(Area::Tran);
     const int order = tb::SETORDER(0);
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      if (!tb::FIELDC("BARCODE").starts_with("00")) continue;
+      if (!tb::FIELDC(tran::BARCODE).starts_with("00")) continue;
       std::vector<tb::FieldType> types;
       std::vector<std::string> texts;
       std::vector<double> numbers;
@@ -527,8 +547,8 @@ class Roll {
         flags.push_back(f.type == tb::FieldType::Logical && tb::FIELDL(f.name));
         dates.push_back(f.type == tb::FieldType::Date ? tb::FIELDD(f.name) : Date());
       }
-      const double sale = tb::FIELDN("SALE");
-      tb::SELECT(kLedger);
+      const double sale = tb::FIELDN(tran::SALE);
+      tb::SELECT(Area::Ledg);
       check(tb::APPENDBLANK());
       for (size_t i = 0; i < fields.size(); ++i) {
         switch (fields[i].type) {
@@ -538,17 +558,17 @@ class Roll {
           default: put(fields[i].name, texts[i]); break;
         }
       }
-      put("CELDIF", sale);
-      put("UPDATED", false);
-      tb::SELECT(kTran);
+      check(tb::REPLACE(ledg::CELDIF, sale));
+      check(tb::REPLACE(ledg::UPDATED, false));
+      tb::SELECT(Area::Tran);
     }
     tb::SETORDER(order);
-    tb::SELECT(kLedger);
+    tb::SELECT(Area::Ledg);
     check(tb::REINDEX() && tb::COMMIT());
   }
 
   void plu() {
-    tb::SELECT(kPlu);
+    tb::SELECT(Area::Plus);
     if (tb::USED()) tb::CLOSE();
     for (const char* base : {"PLUSFILE.", "PLUSINDX."}) {
       const std::string name = base + HOUSE();
@@ -557,37 +577,37 @@ class Roll {
   }
 
   void cash() {
-    if (!openArea(kCash) || tb::LASTREC() == 0) return;
+    if (!openArea(Area::Cash) || tb::LASTREC() == 0) return;
     tb::GOTOP();
     double money15 = 0;
     for (int i = 1; i <= 15; ++i) money15 += tb::FIELDN("MONEY" + n2(i));
     for (const char* f : {"CASHBFWD", "TAKEOTHER", "CASHINTRO", "CASHFLOAT"}) put(f, 0.0);
-    if (CASHREC() == 3) put("CASHBFWD", money15);
-    for (int t = 1; t <= 3; ++t) put("TAKE" + n(t) + "WEEK", 0.0);
+    if (CASHREC() == 3) check(tb::REPLACE(cash::CASHBFWD, money15));
+    for (int t = 1; t <= 3; ++t) check(tb::REPLACE("TAKE" + n(t) + "WEEK", 0.0));
     for (int d = 1; d <= 7; ++d) {
       for (const char* f : {"TAKEDATE", "BANKDATE", "PCASHDATE"}) put(f + n(d), Date());
-      for (int t = 1; t <= 3; ++t) put("TAKE" + n(t) + "DAY" + n(d), 0.0);
-      put("BANKING" + n(d), 0.0);
-      put("PCASH" + n(d), 0.0);
-      put("BANKREF" + n(d), "");
-      put("PCASHDESC" + n(d), "");
+      for (int t = 1; t <= 3; ++t) check(tb::REPLACE("TAKE" + n(t) + "DAY" + n(d), 0.0));
+      check(tb::REPLACE("BANKING" + n(d), 0.0));
+      check(tb::REPLACE("PCASH" + n(d), 0.0));
+      check(tb::REPLACE("BANKREF" + n(d), ""));
+      check(tb::REPLACE("PCASHDESC" + n(d), ""));
     }
-    for (int i = 1; i <= 15; ++i) put("MONEY" + n2(i), 0.0);
+    for (int i = 1; i <= 15; ++i) check(tb::REPLACE("MONEY" + n2(i), 0.0));
     check(tb::COMMIT());
     tb::CLOSE();
   }
 
   void invoice() {
-    if (!openArea(kInvoice)) return;
+    if (!openArea(Area::Invo)) return;
     tb::GOTOP();
     if (!tb::ISEOF())
       for (int i = 1; i <= 14; ++i) {
-        put("TEXTLINE" + n(i), "");
-        put("VALUE" + n(i), 0.0);
+        check(tb::REPLACE("TEXTLINE" + n(i), ""));
+        check(tb::REPLACE("VALUE" + n(i), 0.0));
       }
     eachRecord([] {
-      put("INVNUMBER", "");
-      put("INVDATE", Date());
+      check(tb::REPLACE(invo::INVNUMBER, ""));
+      check(tb::REPLACE(invo::INVDATE, Date()));
     });
     check(tb::COMMIT());
     tb::CLOSE();
@@ -602,7 +622,7 @@ class Roll {
   }
 
   void purchases() {
-    if (!area(kPurc)) return;
+    if (!area(Area::Purc)) return;
     if (fullResults()) {
       const int order = tb::SETORDER(0);
       eachRecord([&] { purchaseLines_.push_back(PURCHASELINE()); });
@@ -610,8 +630,8 @@ class Roll {
     }
     check(tb::ZAP());
     const std::string next = "NPURFILE." + HOUSE();
-    if (!DATAEXISTS(next) || !area(kNextPurc)) {
-      check(area(kPurc) && tb::COMMIT());
+    if (!DATAEXISTS(next) || !area(Area::Npur)) {
+      check(area(Area::Purc) && tb::COMMIT());
       return;
     }
     std::vector<PurchaseLine> nextLines;
@@ -619,45 +639,45 @@ class Roll {
     eachRecord([&] { nextLines.push_back(PURCHASELINE()); });
     tb::SETORDER(order);
     check(tb::ZAP() && tb::COMMIT());
-    tb::SELECT(kPurc);
+    tb::SELECT(Area::Purc);
     for (const PurchaseLine& line : nextLines) check(APPENDPURCHASE(line));
     check(tb::COMMIT());
     std::vector<std::string> bars;
     if (HOUSETYPE() == 3) {
-      check(area(kBars));
-      eachRecord([&] { bars.push_back(tb::FIELDC("BAR")); });
+      check(area(Area::Bars));
+      eachRecord([&] { bars.push_back(tb::FIELDC(bars::BAR)); });
     } else {
       bars.push_back(HOUSETYPE() == 2 ? "00" : "01");
     }
     for (const auto& bar : bars) PROCESSPURCHASES(bar, true);
-    check(area(kPurc) && tb::COMMIT());
+    check(area(Area::Purc) && tb::COMMIT());
   }
 
   void stockDates() {
     cutoff_ = closed_.newOpening() - kHistoryDays;
-    if (!openArea(kStockDates)) return;
-    tb::LOCATE([&] { return std::lround(tb::FIELDN("STOCKREF")) == closed_.ref; });
+    if (!openArea(Area::Hida)) return;
+    tb::LOCATE([&] { return std::lround(tb::FIELDN(hida::STOCKREF)) == closed_.ref; });
     if (tb::ISEOF()) check(tb::APPENDBLANK());
-    put("STOCKREF", closed_.ref);
-    put("OPENDATE", closed_.opening);
-    put("CLOSDATE", closed_.closing);
-    put("DAYS", closed_.opening.empty() ? 0 : closed_.days);
+    check(tb::REPLACE(hida::STOCKREF, closed_.ref));
+    check(tb::REPLACE(hida::OPENDATE, closed_.opening));
+    check(tb::REPLACE(hida::CLOSDATE, closed_.closing));
+    check(tb::REPLACE(hida::DAYS, closed_.opening.empty() ? 0 : closed_.days));
     // The reference just closed is never among those that go, however long
     // its period was.
     eachRecord([&] {
-      const int ref = static_cast<int>(std::lround(tb::FIELDN("STOCKREF")));
-      if (ref != closed_.ref && tb::FIELDD("OPENDATE") < cutoff_) oldRefs_.insert(ref);
+      const int ref = static_cast<int>(std::lround(tb::FIELDN(hida::STOCKREF)));
+      if (ref != closed_.ref && tb::FIELDD(hida::OPENDATE) < cutoff_) oldRefs_.insert(ref);
     });
     check(tb::COMMIT());
   }
 
   void histories() {
     if (!fullResults()) return;
-    if (openArea(kPurcHistory)) {
+    if (openArea(Area::Hipu)) {
       for (const PurchaseLine& line : purchaseLines_) check(APPENDPURCHASE(line));
       bool removed = false;
       eachRecord([&] {
-        if (tb::FIELDD("DATE") < cutoff_) {
+        if (tb::FIELDD(purc::DATE) < cutoff_) {
           check(tb::DELETE());
           removed = true;
         }
@@ -665,22 +685,22 @@ class Roll {
       if (removed) check(tb::PACK());
       check(tb::COMMIT());
     }
-    if (openArea(kSalesHistory)) {
+    if (openArea(Area::Hisa)) {
       for (const SaleLine& s : sales_) {
         check(tb::APPENDBLANK());
-        put("STOCKREF", closed_.ref);
-        put("BAR", s.bar);
-        put("ITEMCODE", s.item);
-        put("BARCODE", s.barcode);
-        put("NEWCODE", s.newcode);
-        put("SELL", s.sell);
-        put("SALE", s.sale);
-        put("SALECOST", s.salecost);
-        put("SALESELL", s.salesell);
+        check(tb::REPLACE(hisa::STOCKREF, closed_.ref));
+        check(tb::REPLACE(hisa::BAR, s.bar));
+        check(tb::REPLACE(hisa::ITEMCODE, s.item));
+        check(tb::REPLACE(hisa::BARCODE, s.barcode));
+        check(tb::REPLACE(hisa::NEWCODE, s.newcode));
+        check(tb::REPLACE(hisa::SELL, s.sell));
+        check(tb::REPLACE(hisa::SALE, s.sale));
+        check(tb::REPLACE(hisa::SALECOST, s.salecost));
+        check(tb::REPLACE(hisa::SALESELL, s.salesell));
       }
       bool removed = false;
       eachRecord([&] {
-        if (oldRefs_.count(static_cast<int>(std::lround(tb::FIELDN("STOCKREF"))))) {
+        if (oldRefs_.count(static_cast<int>(std::lround(tb::FIELDN(hisa::STOCKREF))))) {
           check(tb::DELETE());
           removed = true;
         }
@@ -711,28 +731,30 @@ bool TAKINGSENTERED() {
   tb::AreaGuard keep;
   // The takings tables are opened by their own users; leave them as found.
   struct CloseIfOpened {
-    int area;
+    Area area;
     bool wasOpen;
     ~CloseIfOpened() {
       tb::SELECT(area);
       if (!wasOpen && tb::USED()) tb::CLOSE();
     }
   };
-  const CloseIfOpened take{kTake, (tb::SELECT(kTake), tb::USED())};
-  const CloseIfOpened sundry{kSundry, (tb::SELECT(kSundry), tb::USED())};
+  const CloseIfOpened take{Area::Take, (tb::SELECT(Area::Take), tb::USED())};
+  const CloseIfOpened sundry{Area::Xtak, (tb::SELECT(Area::Xtak), tb::USED())};
+  // The takings rows and the sundry rows, two layouts, both name their bar so.
+  static constexpr const char* kBarField = "BAR";
   auto otherBar = [] {
-    const std::string bar = tb::FIELDC("BAR");
+    const std::string bar = tb::FIELDC(kBarField);
     return bar != "00" && bar != "50";
   };
   bool tables = false, entered = false;
-  if (openArea(kTake)) {
+  if (openArea(Area::Take)) {
     tables = true;
     eachRecord([&] {
       for (int i = 1; i <= 5 && tb::FIELDEXISTS("TAKE" + n(i)); ++i)
         if (otherBar() && tb::FIELDN("TAKE" + n(i)) != 0) entered = true;
     });
   }
-  if (openArea(kSundry)) {
+  if (openArea(Area::Xtak)) {
     tables = true;
     eachRecord([&] {
       if (!otherBar()) return;
@@ -742,7 +764,7 @@ bool TAKINGSENTERED() {
         if (tb::FIELDN("DED" + n(i) + "AMNT") != 0) entered = true;
     });
   }
-  if (!tables && area(kBars)) eachRecord([&] { entered = entered || tb::FIELDN("TAKEINC") != 0; });
+  if (!tables && area(Area::Bars)) eachRecord([&] { entered = entered || tb::FIELDN(bars::TAKEINC) != 0; });
   return entered;
 }
 

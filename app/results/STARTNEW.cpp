@@ -22,6 +22,7 @@
 #include "app/toolkit/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "app/toolkit/YESNOGET.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/error/error.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -31,6 +32,7 @@ namespace qv {
 
 namespace fs = std::filesystem;
 namespace tb = qv::tables;
+namespace hous = qv::fields::hous;
 
 namespace {
 
@@ -87,8 +89,8 @@ std::optional<NewPeriodChoice> askNewPeriod() {
   std::string initials;
   {
     const tb::AreaGuard keep;
-    tb::SELECT(7);
-    initials = padRight(tb::FIELDC("STOCKTAKER"), 5);
+    tb::SELECT(Area::Hous);
+    initials = padRight(tb::FIELDC(hous::STOCKTAKER), 5);
   }
   std::string newYear = "No ";
   auto showFields = [&] {

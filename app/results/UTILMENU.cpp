@@ -15,6 +15,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/BARSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -23,6 +24,7 @@
 namespace qv {
 
 namespace tb = qv::tables;
+namespace bars = qv::fields::bars;
 
 namespace {
 
@@ -54,8 +56,8 @@ enum class Outcome { Next, End };
 
 // One bar's figure: asked until it is valid or the box is cancelled.
 Outcome amendBar() {
-  const double incl = tb::FIELDN("TAKEINC");
-  const double old = tb::FIELDN("TAKEEXC");
+  const double incl = tb::FIELDN(bars::TAKEINC);
+  const double old = tb::FIELDN(bars::TAKEEXC);
   drawBox(incl);
   screen::say(11, 20, "   New Takings Excluding " + taxName(), CCOLOUR(8));
   const int col = screen::cursorCol() + 1;
@@ -77,8 +79,8 @@ Outcome amendBar() {
       break;
     }
   }
-  tb::REPLACE("TAKEEXC", figure);
-  tb::REPLACE("CALCULATED", false);
+  tb::REPLACE(bars::TAKEEXC, figure);
+  tb::REPLACE(bars::CALCULATED, false);
   tb::COMMIT();
   return outcome;
 }

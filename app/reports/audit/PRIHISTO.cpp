@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jobs/JOBFILES.h"
 #include "app/reports/audit/REPDRAW.h"
 #include "app/results/BARCALC.h"
 #include "app/results/GPALLOW.h"
@@ -17,12 +18,18 @@
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/TEXTUTIL.h"
+#include "fields/ALLOMSTR.h"
+#include "fields/BARSMSTR.h"
+#include "fields/HISTMSTR.h"
 #include "platform/printing/printing.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
 
 namespace tb = qv::tables;
+namespace allo = qv::fields::allo;
+namespace bars = qv::fields::bars;
+namespace hist = qv::fields::hist;
 
 namespace {
 
@@ -49,18 +56,19 @@ double daysOfStock(double stock, double consumption, double days) {
 }
 
 PeriodLine fromHistory() {
+  tb::SELECT(Area::Hist);
   PeriodLine p;
-  p.closing = tb::FIELDD("CLOSDATE");
-  p.days = tb::FIELDN("NODAYS");
-  p.takeIncl = tb::FIELDN("TAKEINCL");
-  p.takeExcl = tb::FIELDN("TAKEEXCL");
-  p.consumption = tb::FIELDN("CONSCOST");
+  p.closing = tb::FIELDD(hist::CLOSDATE);
+  p.days = tb::FIELDN(hist::NODAYS);
+  p.takeIncl = tb::FIELDN(hist::TAKEINCL);
+  p.takeExcl = tb::FIELDN(hist::TAKEEXCL);
+  p.consumption = tb::FIELDN(hist::CONSCOST);
   p.gross = p.takeExcl - p.consumption;
   p.grossPercent = percentOf(p.gross, p.takeExcl);
-  p.barrelage = tb::FIELDN("BARRELAGE");
-  p.result = tb::FIELDN("RESULT");
-  p.gpAfter = tb::FIELDN("GPAFTERALL");
-  p.stock = tb::FIELDN("CLOSCOST");
+  p.barrelage = tb::FIELDN(hist::BARRELAGE);
+  p.result = tb::FIELDN(hist::RESULT);
+  p.gpAfter = tb::FIELDN(hist::GPAFTERALL);
+  p.stock = tb::FIELDN(hist::CLOSCOST);
   return p;
 }
 
@@ -72,12 +80,12 @@ struct History {
 History readHistory(std::optional<Date> from) {
   History h;
   tb::AreaGuard keep;
-  tb::SELECT(6);
+  tb::SELECT(Area::Hist);
   if (!tb::USED()) return h;
   if (!from) tb::REINDEX();
   if (from) tb::SEEK(from->dtos(), true);
   else tb::GOTOP();
-  h.start = from ? *from : tb::FIELDD("OPENDATE");
+  h.start = from ? *from : tb::FIELDD(hist::OPENDATE);
   for (; !tb::ISEOF(); tb::SKIP()) h.lines.push_back(fromHistory());
   return h;
 }
@@ -92,29 +100,29 @@ PeriodLine currentPeriod(bool liquor) {
   if (liquor && tb::AREAOF("ALLO")) {
     tb::SELECT("ALLO");
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-      netAdjustment += tb::FIELDL("ISALLOW") ? -tb::FIELDN("VALUE") : tb::FIELDN("VALUE");
+      netAdjustment += tb::FIELDL(allo::ISALLOW) ? -tb::FIELDN(allo::VALUE) : tb::FIELDN(allo::VALUE);
   }
   GpAllowances allowances;
   double mainstockBarrelage = 0, barsBarrelage = 0, estimated = 0;
   tb::SELECT("BARS");
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    p.stock += tb::FIELDN("STOCHANDTL");
+    p.stock += tb::FIELDN(bars::STOCHANDTL);
     if (!liquor) allowances += BARALLOWANCES();
-    if (tb::FIELDC("BAR") == "00") {
-      mainstockBarrelage = tb::FIELDN("BARRELAGTL");
+    if (tb::FIELDC(bars::BAR) == "00") {
+      mainstockBarrelage = tb::FIELDN(bars::BARRELAGTL);
       continue;
     }
-    p.takeIncl += tb::FIELDN("TAKEINC");
-    p.takeExcl += tb::FIELDN("TAKEEXC");
+    p.takeIncl += tb::FIELDN(bars::TAKEINC);
+    p.takeExcl += tb::FIELDN(bars::TAKEEXC);
     if (liquor) {
-      p.gross += tb::FIELDN("TAKEEXC") - tb::FIELDN("CONSCOSTTL");
-      estimated += tb::FIELDN("ESTIRECETL");
-      barsBarrelage += tb::FIELDN("BARRELAGTL");
+      p.gross += tb::FIELDN(bars::TAKEEXC) - tb::FIELDN(bars::CONSCOSTTL);
+      estimated += tb::FIELDN(bars::ESTIRECETL);
+      barsBarrelage += tb::FIELDN(bars::BARRELAGTL);
     } else {
       double purchases = 0, credits = 0;
       for (int i = 1; i <= 5; ++i) purchases += tb::FIELDN("PURC" + std::to_string(i));
       for (int i = 1; i <= 3; ++i) credits += tb::FIELDN("CRED" + std::to_string(i));
-      p.gross += tb::FIELDN("TAKEEXC") - (tb::FIELDN("OPENSTOCK") + purchases - (tb::FIELDN("STOCHANDTL") + credits));
+      p.gross += tb::FIELDN(bars::TAKEEXC) - (tb::FIELDN(bars::OPENSTOCK) + purchases - (tb::FIELDN(bars::STOCHANDTL) + credits));
     }
   }
   p.consumption = p.takeExcl - p.gross;
