@@ -7,13 +7,13 @@
 #include "app/results/BARCALC.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
-#include "app/shell/MENULOOP.h"
+#include "app/toolkit/CALLTRAC.h"
+#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
+#include "app/jobs/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/BARSMSTR.h"
 #include "platform/forms/forms.h"
@@ -126,18 +126,18 @@ bool warningYes(const std::string& text) {
 
 void FINAMENU() {
   QV_TRACE("FINAMENU");
-  MenuLoop menu;
-  menu.heading = "Utilities";
-  menu.items = {"Amend Year to Date Results", "RESET Year to Date Results", "RESET Year to Date Sales & Purchases"};
-  menu.choose = [](int item) {
-    switch (item) {
+  int choice = 1;
+  for (;;) {
+    HEADING("Utilities");
+    const MenuItems items = {"Amend Year to Date Results", "RESET Year to Date Results", "RESET Year to Date Sales & Purchases"};
+    choice = DISPMENU(choice, items);
+    switch (choice) {
       case 1: FINAUPDA(); break;
       case 2: FINARESET(); break;
       case 3: FINPURSALE(); break;
-      default: break;
+      default: return;
     }
-  };
-  RUNMENU(menu);
+  }
 }
 
 void FINAUPDA() {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/toolkit/ARITH.h"
+#include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
 
 namespace qv {

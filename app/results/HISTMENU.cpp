@@ -2,15 +2,14 @@
 
 #include <vector>
 
-#include "app/reports/audit/PRIHISTO.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
-#include "app/shell/MENULOOP.h"
+#include "app/toolkit/CALLTRAC.h"
+#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/GRIDPAGE.h"
 #include "app/toolkit/PROMPT.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/HISTMSTR.h"
 #include "platform/forms/forms.h"
@@ -175,20 +174,19 @@ int HISTGETS(int row, HistoryRow& h, const std::string& prompt) {
 
 void HISTMENU() {
   QV_TRACE("HISTMENU");
-  MenuLoop menu;
-  menu.heading = "Amend History File";
-  menu.items = {"Amend Existing Records", "Create New Record", "Delete Existing Record",
-                "DELETE ALL Existing Records"};
-  menu.choose = [](int item) {
-    switch (item) {
+  int choice = 1;
+  for (;;) {
+    HEADING("Amend History File");
+    const MenuItems items = {"Amend Existing Records", "Create New Record", "Delete Existing Record", "DELETE ALL Existing Records"};
+    choice = DISPMENU(choice, items);
+    switch (choice) {
       case 1: HISTAMEN(); break;
       case 2: HISTCREA(); break;
       case 3: HISTDELE(); break;
       case 4: HISTALLDEL(); break;
-      default: break;
+      default: return;
     }
-  };
-  RUNMENU(menu);
+  }
 }
 
 void HISTAMEN() {
@@ -325,37 +323,5 @@ Date GOFIRST(Date date) {
   return tb::ISEOF() ? date : tb::FIELDD(hist::OPENDATE);
 }
 
-void HISTDATE(int stockType) {
-  QV_TRACE("HISTDATE");
-  HEADING("Historical Results");
-  Date first, last;
-  {
-    tb::AreaGuard keep;
-    if (!selectHistory()) return;
-    tb::GOTOP();
-    first = tb::FIELDD(hist::OPENDATE);
-    tb::GOBOTTOM();
-    last = tb::FIELDD(hist::OPENDATE);
-  }
-  if (first.empty()) {  // no closed period yet: the current one alone
-    PRIHISTO(true, stockType, {}, {});
-    return;
-  }
-  Date from = first;
-  for (;;) {
-    const int row = MAXROW();
-    screen::say(row, 0, std::string(static_cast<size_t>(MAXCOL() + 1), ' '), CCOLOUR(7));
-    screen::say(row, 20, "Enter starting date ", CCOLOUR(7));
-    forms::add(forms::Field(row, screen::cursorCol(), forms::bind(from), "@D"));
-    READPROMPT("");
-    if (forms::exitKey() == key::Esc || from.empty()) return;
-    if (from >= first && from <= last) break;
-    if (windows::messageBox("History files for this house are dated from " + first.dmy() + " to " + last.dmy(),
-                            "Date (" + from.dmy() + ") Out of Range", windows::Buttons::RetryCancel,
-                            windows::Icon::Stop) != windows::Answer::Retry)
-      return;
-  }
-  PRIHISTO(true, stockType, from, last);
-}
 
 }  // namespace qv

@@ -1,7 +1,7 @@
 // The history records of a house (one per closed stock period, at most 45, in
 // HISTFILE): amended, created and deleted by hand, for instance to type in the
-// history of a house taken over from elsewhere; and the choice of the period
-// the history report starts from. Start New Period writes the records.
+// history of a house taken over from elsewhere; and the first period the
+// history report prints (HISTDATE, beside the report, asks for it). Start New Period writes the records.
 #pragma once
 
 #include <string>
@@ -39,8 +39,6 @@ void FILLHIST(const HistoryRow& h);
 // The current record of the history table as a row.
 HistoryRow READHIST();
 
-// Asks the history report's starting date and prints the report from it.
-void HISTDATE(int stockType);
 // The opening date of the first history record (in opening-date order) opening
 // on or after `date`; `date` itself when there is none.
 Date GOFIRST(Date date);

@@ -7,14 +7,14 @@
 #include "app/results/FINAMENU.h"
 #include "app/results/HISTMENU.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
-#include "app/shell/MENULOOP.h"
-#include "app/toolkit/ARITH.h"
+#include "app/toolkit/CALLTRAC.h"
+#include "app/toolkit/DISPMENU.h"
+#include "platform/arith/ARITH.h"
 #include "app/toolkit/FRAME.h"
-#include "app/toolkit/GETCODES.h"
+#include "app/jobs/GETCODES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "fields/BARSMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
@@ -89,18 +89,18 @@ Outcome amendBar() {
 
 void UTILMENU() {
   QV_TRACE("UTILMENU");
-  MenuLoop menu;
-  menu.heading = "YTD, History, etc";
-  menu.items = {"Amend Year to Date", "Amend History File", "Amend Takings Excluding " + taxName()};
-  menu.choose = [](int item) {
-    switch (item) {
+  int choice = 1;
+  for (;;) {
+    HEADING("YTD, History, etc");
+    const MenuItems items = {"Amend Year to Date", "Amend History File", "Amend Takings Excluding " + taxName()};
+    choice = DISPMENU(choice, items);
+    switch (choice) {
       case 1: FINAMENU(); break;
       case 2: HISTMENU(); break;
       case 3: TAKEEXCL(); break;
-      default: break;
+      default: return;
     }
-  };
-  RUNMENU(menu);
+  }
 }
 
 void TAKEEXCL() {

@@ -20,6 +20,7 @@
 #include "app/products/YIELDSCR.h"
 #include "app/reports/audit/AUDITREP.h"
 #include "app/reports/audit/PRIAUDIT.h"
+#include "app/reports/audit/PRIHISTO.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/results/HISTMENU.h"

@@ -9,20 +9,25 @@
 #include "app/reports/audit/REPDRAW.h"
 #include "app/results/BARCALC.h"
 #include "app/results/GPALLOW.h"
+#include "app/results/HISTMENU.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/CALLTRAC.h"
-#include "app/toolkit/ARITH.h"
+#include "app/toolkit/CALLTRAC.h"
+#include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/REPHEAD.h"
-#include "app/toolkit/TEXTUTIL.h"
 #include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "fields/HISTMSTR.h"
+#include "platform/arith/ARITH.h"
+#include "platform/forms/forms.h"
 #include "platform/printing/printing.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
+#include "platform/windows/windows.h"
 
 namespace qv {
 
@@ -282,6 +287,46 @@ void PRIHISTO(bool standalone, int stockType, std::optional<Date> from, std::opt
   weeklyAverages(row + 4, e, liquor, totals);
   RULEACROSS(68, 6, 134);
   ENDPRINT(standalone);
+}
+
+namespace {
+bool selectHistoryTable() {
+  tb::SELECT(Area::Hist);
+  return tb::USED();
+}
+}  // namespace
+
+void HISTDATE(int stockType) {
+  QV_TRACE("HISTDATE");
+  HEADING("Historical Results");
+  Date first, last;
+  {
+    tb::AreaGuard keep;
+    if (!selectHistoryTable()) return;
+    tb::GOTOP();
+    first = tb::FIELDD(hist::OPENDATE);
+    tb::GOBOTTOM();
+    last = tb::FIELDD(hist::OPENDATE);
+  }
+  if (first.empty()) {  // no closed period yet: the current one alone
+    PRIHISTO(true, stockType, {}, {});
+    return;
+  }
+  Date from = first;
+  for (;;) {
+    const int row = MAXROW();
+    screen::say(row, 0, std::string(static_cast<size_t>(MAXCOL() + 1), ' '), CCOLOUR(7));
+    screen::say(row, 20, "Enter starting date ", CCOLOUR(7));
+    forms::add(forms::Field(row, screen::cursorCol(), forms::bind(from), "@D"));
+    READPROMPT("");
+    if (forms::exitKey() == screen::key::Esc || from.empty()) return;
+    if (from >= first && from <= last) break;
+    if (windows::messageBox("History files for this house are dated from " + first.dmy() + " to " + last.dmy(),
+                            "Date (" + from.dmy() + ") Out of Range", windows::Buttons::RetryCancel,
+                            windows::Icon::Stop) != windows::Answer::Retry)
+      return;
+  }
+  PRIHISTO(true, stockType, from, last);
 }
 
 }  // namespace qv

@@ -17,4 +17,8 @@ namespace qv {
 // document; else into the document a report set has open.
 void PRIHISTO(bool standalone, int stockType, std::optional<Date> from, std::optional<Date> to);
 
+// "Historical Results": asks the starting date (within the history's first and
+// last opening dates) and prints the report from it.
+void HISTDATE(int stockType);
+
 }  // namespace qv

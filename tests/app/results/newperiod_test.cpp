@@ -21,7 +21,7 @@
 #include "app/results/BARCALC.h"
 #include "app/results/NEWPERIOD.h"
 #include "app/results/STARTNEW.h"
-#include "app/toolkit/TEXTUTIL.h"
+#include "platform/text/TEXTUTIL.h"
 #include "house_fixture.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tablesint.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/jobs/JOBFILES.h"
+#include "app/reports/audit/PRIHISTO.h"
 #include "app/jobs/MAKEFILE.h"
 #include "app/results/FINAMENU.h"
 #include "app/results/GPALLOW.h"
