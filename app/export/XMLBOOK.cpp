@@ -10,7 +10,7 @@
 #include "app/export/XMLTEXT.h"
 #include "platform/arith/ARITH.h"
 #include "platform/files/files.h"
-#include "platform/printing/printing.h"
+#include "platform/text/CODEPAGE.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -248,16 +248,17 @@ bool XmlWorkbook::refuse(const std::string& message) {
 
 bool XmlWorkbook::writeData(const std::string& path) {
   if (path.empty()) return refuse("No file name given for the XML file");
-  const std::string target = printing::diskPath(path);
+  const std::string& target = path;
+  const std::string shown = text::shownName(path);
   struct stat existing {};
   if (!overwriteFile_ && ::lstat(target.c_str(), &existing) == 0)
-    return refuse(path + " exists and overwriteFile is set to false");
+    return refuse(shown + " exists and overwriteFile is set to false");
 
   // Through a part-file beside the target: a reader never sees a half-written
   // workbook under the real name, and a failure leaves an older file alone.
   files::PartFile file;
   if (const int error = file.open(target))
-    return refuse("Not able to open " + path + " for writing\r\n\r\n" + files::errorText(error));
+    return refuse("Not able to open " + shown + " for writing\r\n\r\n" + files::errorText(error));
   int error = 0;
   const auto sink = [&file, &error](std::string_view text) {
     error = file.write(file.size(), text.data(), text.size());
@@ -266,7 +267,7 @@ bool XmlWorkbook::writeData(const std::string& path) {
   if (writeTo(sink)) error = file.commit();
   if (error == 0) return true;
   file.abandon();
-  return refuse("Not able to write " + path + "\r\n\r\n" + files::errorText(error));
+  return refuse("Not able to write " + shown + "\r\n\r\n" + files::errorText(error));
 }
 
 }  // namespace qv

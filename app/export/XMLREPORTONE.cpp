@@ -20,6 +20,7 @@
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/CODEPAGE.h"
 #include "platform/text/TEXTUTIL.h"
 
 namespace tb = qv::tables;
@@ -255,7 +256,7 @@ void XMLREPORTONESTYLES(XmlWorkbook& book) {
 }
 
 std::string XMLREPORTONEFILE() {
-  return PDFLOCATION() + HOUSE() + " - Test XML Report- " + CDATE.dtos() + ".xml";
+  return PDFLOCATION() + text::diskName(HOUSE() + " - Test XML Report- " + CDATE.dtos() + ".xml");
 }
 
 void XMLREPORTONE() {

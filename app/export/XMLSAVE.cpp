@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/printing/printing.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -17,16 +16,15 @@ std::string ERASEREFUSALTITLE(const std::string& title, int error) {
 }
 
 bool SAVEWORKBOOK(XmlWorkbook& book, const std::string& path, const EraseRefusal& refusal) {
-  const std::string onDisk = printing::diskPath(path);
   // unlink, not a remove that would also take an empty folder of that name.
-  if (::unlink(onDisk.c_str()) != 0 && errno != ENOENT) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
     const int error = errno;
     windows::messageBox(refusal.text, ERASEREFUSALTITLE(refusal.title, error), windows::Buttons::Ok,
                         windows::Icon::Stop);
     return false;
   }
   if (!book.writeData(path)) return false;
-  windows::shellOpen(onDisk);
+  windows::shellOpen(path);
   return true;
 }
 

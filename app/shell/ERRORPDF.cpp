@@ -8,6 +8,7 @@
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/USERDIRS.h"
+#include "platform/text/CODEPAGE.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -74,14 +75,14 @@ bool PRINTERRORREPORT(const std::string& title, const std::vector<TraceFrame>& t
   labelled(36, 33, "Screen :", sizeText(DESKTOPSIZE()));
   labelled(38, 33, "Window :", sizeText(WINDOWSIZE()));
   labelled(40, 33, "Font :", WINDOWFONT());
-  labelled(42, 33, "Program :", PROGDISK());
-  labelled(44, 33, "Data :", DATADISK());
-  labelled(46, 33, "Settings :", SETTINGS());
-  labelled(48, 33, "Desktop :", CDESKTOP());
-  labelled(49, 33, "Downloads :", CDOWNLOADS());
-  labelled(50, 33, "Documents :", CDOCUMENTS());
-  labelled(52, 33, "Attachments :", ATTACHLOCATION());
-  labelled(54, 33, "PDF Reports :", PDFLOCATION());
+  labelled(42, 33, "Program :", text::shownName(PROGDISK()));
+  labelled(44, 33, "Data :", text::shownName(DATADISK()));
+  labelled(46, 33, "Settings :", text::shownName(SETTINGS()));
+  labelled(48, 33, "Desktop :", text::shownName(CDESKTOP()));
+  labelled(49, 33, "Downloads :", text::shownName(CDOWNLOADS()));
+  labelled(50, 33, "Documents :", text::shownName(CDOCUMENTS()));
+  labelled(52, 33, "Attachments :", text::shownName(ATTACHLOCATION()));
+  labelled(54, 33, "PDF Reports :", text::shownName(PDFLOCATION()));
   ENDPRINT(true);
   return true;
 }

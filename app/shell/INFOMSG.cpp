@@ -6,6 +6,7 @@
 #include "app/toolkit/USERDIRS.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/text/CODEPAGE.h"
 #include "platform/windows/windows.h"
 
 namespace qv {
@@ -24,19 +25,19 @@ std::string STATUSINFOTEXT() {
        kBreak;
   t += "Current Font: " + WINDOWFONT() + kBreak;
   t += kBreak;
-  t += "Program: " + PROGDISK() + kBreak;
-  t += "Data: " + DATADISK() + kBreak;
-  t += "Settings: " + SETTINGS() + kBreak;
-  t += "Templates: " + TEMPLATES() + kBreak;
-  t += "Hard Disk Backups: " + HARDBACKDISK() + kBreak;
+  t += "Program: " + text::shownName(PROGDISK()) + kBreak;
+  t += "Data: " + text::shownName(DATADISK()) + kBreak;
+  t += "Settings: " + text::shownName(SETTINGS()) + kBreak;
+  t += "Templates: " + text::shownName(TEMPLATES()) + kBreak;
+  t += "Hard Disk Backups: " + text::shownName(HARDBACKDISK()) + kBreak;
   t += kBreak;
-  t += "Desktop: " + CDESKTOP() + kBreak;
-  t += "Downloads: " + CDOWNLOADS() + kBreak;
-  t += "Documents: " + CDOCUMENTS() + kBreak;
-  t += "PDF Folder: " + PDFLOCATION() + kBreak;
+  t += "Desktop: " + text::shownName(CDESKTOP()) + kBreak;
+  t += "Downloads: " + text::shownName(CDOWNLOADS()) + kBreak;
+  t += "Documents: " + text::shownName(CDOCUMENTS()) + kBreak;
+  t += "PDF Folder: " + text::shownName(PDFLOCATION()) + kBreak;
   t += kBreak;
-  t += "UserProfile: " + windows::environment("USERPROFILE") + kBreak;
-  t += "User: " + windows::environment("HOMEDRIVE") + windows::environment("HOMEPATH") + kBreak;
+  t += "UserProfile: " + text::shownName(windows::environment("USERPROFILE")) + kBreak;
+  t += "User: " + text::shownName(windows::environment("HOMEDRIVE") + windows::environment("HOMEPATH")) + kBreak;
   return t;
 }
 

@@ -14,6 +14,7 @@
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PROMPT.h"
 #include "platform/printing/printing.h"
+#include "platform/text/CODEPAGE.h"
 #include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
 
@@ -50,7 +51,7 @@ enum class PdfState { Writable, Locked, NoFolder };
 // An existing file must open for reading and writing; a new one needs a folder
 // that takes new files.
 PdfState pdfState(const std::string& path) {
-  const std::string disk = printing::diskPath(path);
+  const std::string& disk = path;
   std::error_code ec;
   if (fs::exists(disk, ec)) {
     const int fd = ::open(disk.c_str(), O_RDWR | O_CLOEXEC);
@@ -74,7 +75,7 @@ std::string& writtenNote() {
 std::string sessionDevice() { return SESSIONDEVICE(PRINTDEVICE(), screen::device()); }
 
 bool readable(const std::string& path) {
-  const int fd = ::open(printing::diskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   ::close(fd);
   return true;
@@ -117,7 +118,7 @@ bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool port
 
   const std::string device = sessionDevice();
   if (device == "PDF") {
-    const std::string path = PDFLOCATION() + name + ".pdf";
+    const std::string path = PDFLOCATION() + text::diskName(name + ".pdf");
     PSSETFILENAME(path);
     // The box offers Cancel: a file held open for good must not hold the program.
     for (PdfState state; (state = pdfState(path)) != PdfState::Writable;) {
@@ -126,7 +127,7 @@ bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool port
               ? "Cannot create the PDF file\r\n" + name + ".pdf\r\n" +
                     "as it may already be open in another program.\r\n\r\n" +
                     "Close down the other program, then click OK to try again."
-              : "Cannot create the PDF file\r\n" + path + "\r\n" +
+              : "Cannot create the PDF file\r\n" + text::shownName(path) + "\r\n" +
                     "as its folder does not exist or cannot be written to.\r\n\r\n" +
                     "Click OK to try again.";
       if (windows::messageBox(text, state == PdfState::Locked ? "File Already Open" : "PDF Not Created",
@@ -178,11 +179,11 @@ void ENDPRINT(bool end) {
   // The kit has written the whole file when PSENDDOC returns, so there is
   // nothing to wait for: a file that cannot be read now will not become readable.
   const std::string file = PRINTJOBTITLE() + ".pdf";
-  const std::string path = PDFLOCATION() + file;
+  const std::string path = PDFLOCATION() + text::diskName(file);
   if (!readable(path)) return;
   writtenNote() = (PRINTDEVICE() == "PDF" ? "PDF written: " : "Preview needs the desktop window - PDF written: ") + file;
   PROMPTTHIS(writtenNote());
-  windows::shellOpen(printing::diskPath(path));
+  windows::shellOpen(path);
 }
 
 std::string SESSIONDEVICE(const std::string& device, screen::Device screen) {

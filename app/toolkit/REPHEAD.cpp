@@ -12,6 +12,7 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
+#include "platform/text/CODEPAGE.h"
 #include "platform/text/TEXTUTIL.h"
 
 namespace fs = std::filesystem;
@@ -37,11 +38,11 @@ std::vector<std::string> imagesLike(const std::string& head, const std::string& 
   if (folder.empty()) return found;
   std::error_code ec;
   const std::string h = lower(head), t = lower(tail);
-  for (fs::directory_iterator it(printing::diskPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = printing::fromDiskPath(it->path().filename().string());
-    const std::string l = lower(name);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string onDisk = it->path().filename().string();
+    const std::string l = lower(text::shownName(onDisk));
     if (l.size() >= h.size() + t.size() && l.starts_with(h) && l.ends_with(t) && it->is_regular_file(ec))
-      found.push_back(name);
+      found.push_back(onDisk);
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -102,9 +103,9 @@ std::string LOGOFILE() {
   const std::string name = trim(AUDIT1());
   if (name.empty() || !plainName(name) || IMAGEDISK().empty()) return {};
   for (const char* ext : {".jpg", ".bmp"}) {
-    const std::string file = IMAGEDISK() + "SAB - " + name + ext;
+    const std::string file = IMAGEDISK() + text::diskName("SAB - " + name + ext);
     std::error_code ec;
-    if (fs::is_regular_file(printing::diskPath(file), ec)) return file;
+    if (fs::is_regular_file(file, ec)) return file;
   }
   return {};
 }
@@ -130,7 +131,7 @@ std::string SIGNATURE(double row, double col, double width) {
   if (files.empty()) files = imagesLike(head, ".bmp");
   if (files.empty()) return {};
   const std::string& file = files.front();
-  std::string name = file.substr(file.rfind("- ") + 2);
+  std::string name = text::shownName(file.substr(file.rfind("- ") + 2));
   name.resize(name.size() - 4);
   std::replace(name.begin(), name.end(), '_', '.');
   PSBITMAP(row, col, 0, col + width, IMAGEDISK() + file);

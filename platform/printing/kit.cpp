@@ -13,6 +13,7 @@
 
 #include "platform/error/error.h"
 #include "platform/printing/printing_internal.h"
+#include "platform/text/CODEPAGE.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ std::string fileNameOf(const std::string& title) {
   for (char c : title) name += (c == '/' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
   if (name.size() > 200) name.resize(200);
   if (name.empty() || name == "." || name == "..") name = "Document";
-  return detail::toUtf8(name);
+  return text::diskName(name);
 }
 
 // An operation over an area of the grid.
@@ -278,7 +279,7 @@ bool Kit::beginDoc() {
 
   std::error_code ec;
   if (d.docDevice == Device::Pdf) {
-    d.target = detail::toUtf8(d.fileName);
+    d.target = d.fileName;
     const fs::path p(d.target);
     d.temp = (p.parent_path() / ("." + p.filename().string() + ".part")).string();
   } else {
@@ -448,10 +449,10 @@ void Kit::frame(double top, double left, double bottom, double right, double thi
 void Kit::bitmap(double top, double left, double bottom, double right, const std::string& file,
                  bool keepAspect) {
   std::error_code ec;
-  if (!fs::is_regular_file(detail::toUtf8(file), ec)) return;
-  if (!detail::pictureFault(detail::toUtf8(file)).empty()) return;
+  if (!fs::is_regular_file(file, ec)) return;
+  if (!detail::pictureFault(file).empty()) return;
   Operation op = areaOp(Operation::Kind::Bitmap, top, left, bottom, right);
-  op.text = detail::toUtf8(file);
+  op.text = file;
   op.keepAspect = keepAspect;
   impl_->emit(std::move(op));
 }
@@ -469,10 +470,7 @@ void Kit::setPreviewOpener(std::function<void(const std::string&)> opener) {
 void Kit::setPrintDialog(std::function<bool(DialogChoice&)> dialog) { impl_->dialog = std::move(dialog); }
 void Kit::setWorkFolder(const std::string& folder) { impl_->workFolder = folder; }
 
-std::string diskPath(const std::string& cp1252) { return detail::toUtf8(cp1252); }
-
-std::string pictureFault(const std::string& file) { return detail::pictureFault(detail::toUtf8(file)); }
-std::string fromDiskPath(const std::string& utf8) { return detail::fromUtf8(utf8); }
+std::string pictureFault(const std::string& file) { return detail::pictureFault(file); }
 
 Kit& kit() {
   static Kit theKit;

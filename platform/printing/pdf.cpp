@@ -81,7 +81,7 @@ PdfWriter::PdfWriter(const std::string& path, const Page& page, const std::strin
   impl_->surface = cairo_pdf_surface_create_for_stream(writeToFile, impl_->file, page.width, page.height);
   if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error(cairo_status_to_string(cairo_surface_status(impl_->surface)));
-  cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_TITLE, toUtf8(title).c_str());
+  cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_TITLE, pdfText(title).c_str());
   cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_CREATOR, "Quorvel");
   impl_->cr = cairo_create(impl_->surface);
 }
@@ -141,7 +141,7 @@ void PdfWriter::Impl::text(const Operation& op) {
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
   }
-  const std::string utf8 = toUtf8(op.text);
+  const std::string utf8 = pdfText(op.text);
   pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
 
   PangoRectangle logical;
@@ -161,7 +161,7 @@ void PdfWriter::Impl::text(const Operation& op) {
         dx = -width;
       } else {
         // Byte index of the separator in the UTF-8 text.
-        const std::string before = toUtf8(op.text.substr(0, sep));
+        const std::string before = pdfText(op.text.substr(0, sep));
         PangoRectangle pos;
         pango_layout_index_to_pos(layout, static_cast<int>(before.size()), &pos);
         dx = -static_cast<double>(pos.x) / PANGO_SCALE;

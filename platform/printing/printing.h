@@ -10,6 +10,8 @@
 // top-left corners of the cells they name. Grids may change on the same page.
 //
 // Text is code page 1252 (std::string); the kit converts it to UTF-8 for the PDF.
+// File names (the PDF device's file, pictures) are paths as the disk holds them:
+// see platform/text/CODEPAGE.h for where program text is converted to one.
 // Fonts: "Arial" is printed in Liberation Sans, "Courier New" in Liberation
 // Mono, "Times New Roman" in Liberation Serif, any other name through
 // fontconfig. Fonts are embedded in the PDF.
@@ -274,11 +276,6 @@ class Kit {
 // "" when it is not (a missing or unreadable file is not too large: bitmap()
 // simply leaves it out). bitmap() draws nothing for such a file.
 std::string pictureFault(const std::string& file);
-
-// A code page 1252 file name as the disk holds it (UTF-8), as the kit opens it,
-// and a name read from the disk back in code page 1252 ("?" where it has none).
-std::string diskPath(const std::string& cp1252);
-std::string fromDiskPath(const std::string& utf8);
 
 // The program's one kit.
 Kit& kit();

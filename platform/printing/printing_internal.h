@@ -11,9 +11,9 @@
 
 namespace qv::printing::detail {
 
-// Code page 1252 text as UTF-8, and back.
-std::string toUtf8(const std::string& cp1252);
-std::string fromUtf8(const std::string& utf8);
+// Code page 1252 text as the PDF's UTF-8, control bytes as blanks (they would
+// upset the layout).
+std::string pdfText(const std::string& cp1252);
 
 // The font family that prints a font name ("Arial" -> "Liberation Sans").
 std::string fontFamily(const std::string& name);

@@ -97,8 +97,5 @@ char32_t textToUnicode(unsigned char ch);
 // Box-drawing code of a graphic cell -> Unicode.
 char32_t graphicToUnicode(unsigned char ch);
 char32_t cellToUnicode(const Cell& c);
-// Unicode -> code page 1252 byte, or nullopt when 1252 has no such character.
-std::optional<unsigned char> unicodeToText(char32_t u);
-void appendUtf8(std::string& out, char32_t u);
 
 }  // namespace qv::screen::detail

@@ -2,16 +2,12 @@
 // control codes, and the box-drawing codes of graphic cells.
 #include "platform/screen/backend.h"
 
+#include "platform/text/CODEPAGE.h"
+
 #include <array>
 
 namespace qv::screen::detail {
 namespace {
-
-// Code page 1252, 0x80-0x9F (0 where 1252 leaves the code undefined).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The PC glyphs of the control codes 0-31 (arrows 24-27, triangles 16, 17, 30, 31).
 constexpr std::array<char16_t, 32> kLow = {
@@ -31,8 +27,8 @@ constexpr std::array<char16_t, 48> kBox = {
 char32_t textToUnicode(unsigned char ch) {
   if (ch < 32) return kLow[ch];
   if (ch == 127) return 0x2302;
-  if (ch >= 0x80 && ch < 0xA0) return kHigh[ch - 0x80] ? kHigh[ch - 0x80] : ch;
-  return ch;
+  const char32_t u = text::unicodeOf(ch);
+  return u != 0 ? u : ch;  // the five undefined codes show as their C1 controls
 }
 
 char32_t graphicToUnicode(unsigned char ch) {
@@ -43,31 +39,6 @@ char32_t graphicToUnicode(unsigned char ch) {
 
 char32_t cellToUnicode(const Cell& c) {
   return c.graphic ? graphicToUnicode(c.ch) : textToUnicode(c.ch);
-}
-
-std::optional<unsigned char> unicodeToText(char32_t u) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<unsigned char>(u);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] != 0 && kHigh[i] == u) return static_cast<unsigned char>(0x80 + i);
-  return std::nullopt;
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
 }
 
 }  // namespace qv::screen::detail

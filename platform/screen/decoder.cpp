@@ -4,6 +4,7 @@
 #include "platform/screen/decoder.h"
 
 #include "platform/screen/backend.h"
+#include "platform/text/CODEPAGE.h"
 
 namespace qv::screen::detail {
 namespace {
@@ -167,7 +168,7 @@ std::size_t decodeUtf8(std::string_view s, bool final, Input& in, bool& skip) {
     }
     u = (u << 6) | (b & 0x3F);
   }
-  if (auto t = unicodeToText(u); t && *t >= 0x80) in = keyInput(*t);
+  if (auto t = text::cp1252Of(u); t && *t >= 0x80) in = keyInput(*t);
   else skip = true;
   return len;
 }

@@ -1,6 +1,7 @@
 // The cell grid: colours, text, areas, boxes, saved images, batches, the cursor
 // and snaps. Every change marks its rows dirty and, outside a batch, is shown.
 #include "platform/screen/state.h"
+#include "platform/text/CODEPAGE.h"
 
 #include <algorithm>
 #include <array>
@@ -376,7 +377,7 @@ std::string snapText() {
   for (int r = 0; r < s.rows; ++r) {
     int end = s.cols;
     while (end > 0 && s.at(r, end - 1).ch == ' ') --end;
-    for (int c = 0; c < end; ++c) detail::appendUtf8(out, detail::cellToUnicode(s.at(r, c)));
+    for (int c = 0; c < end; ++c) text::appendUtf8(out, detail::cellToUnicode(s.at(r, c)));
     out += '\n';
   }
   return out;

@@ -12,6 +12,7 @@
 #include "platform/screen/backend.h"
 #include "platform/screen/decoder.h"
 #include "platform/screen/state.h"
+#include "platform/text/CODEPAGE.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -557,7 +558,7 @@ class Window final : public Backend {
     for (int r = mark_.top(); r <= mark_.bottom(); ++r) {
       std::string line;
       for (int c = mark_.left(); c <= mark_.right(); ++c)
-        appendUtf8(line, unicodeOf(cells_[static_cast<std::size_t>(r) * cols_ + c]));
+        text::appendUtf8(line, unicodeOf(cells_[static_cast<std::size_t>(r) * cols_ + c]));
       while (!line.empty() && line.back() == ' ') line.pop_back();
       text += line;
       if (r < mark_.bottom()) text += '\n';
@@ -596,7 +597,7 @@ class Window final : public Backend {
             if (SDL_Surface* p = glyph(u, probe.graphic, cell.attr.fg, cell.attr.bg); p && cellShows(p, r, c)) seen = u;
           }
         }
-        appendUtf8(line, seen);
+        text::appendUtf8(line, seen);
       }
       while (!line.empty() && line.back() == ' ') line.pop_back();
       out += line;

@@ -208,6 +208,31 @@ TEST_F(PrintTest, RealPdfThroughTheSession) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// Folders from the environment reach the program as the disk holds them
+// (UTF-8), report titles as program text: each is converted once, so a home
+// such as /home/josé takes PDFs named after a house with an accent.
+TEST_F(PrintTest, APdfInAFolderWithAnAccentNamedAfterAHouseWithOne) {
+  namespace fs = std::filesystem;
+  const std::string documents = (root_ / "jos\xC3\xA9" / "Documents").string() + "/";
+  fs::create_directories(documents);
+  PDFLOCATION(documents);
+  HNAME = "Caf\xE9 Royal";
+  printing::kit().setRecordEverything(false);
+  PRINTDEVICE("PDF");
+  ASSERT_TRUE(INITPRINT("Trading Account"));
+  ASSERT_TRUE(BEGINDOCUMENT(1, true, "Trading Account"));
+  PRINTHEADING("", "");
+  ENDPRINT(true);
+
+  const std::string pdf = documents + "240331-045-Caf\xC3\xA9 Royal-Trading Account.pdf";
+  EXPECT_TRUE(fs::is_regular_file(pdf)) << run("ls -R '" + root_.string() + "'");
+  EXPECT_EQ(opened(1), std::vector<std::string>{pdf});
+  EXPECT_EQ(promptRow(), "PDF written: 240331-045-Caf\xC3\xA9 Royal-Trading Account.pdf")
+      << "the prompt row is shown as UTF-8 text";
+  const std::string text = run("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Caf\xC3\xA9 Royal"), std::string::npos) << text;
+}
+
 TEST_F(PrintTest, TwelfthsPrintOnTheirColon) {
   PRINTDEVICE("PDF");
   ASSERT_TRUE(INITPRINT("Stock"));
