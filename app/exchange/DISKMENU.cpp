@@ -2,6 +2,7 @@
 
 #include "app/exchange/BACKJOB.h"
 #include "app/exchange/BACKSET.h"
+#include "app/exchange/COMBHARD.h"
 #include "app/exchange/DELEJOB.h"
 #include "app/exchange/REMHARD.h"
 #include "app/exchange/RESTJOB.h"
@@ -69,7 +70,8 @@ void HARDDISKMENU() {
     switch (choice) {
       case 1: RESTJOB("", true); break;
       case 2: REMOVEHARD(); break;
-      default: notAvailable(); break;
+      case 3: COMBINEHARD(); break;
+      default: break;
     }
   }
 }
