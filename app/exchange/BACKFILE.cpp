@@ -165,22 +165,6 @@ std::string SPACETEXT(std::uint64_t bytes) {
 
 // ---------------------------------------------------------------- archive names
 
-std::string JOBARCHIVENAME(std::string_view house, Date closing) {
-  return std::string(house) + "-" + closing.dtos() + ".QVB";
-}
-
-std::optional<Date> JOBARCHIVEDATE(std::string_view name, std::string_view house) {
-  if (name.size() != house.size() + 13 || !sameWithoutCase(name.substr(0, house.size()), house) ||
-      name[house.size()] != '-' || !sameWithoutCase(name.substr(name.size() - 4), ".QVB"))
-    return std::nullopt;
-  const std::string_view digits = name.substr(house.size() + 1, 8);
-  for (const char c : digits)
-    if (c < '0' || c > '9') return std::nullopt;
-  const auto date = Date::fromDTOS(digits);
-  if (!date || date->empty()) return std::nullopt;
-  return date;
-}
-
 bool ISDESCMASTER(std::string_view code) { return !code.empty() && code.back() >= '1' && code.back() <= '9'; }
 
 std::string MASTERARCHIVENAME(std::string_view code) {

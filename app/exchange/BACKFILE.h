@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/jobs/ARCHNAME.h"
 #include "platform/date/date.h"
 #include "platform/files/files.h"
 
@@ -67,11 +68,7 @@ std::string SYSTEMERRORTEXT(int error);
 std::string SPACETEXT(std::uint64_t bytes);
 
 // ---------------------------------------------------------------- archive names
-// "<house>-<yyyymmdd>.QVB".
-std::string JOBARCHIVENAME(std::string_view house, Date closing);
-// The stock date of a job archive name of `house` ("012-20240131.QVB"), matched
-// without case; nullopt for any other name.
-std::optional<Date> JOBARCHIVEDATE(std::string_view name, std::string_view house);
+// Job archives: JOBARCHIVENAME and JOBARCHIVEDATE (app/jobs/ARCHNAME.h).
 // A description master code ("MA3": the last character a digit 1 to 9).
 bool ISDESCMASTER(std::string_view code);
 // "<code>-MASTDESC.QVB" for a description master, else "<code>-MASTPROD.QVB".

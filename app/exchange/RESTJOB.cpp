@@ -91,23 +91,6 @@ std::string checkMasterSet(const fs::path& scratch, const std::string& code) {
   return fs::exists(scratch / table) ? "" : "it holds no " + table;
 }
 
-// A job archive of the house folder, with the date its name gives.
-struct DatedArchive {
-  std::string path;
-  Date date;
-};
-std::vector<DatedArchive> jobArchives(const std::string& folder, const std::string& house) {
-  std::vector<DatedArchive> found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    if (const auto date = JOBARCHIVEDATE(entry.path().filename().string(), house))
-      found.push_back({entry.path().string(), *date});
-  }
-  std::sort(found.begin(), found.end(), [](const DatedArchive& a, const DatedArchive& b) { return a.path < b.path; });
-  return found;
-}
-
 struct LocalHouse {
   bool exists = false;
   std::string name, location;
@@ -229,7 +212,7 @@ void RESTOREHOUSE(const std::string& code, bool master, bool fromHardDisk) {
     archive = folder + MASTERARCHIVENAME(code);
   } else {
     jobui::WAITPROMPT("X");
-    const auto archives = jobArchives(folder, code);
+    const auto archives = JOBARCHIVES(folder, code);
     if (archives.empty()) {
       jobui::ERRORBOX("No backup files for House Number " + code + "\r\nfound on " + where);
       return;

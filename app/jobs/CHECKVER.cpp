@@ -9,6 +9,7 @@
 
 #include "app/jobs/AREPFILE.h"
 #include "app/jobs/FILESWAP.h"
+#include "app/jobs/GETHIST.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
@@ -155,10 +156,6 @@ bool eachRecord(F change) {
     if (!change()) return false;
   return true;
 }
-
-// Rebuilds the history tables of a house from its backups.
-// STAND-IN: does nothing until the history rebuild lands.
-void rebuildHistoryFromBackups(Date /*closingDate*/) {}
 
 // ----------------------------------------------------------------- one upgrade run
 
@@ -974,14 +971,13 @@ bool Upgrade::oldPoundSign() {
   return ok;
 }
 
-// Step 8.19.
+// Step 8.19. The history of a house that has none is built once the upgraded
+// files are in (buildHistoryOnce), and HISTMADE is set only when it is whole.
 bool Upgrade::markCurrent() {
   if (!openPlain(houseFile(), 7, "HOUS")) return false;
   tb::GOTOP();
-  const bool histMade = tb::FIELDL(hous::HISTMADE);
-  bool ok = tb::REPLACE(hous::VERSION, FILEVER()) && (histMade || tb::REPLACE(hous::HISTMADE, true)) && tb::COMMIT();
+  bool ok = tb::REPLACE(hous::VERSION, FILEVER()) && tb::COMMIT();
   tb::CLOSEALL();
-  if (ok && !histMade) rebuildHistoryFromBackups(closDate_);
   return ok;
 }
 
@@ -1092,6 +1088,31 @@ std::string houseRecordFault(const std::string& house) {
   return fault;
 }
 
+// A house without its history (HISTMADE false: one of an older version, or one
+// whose earlier build failed or was cut short) has it built from its backups.
+// HISTMADE is set only once the whole history is in, so a build that failed is
+// tried again at the next opening.
+void buildHistoryOnce(const std::string& house) {
+  bool made = true;
+  Date closing;
+  {
+    const QuietTableErrors quiet;
+    if (FILEOPEN(house, Area::Hous)) {
+      tb::GOTOP();
+      made = tb::ISEOF() || tb::FIELDL(hous::HISTMADE);
+      closing = READCLOSDATE();
+    }
+    tb::CLOSEALL();
+  }
+  if (made || !GETHISTORY(closing)) return;
+  const QuietTableErrors quiet;
+  if (FILEOPEN(house, Area::Hous)) {
+    tb::GOTOP();
+    if (!tb::ISEOF() && tb::REPLACE(hous::HISTMADE, true)) tb::COMMIT();
+  }
+  tb::CLOSEALL();
+}
+
 }  // namespace
 
 bool CHECKVER() {
@@ -1103,6 +1124,11 @@ bool CHECKVER() {
     if (!recoverHouseSwap(data, house, data / ("QVUPGRADE_" + house))) {
       jobui::ERRORBOX("An earlier upgrade of House " + house + " was cut short and could not be undone.\r\n"
                       "Its original files are in the folder QVPREVIOUS_" + house + " of the data folder.");
+      return false;
+    }
+    if (!RECOVERHISTORYSWAP(data, house)) {
+      jobui::ERRORBOX("An earlier history build of House " + house + " was cut short and could not be undone.\r\n"
+                      "Its history files are in the folder QVHISTPREV_" + house + " of the data folder.");
       return false;
     }
   }
@@ -1152,6 +1178,7 @@ bool CHECKVER() {
     }
     ok = closeAllWritten() && ok;
     if (!ok) jobui::ERRORBOX("The files of House " + house + " could not be checked");
+    if (ok) buildHistoryOnce(house);
     return ok;
   }
 
@@ -1183,6 +1210,7 @@ bool CHECKVER() {
     return false;
   }
   NEEDDIRSEARCH(1);
+  buildHistoryOnce(house);
   return true;
 }
 
