@@ -131,8 +131,7 @@ void DEFAULTS() {
   PBARPRICE(tb::FIELDL(defa::BARPRICE));
   PMAXSELL(tb::FIELDN(defa::MAXSELL));
   PMAXGP(tb::FIELDN(defa::MAXGP));
-  // The two lines run on into each other: no separator between them.
-  DISCLAIMER(ltrim(tb::FIELDC(defa::DISCLAIM1)) + rtrim(tb::FIELDC(defa::DISCLAIM2)));
+  DISCLAIMER(JOINDISCLAIMER(tb::FIELDC(defa::DISCLAIM1), tb::FIELDC(defa::DISCLAIM2)));
 
   PPROMPTEXIT(tb::FIELDL(defa::PROMPTEXIT));
   PHARDBACK(tb::FIELDL(defa::HARDBACK));
@@ -143,13 +142,19 @@ void DEFAULTS() {
   PPASSWORD(password);
 }
 
+std::string JOINDISCLAIMER(std::string_view first, std::string_view second) {
+  // The two lines run on into each other: no separator between them.
+  return ltrim(first) + rtrim(second);
+}
+
 void UPDATENAMES() {
   for (int i = 1; i <= 4; ++i) {
     for (int j = 1; j <= 2; ++j) {
       const std::string field =
           std::string("NAM") + (i == 1 ? "E" : std::to_string(i)) + "LINE" + std::to_string(j);
       const std::string stored = tb::FIELDC(field);
-      if (!trim(stored).empty()) CNAME(i, j, DECIPHERFIELD(stored, KEYDEFNAMES()));
+      // A blank field clears its line: a line the user blanked stays blank.
+      CNAME(i, j, trim(stored).empty() ? std::string() : DECIPHERFIELD(stored, KEYDEFNAMES()));
     }
   }
   COLDNAME(1, DECIPHERFIELD(tb::FIELDC(defa::NAMELOLD1), KEYDEFNAMES()));

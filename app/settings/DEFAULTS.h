@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -15,8 +16,11 @@ std::string DEFAULTSFILE();
 // positioned by the caller) into the settings store. A printer number of 0 is
 // replaced in the record by the printing kit's default printer when it has one.
 void DEFAULTS();
+// The disclaimer setting from the record's two lines.
+std::string JOINDISCLAIMER(std::string_view first, std::string_view second);
+
 // Sets CNAME 1..4 x 1..2 from the record's enciphered company lines (a blank field
-// leaves its setting as it was) and COLDNAME 1, 2 from NAMELOLD1, NAMELOLD2.
+// clears its line) and COLDNAME 1, 2 from NAMELOLD1, NAMELOLD2.
 void UPDATENAMES();
 
 // The fixed-pitch report font from the installed font list: "Lucida Sans

@@ -29,8 +29,10 @@
 #include "app/results/UTILMENU.h"
 #include "app/settings/SETGET.h"
 #include "app/shell/COLSCRN.h"
+#include "app/shell/MISCSET.h"
 #include "app/shell/PASSWORD.h"
 #include "app/shell/PRINTSET.h"
+#include "app/shell/USERNAME.h"
 #include "app/takings/TAKEALLO.h"
 #include "app/takings/TILLS.h"
 
@@ -46,6 +48,8 @@ const TaskTable& LANDEDTASKS() {
       {"CELLLEDG", [] { CELLLEDG(); }},
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
+      {"MISCSETTINGS", [] { MISCSETTINGS(); }},
+      {"USERNAME", [] { USERNAME(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
       {"HISTDATE", [] { HISTDATE(STOCKTYPE()); }},

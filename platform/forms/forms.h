@@ -226,6 +226,9 @@ void clearPending();
 
 // The running read (or the last one).
 Field* activeField();   // the field being edited, or null
+// Every field of the running read named `name` takes its value again from what
+// it is bound to (after a hot key changed the values behind the fields).
+void updateField(std::string_view name);
 void killRead();        // ends the running read after the current key, keeping values
 bool updated();         // anything changed in the running or last read
 void setUpdated(bool changed);

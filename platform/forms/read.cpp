@@ -119,6 +119,12 @@ Field* activeField() {
   return &(*running->fields)[static_cast<std::size_t>(running->current)];
 }
 
+void updateField(std::string_view name) {
+  if (!running || !running->fields) return;
+  for (Field& field : *running->fields)
+    if (field.name == name) field.updateBuffer();
+}
+
 void killRead() {
   if (running) running->killed = true;
 }

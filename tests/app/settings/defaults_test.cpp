@@ -309,7 +309,7 @@ TEST_F(DefaultsTable, LoadingReadsDrivePrinterAndEncipheredNames) {
   EXPECT_EQ(CNAME(1, 1), "Ann Smith Audits");
   EXPECT_EQ(CNAME(1, 2), "Leeds");
   EXPECT_EQ(CNAME(2, 1), "Second Co");
-  EXPECT_EQ(CNAME(3, 1), "kept");  // a blank field leaves the line as it was
+  EXPECT_EQ(CNAME(3, 1), "");  // a blank field clears the line
   EXPECT_EQ(CNAME(3, 2), "Third, line two");
   EXPECT_EQ(COLDNAME(1), "Ann Smith");
   EXPECT_EQ(COLDNAME(2), "");
