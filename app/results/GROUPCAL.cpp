@@ -191,11 +191,10 @@ void writeSummary(const HouseSummary& s) {
   }
 }
 
-// Finds the house's record by a scan (the index may be older than the table), or
-// appends it.
+// Finds the house's record on the index (GRREOPENFILE keeps it in step with the
+// table), or appends it.
 bool findOrAppendHouse(const std::string& house) {
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
-    if (tb::FIELDC(grre::HSE) == house) return true;
+  if (GRREFIND(house)) return true;
   if (!tb::APPENDBLANK()) return false;
   return tb::REPLACE(grre::HSE, house);
 }

@@ -1,5 +1,6 @@
 #include "app/results/GRRESULT.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "app/settings/SETTBL.h"
 #include "fields/GRREMSTR.h"
 #include "platform/tables/tables.h"
+#include "platform/text/TEXTUTIL.h"
 
 namespace qv {
 
@@ -77,6 +79,11 @@ bool openIndexed() {
 }
 
 }  // namespace
+
+bool GRREFIND(const std::string& house) {
+  // Padded to the key's width: "12" must not find "123".
+  return tb::SEEK(padRight(house.substr(0, std::min<std::size_t>(house.size(), 3)), 3));
+}
 
 bool GRREOPENFILE() {
   tb::SELECT(kGroupResultArea);

@@ -23,6 +23,7 @@
 #include "app/reports/audit/PRIHISTO.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
+#include "app/reports/group/GROUPMNU.h"
 #include "app/results/HISTMENU.h"
 #include "app/results/RESVIEW.h"
 #include "app/results/STARTNEW.h"
@@ -69,6 +70,7 @@ const TaskTable& LANDEDTASKS() {
       {"TAKEALLO", [] { TAKEALLO(); }},
       {"UTILMENU", [] { UTILMENU(); }},
       {"FOODTILL", [] { FOODTILL(); }},
+      {"GROUPMENU", [] { GROUPMENU(); }},
       {"XMLREPORTONE", [] { XMLREPORTONE(); }},
   };
   return tasks;

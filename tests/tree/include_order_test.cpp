@@ -22,7 +22,9 @@ const std::vector<std::string> kLayers = {
     "platform/editor",  "platform/printing", "platform/windows",
     "fields",  // the field handles generated from templates/
     "app/settings", "app/toolkit", "app/jobs", "app/takings", "app/house", "app/products", "app/entry",
-    "app/results",  "app/reports", "app/export", "app/exchange", "app/shell",
+    "app/results",  "app/reports", "app/export",
+    "app/reports/group",  // the group reports write workbooks as well as print
+    "app/exchange", "app/shell",
     "app",  // app/main.cpp
 };
 

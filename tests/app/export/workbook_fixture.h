@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/export/XMLBOOK.h"
 
@@ -32,6 +37,70 @@ inline std::string pythonXmlError(const std::filesystem::path& file) {
   std::string complaint = status == 0 ? "" : "python3 exit " + std::to_string(status) + ": " + readBytes(log);
   std::filesystem::remove(log);
   return complaint;
+}
+
+// The cells of a workbook as python3's XML parser reads them (cells.py), and its
+// first sheet as LibreOffice shows it.
+struct SheetCell {
+  std::string type, style, formula, data, across, down;
+};
+// "Sheet!R<row>C<col>" to the cell.
+using Cells = std::map<std::string, SheetCell>;
+
+inline Cells readCells(const std::filesystem::path& file) {
+  const std::filesystem::path out = file.string() + ".cells";
+  const std::string command = "python3 '" + std::string(QV_SOURCE_DIR) + "/tests/app/export/cells.py' '" +
+                              file.string() + "' >'" + out.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  Cells cells;
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f;
+    std::stringstream parts(line);
+    for (std::string part; std::getline(parts, part, '\t');) f.push_back(part);
+    f.resize(9);
+    cells[f[0] + "!R" + f[1] + "C" + f[2]] = {f[3], f[4], f[5], f[6], f[7], f[8]};
+  }
+  std::filesystem::remove(out);
+  return cells;
+}
+
+// The first sheet of a workbook as LibreOffice reads it, converted to CSV
+// (comma, double quotation marks, UTF-8) with a profile of its own in a
+// temporary folder; each row split into its fields. soffice ends with 0 even
+// when it could not read the file, so the CSV itself is the evidence.
+inline std::vector<std::vector<std::string>> libreOfficeRows(const std::filesystem::path& file, const std::filesystem::path& work) {
+  const std::filesystem::path profile = work / "lo-profile", out = work / "lo-csv";
+  std::filesystem::create_directories(out);
+  const std::string command = "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" +
+                              profile.string() + " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir '" +
+                              out.string() + "' '" + file.string() + "' >'" + (work / "lo.log").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << readBytes(work / "lo.log");
+  const std::filesystem::path csv = out / (file.stem().string() + ".csv");
+  EXPECT_TRUE(std::filesystem::exists(csv)) << readBytes(work / "lo.log");
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (const char c : line) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ',' && !quoted) fields.push_back(std::exchange(field, {}));
+      else field += c;
+    }
+    fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// The text LibreOffice shows at a row and column counted from 1.
+inline std::string shown(const std::vector<std::vector<std::string>>& rows, int row, int col) {
+  if (row < 1 || row > static_cast<int>(rows.size())) return "";
+  const auto& fields = rows[static_cast<std::size_t>(row - 1)];
+  return col >= 1 && col <= static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(col - 1)] : "";
 }
 
 class WorkbookFolder : public ::testing::Test {

@@ -204,6 +204,37 @@ TEST_F(GroupSummary, AnOlderTableIsRebuiltWithItsRecords) {
   tb::CLOSE();
 }
 
+// The house's record is sought on the index, which is built again when it is
+// missing, so a second calculation rewrites the record instead of adding one;
+// a lookup matches the whole house number, never a prefix of another.
+TEST_F(GroupSummary, TheRecordIsFoundOnTheIndexEvenAfterTheIndexWasErased) {
+  makeHouse(1, 1);
+  {
+    tb::AreaGuard keep;
+    ASSERT_TRUE(GRREOPENFILE());
+    for (const char* other : {"010", "100"}) {
+      ASSERT_TRUE(tb::APPENDBLANK());
+      tb::REPLACE(fields::grre::HSE, other);
+    }
+    tb::CLOSE();
+  }
+  setBar("01", {{"TAKEINC", 10}});
+  GROUPCALCULATE();
+  std::filesystem::remove(DATADISK() + "GRREINDX.DAT");
+  setBar("01", {{"TAKEINC", 20}});
+  GROUPCALCULATE();
+  EXPECT_TRUE(std::filesystem::exists(DATADISK() + "GRREINDX.DAT"));
+  const Record r = summary({"TAKEINCL"});
+  EXPECT_EQ(r.records, 3);
+  EXPECT_DOUBLE_EQ(r.n.at("TAKEINCL"), 20);
+  tb::AreaGuard keep;
+  ASSERT_TRUE(GRREOPENFILE());
+  EXPECT_TRUE(GRREFIND("010"));
+  EXPECT_FALSE(GRREFIND("01"));
+  EXPECT_FALSE(GRREFIND("10"));
+  tb::CLOSE();
+}
+
 // A damaged group result table, shared by every house, once ended every result
 // calculation on the error screen and was never put right. It is kept as .BAD
 // and made again (the other houses' records taken back where they can be read),
