@@ -7,6 +7,8 @@
 #include "app/jobs/JOBDIR.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/reports/group/LATESTRE.h"
+#include "app/reports/group/LATESTSO.h"
+#include "app/reports/group/LATESTYT.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/DISPMENU.h"
@@ -60,10 +62,6 @@ std::string chooseGroup() {
   return chosen.substr(0, 2);
 }
 
-void notAvailable(const std::string& item) {
-  windows::messageBox(item + " is not available yet", "Quorvel", windows::Buttons::Ok, windows::Icon::Information);
-}
-
 // The group's own menu; answers when the user leaves it or deleted the group.
 void groupMenu(const std::string& code, GroupSettings settings) {
   for (int choice = 1;;) {
@@ -102,9 +100,9 @@ void GROUPREPMENU(const std::string& code, const GroupSettings& settings, bool w
     if (choice < 1 || choice > static_cast<int>(offered.size())) return;
     switch (offered[static_cast<std::size_t>(choice) - 1]) {
       case Latest: LATESTRESULT(code, settings, workbook); break;
-      case WithYtd: notAvailable("Latest Results & YTD"); break;
-      case StockOnHand: notAvailable("Latest Stock on Hand"); break;
-      case DaysStock: notAvailable("Latest Days Stockholding"); break;
+      case WithYtd: LATESTANDYTD(code, settings, workbook); break;
+      case StockOnHand: LATESTSOH(code, settings, workbook); break;
+      case DaysStock: LATESTDSTOCK(code, settings); break;
       case Folder: windows::shellOpen(PDFLOCATION()); break;
     }
   }

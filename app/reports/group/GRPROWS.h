@@ -72,6 +72,10 @@ struct GroupRow {
   bool current = true;
   LatestFigures latest;
   YtdFigures ytd;
+  // The stock reports' figures: per category [1]..[20] (stock on hand, or days
+  // of stock) and the house's total days of stock, uncapped.
+  std::array<double, kGroupCategories + 1> byCategory{};
+  double totalDays = 0;
 };
 
 GroupRow GROUPROW(const SummaryFigures& record, bool current);
