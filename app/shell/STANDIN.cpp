@@ -5,6 +5,5 @@ namespace qv::standin {
 void IMPORTATTACHMENTS(const std::vector<std::string>&, const std::vector<std::string>&) {}
 void TAKEOVEROLDINSTALLATION() {}
 void HELP() {}
-void CALCULATOR() {}
 
 }  // namespace qv::standin

@@ -18,8 +18,7 @@ void IMPORTATTACHMENTS(const std::vector<std::string>& arguments,
 // there is no older installation of this program on this platform.
 void TAKEOVEROLDINSTALLATION();
 
-// STAND-INs for the help (F1) and the pop-up calculator (F5) hot keys.
+// STAND-IN for the help hot key (F1).
 void HELP();
-void CALCULATOR();
 
 }  // namespace qv::standin

@@ -26,6 +26,7 @@
 #include "app/shell/STANDIN.h"
 #include "app/shell/TASKS.h"
 #include "app/shell/WINDOW.h"
+#include "app/toolkit/CALCULAT.h"
 #include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
@@ -74,7 +75,7 @@ bool inWindow() { return screen::device() == screen::Device::Window; }
 
 void bindHotKeys() {
   screen::setKey(key::F1, [] { standin::HELP(); });
-  screen::setKey(key::F5, [] { standin::CALCULATOR(); });
+  screen::setKey(key::F5, [] { CALCULATOR(); });
   screen::setKey(key::F8, [] { TOGGLEDEVICE(); });
   screen::setKey(key::CtrlF10, [] { INFOMESSAGE('M'); });
   screen::setKey(key::CtrlF11, [] { INFOMESSAGE('F'); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -117,6 +118,10 @@ int modeOrItems(std::optional<int> mode) {
 }
 
 constexpr int kEsc = 27;
+
+// Set when the calculator posted into the whole units being read: the part
+// counts as changed even when the posted units are those it held.
+bool postedWhole = false;
 constexpr int kEnter = 13;
 
 double readDecimal(double quantity, int row, int col, int width, int mode) {
@@ -145,10 +150,12 @@ double readDozens(double quantity, int row, int col, int width) {
       return true;
     };
     forms::add(std::move(whole));
+    postedWhole = false;
     GETDOZEN(true);
     READPROMPT("");
     GETDOZEN(false);
   }
+  const bool posted = std::exchange(postedWhole, false);
   if (forms::exitKey() == kEsc) return quantity;
 
   const auto first = text.find_first_not_of(' ');
@@ -156,7 +163,7 @@ double readDozens(double quantity, int row, int col, int width) {
       first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
   const bool negativeZero = trimmed == "-" || text.find("-0") != std::string::npos;
   GETDOZNEG(negativeZero);
-  const bool changed = text != before;
+  const bool changed = text != before || posted;
   int wholeUnits = std::atoi(trimmed.c_str());
   int twelfths = old.twelfths;
   if (dot && !changed) wholeUnits = 0;
@@ -181,6 +188,18 @@ double readDozens(double quantity, int row, int col, int width) {
 }
 
 }  // namespace
+
+void POSTDOZENS(int whole, int twelfths, bool negativeZero) {
+  forms::Field* field = forms::activeField();
+  if (!field || !GETDOZEN()) return;
+  const std::string units = negativeZero ? "-0" : std::to_string(whole);
+  // The value itself, not the edit buffer: the read takes the value again
+  // after a hot key's action.
+  field->setValue(rightAligned(units, static_cast<int>(field->buffer().size())));
+  postedWhole = true;
+  screen::stuff('.');
+  screen::stuff(std::to_string(twelfths));
+}
 
 double READDOZEN(double quantity, int row, int col, int width, std::optional<int> mode,
                  bool keepColour, double yield) {

@@ -75,6 +75,13 @@ double READDOZEN(double quantity, int row, int col, int width = kDozenWidth,
                  std::optional<int> mode = std::nullopt, bool keepColour = false,
                  double yield = kDozenYield);
 
+// Posts a quantity into the whole-units part of the twelfths entry being read
+// (GETDOZEN() is set while it is): the part takes `whole` ("-0" with
+// negativeZero) and the entry goes on in its twelfths part with `twelfths`
+// typed, as though the keys had been pressed. Nothing without such an entry.
+// The calculator's Exit & Post.
+void POSTDOZENS(int whole, int twelfths, bool negativeZero);
+
 // The picture of the decimal form: "@Z" + w digits + ".9" (tenths) or ".99".
 std::string DOZENPICTURE(int mode, int width = kDozenWidth);
 

@@ -1,6 +1,7 @@
 // Individual entry of stock figures and credits, driven by keys.
 #include "app/entry/TRANINDI.h"
 #include "app/jobs/GETCODES.h"
+#include "app/toolkit/CALCULAT.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,17 @@ TEST_F(IndividualEntryTest, ClosingStockByCodeWithAMissingItemAndACancelledLine)
   EXPECT_DOUBLE_EQ(lineField("01", "010002", "CLOS"), 0);
   EXPECT_DOUBLE_EQ(lineField("01", "010002", "SALE"), 12);
   EXPECT_FALSE(barCalculated("01"));
+}
+
+TEST_F(IndividualEntryTest, AClosingStockPostedFromTheCalculator) {
+  const screen::Action before = screen::setKey(screen::key::F5, CALCULATOR);
+  keys({"type 10001", "Enter", "F5", "End", "type 11/2", "Enter", "F5", "Enter",  // 5.5 as 5:6
+        "Enter"});
+  TRANINDI(1, 1);
+  screen::setKey(screen::key::F5, before);
+  EXPECT_TRUE(screen::scriptDone());
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "CLOS"), 5.5);
+  EXPECT_DOUBLE_EQ(lineField("01", "010001", "SALE"), 18.5);
 }
 
 TEST_F(IndividualEntryTest, CreditsByTypeIntoTheBreakdownAndTheLine) {
