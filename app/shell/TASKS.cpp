@@ -34,6 +34,7 @@
 #include "app/shell/PASSWORD.h"
 #include "app/shell/PRINTSET.h"
 #include "app/shell/USERNAME.h"
+#include "app/takings/CASHRECO.h"
 #include "app/takings/TAKEALLO.h"
 #include "app/takings/TILLS.h"
 
@@ -45,6 +46,7 @@ const TaskTable& LANDEDTASKS() {
       {"AUDITREPORT", [] { AUDITREPORT(); }},
       {"BARNOTES", [] { BARNOTES(); }},
       {"CHANGEPASSWORD", [] { CHANGEPASSWORD(); }},
+      {"CASHRECO", [] { CASHRECO(); }},
       {"CATEGORYNAME 1", [] { CATEGORYNAME(true); }},
       {"CELLLEDG", [] { CELLLEDG(); }},
       {"CONFMENU", [] { CONFMENU(); }},
