@@ -24,6 +24,7 @@
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/reports/group/GROUPMNU.h"
+#include "app/results/FOODTRAD.h"
 #include "app/results/HISTMENU.h"
 #include "app/results/RESVIEW.h"
 #include "app/results/STARTNEW.h"
@@ -55,6 +56,7 @@ const TaskTable& LANDEDTASKS() {
       {"USERNAME", [] { USERNAME(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
+      {"FOOD", [] { FOOD(); }},
       {"HISTDATE", [] { HISTDATE(STOCKTYPE()); }},
       {"NEWITEMS", [] { NEWITEMS(); }},
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
