@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/house/HOUSDEFA.h"
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
@@ -550,9 +551,8 @@ void Form::edit(char letter) {
     case 'M': {
       std::string symbol = tb::FIELDC(hous::CURRENCY);
       if (readOne(7, 69, forms::bind(symbol), "",
-                  "Enter Currency Symbol (eg \xA3) to be used for this house or press [Esc] to abandon changes") !=
-          forms::Exit::Escape) {
-        if (trim(symbol).empty()) symbol = DEFCURRENCY();
+                  "Enter Currency Symbol (eg \xA3) to be used for this house or press [Esc] to abandon changes",
+                  VALIDCURRENCY) != forms::Exit::Escape) {
         tb::REPLACE(hous::CURRENCY, symbol);
         CURRENCY(trim(symbol));
       }
@@ -569,9 +569,8 @@ void Form::edit(char letter) {
     case 'P': {
       std::string name = tb::FIELDC(hous::TAXNAME);
       if (readOne(11, 62, forms::bind(name), "@!",
-                  "Enter Tax Name (eg VAT) to be used for this house or press [Esc] to abandon changes") !=
-          forms::Exit::Escape) {
-        if (trim(name).empty()) name = "VAT";
+                  "Enter Tax Name (eg VAT) to be used for this house or press [Esc] to abandon changes",
+                  [](forms::Field& f) { return VALIDTAXNAME(f, 13, 59); }) != forms::Exit::Escape) {
         tb::REPLACE(hous::TAXNAME, name);
         TAXNAME(padRight(trim(name), 3));
       }

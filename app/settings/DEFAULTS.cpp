@@ -79,6 +79,21 @@ bool openDefaults() {
 
 std::string DEFAULTSFILE() { return SETTINGS() + "DEFAULTS.DAT"; }
 
+void NEWHOUSEDEFAULTS() {
+  DEFDEP(tb::FIELDL(defa::DEP));
+  DEFDET(static_cast<int>(tb::FIELDN(defa::DET)));
+  DEFSTARTDAY(static_cast<int>(tb::FIELDN(defa::STARTDAY)));
+  DEFWENDING(tb::FIELDL(defa::WEEKENDING));
+  DEFCASHREC(static_cast<int>(tb::FIELDN(defa::CASHREC)));
+  DEFCURRENCY(trim(tb::FIELDC(defa::CURRENCY)));
+  DEFTAXNAME(padRight(trim(tb::FIELDC(defa::TAXNAME)), 3));
+  DEFTAXRATE(tb::FIELDN(defa::TAXRATE));
+  DEFRATIO(static_cast<int>(tb::FIELDN(defa::RATIO)));
+  DEFBARREL(static_cast<int>(tb::FIELDN(defa::BARREL)));
+  DEFSUMMYIELD(tb::FIELDL(defa::SUMMYIELD));
+  DEFLONGDESC(tb::FIELDL(defa::LONGDESC));
+}
+
 void DEFAULTS() {
   TODAYSDATE(Date::today());
   if (const std::string scheme = text("SCREEN"); !scheme.empty()) DEFSCREEN(scheme);
@@ -104,18 +119,7 @@ void DEFAULTS() {
   NONINTEL(tb::FIELDL(defa::NONINTEL));
   GROUPRESULTS(tb::FIELDL(defa::GROUPREPO));
   DEFDECIMALS(whole("DECIMALS"));
-  DEFDEP(tb::FIELDL(defa::DEP));
-  DEFDET(whole("DET"));
-  DEFSTARTDAY(whole("STARTDAY"));
-  DEFWENDING(tb::FIELDL(defa::WEEKENDING));
-  DEFCASHREC(whole("CASHREC"));
-  DEFCURRENCY(text("CURRENCY"));
-  DEFTAXNAME((text("TAXNAME") + "   ").substr(0, 3));
-  DEFTAXRATE(tb::FIELDN(defa::TAXRATE));
-  DEFRATIO(whole("RATIO"));
-  DEFBARREL(whole("BARREL"));
-  DEFSUMMYIELD(tb::FIELDL(defa::SUMMYIELD));
-  DEFLONGDESC(tb::FIELDL(defa::LONGDESC));
+  NEWHOUSEDEFAULTS();
 
   // The backup folder is kept whole in BACKPATH (a mount point and "QVSQ Backup
   // Files/"). A record of another system holds only a drive letter, which names

@@ -16,6 +16,9 @@ std::string DEFAULTSFILE();
 // positioned by the caller) into the settings store. A printer number of 0 is
 // replaced in the record by the printing kit's default printer when it has one.
 void DEFAULTS();
+// The new-house defaults (DEFDEP ... DEFLONGDESC) from the same record, which
+// every job created afterwards starts with.
+void NEWHOUSEDEFAULTS();
 // The disclaimer setting from the record's two lines.
 std::string JOINDISCLAIMER(std::string_view first, std::string_view second);
 

@@ -15,6 +15,7 @@
 #include "app/house/SUPPMENU.h"
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBDIR.h"
+#include "app/products/MASTMENU.h"
 #include "app/products/PRODMENU.h"
 #include "app/products/SELLPRIC.h"
 #include "app/products/YIELDSCR.h"
@@ -52,6 +53,7 @@ const TaskTable& LANDEDTASKS() {
       {"CELLLEDG", [] { CELLLEDG(); }},
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
+      {"MASTERMENU", [] { MASTERMENU(); }},
       {"MISCSETTINGS", [] { MISCSETTINGS(); }},
       {"USERNAME", [] { USERNAME(); }},
       {"DISKMENU", [] { DISKMENU(); }},
