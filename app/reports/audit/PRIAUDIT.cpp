@@ -31,34 +31,12 @@ std::string withoutMarkers(std::string line) {
 }
 
 void houseBlock(int page, int pages) {
-  {
-    const Grid80 grid;
-    LABEL(1, 42, "AUDIT REPORT", 2, kBoldUnderlined);
-  }
-  LABEL(3, 14, "HOUSE NAME :");
-  LABEL(3, 30, HNAME, 0, printing::style::Bold);
-  LABEL(4, 30, LOCTN, 0, printing::style::Bold);
-  LABEL(6, 14, "STOCK AUDIT by ");
-  if (const std::string logo = LOGOFILE(); !logo.empty()) {
-    PSBITMAP(5, 30, 0, 57, logo);
-  } else {
-    LABEL(6, 30, AUDIT1());
-    LABEL(7, 30, AUDIT2());
-  }
+  CERTIFICATEHEAD("AUDIT REPORT", 5);
   char ref[8];
   std::snprintf(ref, sizeof ref, "%03d", static_cast<int>(REFNO) % 1000);
-  const struct {
-    int row;
-    const char* label;
-    std::string value;
-  } fields[] = {{3, "DATE", CDATE.dmy()},
-                {5, "REF", HOUSE() + "/" + ref},
-                {7, "PAGE", std::to_string(page) + " of " + std::to_string(pages)}};
-  for (const auto& f : fields) {
-    LABEL(f.row, 91, f.label, 1);
-    LABEL(f.row, 93, ":");
-    LABEL(f.row, 96, f.value);
-  }
+  CERTIFICATEFIELD(3, "DATE", CDATE.dmy());
+  CERTIFICATEFIELD(5, "REF", HOUSE() + "/" + ref);
+  CERTIFICATEFIELD(7, "PAGE", std::to_string(page) + " of " + std::to_string(pages));
   RULEACROSS(8, 14, 132);
 }
 

@@ -1,6 +1,9 @@
 #include "app/reports/audit/REPDRAW.h"
 
+#include "app/settings/HOUSEVAR.h"
+#include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTSES.h"
+#include "app/toolkit/REPHEAD.h"
 #include "platform/tables/tables.h"
 
 namespace qv {
@@ -58,6 +61,29 @@ void FIGURETHEN(double row, double col, double value, const std::string& picture
 
 void RULEACROSS(double row, double fromCol, double toCol) { PSLINEEX(row, fromCol, row, toCol); }
 void RULEDOWN(double col, double fromRow, double toRow) { PSLINEEX(fromRow, col, toRow, col); }
+
+void CERTIFICATEHEAD(const std::string& title, double logoRow) {
+  {
+    const Grid80 grid;
+    LABEL(1, 42, title, 2, printing::style::Bold | printing::style::Heading);
+  }
+  LABEL(3, 14, "HOUSE NAME :");
+  LABEL(3, 30, HNAME, 0, printing::style::Bold);
+  LABEL(4, 30, LOCTN, 0, printing::style::Bold);
+  LABEL(6, 14, "STOCK AUDIT by ");
+  if (const std::string logo = LOGOFILE(); !logo.empty()) {
+    PSBITMAP(logoRow, 30, 0, 57, logo);
+  } else {
+    LABEL(6, 30, AUDIT1());
+    LABEL(7, 30, AUDIT2());
+  }
+}
+
+void CERTIFICATEFIELD(double row, const std::string& label, const std::string& value) {
+  LABEL(row, 91, label, 1);
+  LABEL(row, 93, ":");
+  if (!value.empty()) LABEL(row, 96, value);
+}
 
 Grid80::Grid80() { QVSQSETLPICPI(6, 10); }
 Grid80::~Grid80() { QVSQSETLPICPI(6, 17); }

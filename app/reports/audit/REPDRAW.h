@@ -37,6 +37,15 @@ void FIGURETHEN(double row, double col, double value, const std::string& picture
 void RULEACROSS(double row, double fromCol, double toCol);
 void RULEDOWN(double col, double fromRow, double toRow);
 
+// The head of a portrait certificate: the title bold and underlined, centred
+// at row 1 on the 80-column grid; "HOUSE NAME :" with the house name and
+// location in bold; "STOCK AUDIT by " with the stock auditor's logo from
+// `logoRow` (or the two company lines at rows 6 and 7).
+void CERTIFICATEHEAD(const std::string& title, double logoRow);
+// One of the fields at its right: the label ending at column 91, ":" at 93 and
+// the value from 96.
+void CERTIFICATEFIELD(double row, const std::string& label, const std::string& value);
+
 // The 80-column grid (10 characters per inch) while it lives; the 136-column
 // grid again afterwards.
 class Grid80 {
