@@ -21,6 +21,8 @@
 #include "app/products/YIELDSCR.h"
 #include "app/reports/audit/AUDITREP.h"
 #include "app/reports/audit/PRIAUDIT.h"
+#include "app/reports/audit/PRICASH.h"
+#include "app/reports/audit/PRIFOODT.h"
 #include "app/reports/audit/PRIHISTO.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
@@ -63,6 +65,8 @@ const TaskTable& LANDEDTASKS() {
       {"NEWITEMS", [] { NEWITEMS(); }},
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
       {"PRINTAUDITREP", [] { PRINTAUDITREP(true); }},
+      {"PRICASH", [] { PRICASH(true); }},
+      {"PRIFOODT", [] { PRIFOODT(); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
       {"PRODMENU", [] { PRODMENU(); }},
