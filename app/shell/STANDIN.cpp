@@ -4,6 +4,5 @@ namespace qv::standin {
 
 void IMPORTATTACHMENTS(const std::vector<std::string>&, const std::vector<std::string>&) {}
 void TAKEOVEROLDINSTALLATION() {}
-void HELP() {}
 
 }  // namespace qv::standin

@@ -18,7 +18,4 @@ void IMPORTATTACHMENTS(const std::vector<std::string>& arguments,
 // there is no older installation of this program on this platform.
 void TAKEOVEROLDINSTALLATION();
 
-// STAND-IN for the help hot key (F1).
-void HELP();
-
 }  // namespace qv::standin

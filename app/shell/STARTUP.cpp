@@ -15,6 +15,7 @@
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
 #include "app/shell/ERRORSYS.h"
+#include "app/shell/HELP.h"
 #include "app/shell/INFOMSG.h"
 #include "app/shell/INITSET.h"
 #include "app/shell/INSTLOCK.h"
@@ -74,7 +75,7 @@ void refuseSecondCopy(const InstanceLock& lock) {
 bool inWindow() { return screen::device() == screen::Device::Window; }
 
 void bindHotKeys() {
-  screen::setKey(key::F1, [] { standin::HELP(); });
+  screen::setKey(key::F1, [] { HELP(); });
   screen::setKey(key::F5, [] { CALCULATOR(); });
   screen::setKey(key::F8, [] { TOGGLEDEVICE(); });
   screen::setKey(key::CtrlF10, [] { INFOMESSAGE('M'); });

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // Lowest first. A file may include its own layer and those above it in the list.
 const std::vector<std::string> kLayers = {
     "platform/error",   "platform/date",   "platform/arith",   "platform/text",   "platform/crypto",
-    "platform/files",   "platform/tables", "platform/zip",     "platform/screen", "platform/forms",
+    "platform/files",   "platform/tables", "platform/zip",     "platform/net",     "platform/screen", "platform/forms",
     "platform/editor",  "platform/printing", "platform/windows",
     "fields",  // the field handles generated from templates/
     "app/settings", "app/toolkit", "app/jobs", "app/takings", "app/house", "app/products", "app/entry",
