@@ -27,6 +27,7 @@
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/reports/group/GROUPMNU.h"
+#include "app/reports/items/PRITOPSELL.h"
 #include "app/results/FOODTRAD.h"
 #include "app/results/HISTMENU.h"
 #include "app/results/RESVIEW.h"
@@ -69,6 +70,8 @@ const TaskTable& LANDEDTASKS() {
       {"PRIFOODT", [] { PRIFOODT(); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
+      {"PRITOPSELL SALES", [] { PRITOPSELL(false); }},
+      {"PRITOPSELL PROFIT", [] { PRITOPSELL(true); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"SELLMENU", [] { SELLMENU(); }},
       {"SUPPMENU", [] { SUPPMENU(); }},

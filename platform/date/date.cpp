@@ -168,4 +168,23 @@ int Date::operator-(Date other) const {
   return serial_ - other.serial_;
 }
 
+IsoWeek isoWeek(Date date) {
+  if (date.empty()) return {};
+  // The week's Thursday decides the year; its day of the year decides the week.
+  const int isoDay = (date.dayOfWeek() + 5) % 7 + 1;  // 1 Monday .. 7 Sunday
+  const Date thursday = date + (4 - isoDay);
+  if (thursday.empty()) return {};
+  const Date firstOfYear = Date::fromYMD(thursday.year(), 1, 1);
+  return {thursday.year(), (thursday - firstOfYear) / 7 + 1};
+}
+
+Date addMonths(Date date, int months) {
+  if (date.empty()) return {};
+  const long long index = static_cast<long long>(date.year()) * 12 + (date.month() - 1) + months;
+  if (index < 12 || index > 9999LL * 12 + 11) return {};
+  const int year = static_cast<int>(index / 12), month = static_cast<int>(index % 12) + 1;
+  const int day = date.day() < daysInMonth(year, month) ? date.day() : daysInMonth(year, month);
+  return Date::fromYMD(year, month, day);
+}
+
 }  // namespace qv

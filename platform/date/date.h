@@ -50,4 +50,17 @@ class Date {
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);
 
+// The ISO 8601 week of a date: weeks begin on Monday and week 1 is the one that
+// holds the year's first Thursday, so 29 December 2025 is week 1 of 2026.
+struct IsoWeek {
+  int year = 0;
+  int week = 0;  // 1..53; 0 for the empty date
+};
+IsoWeek isoWeek(Date date);
+
+// The date `months` calendar months on (back when negative), the day kept but cut
+// to the length of the month it lands in: 31 January plus one month is 28 or 29
+// February. The empty date stays empty, as does a result outside the calendar.
+Date addMonths(Date date, int months);
+
 }  // namespace qv

@@ -23,7 +23,7 @@ const std::vector<std::string> kLayers = {
     "fields",  // the field handles generated from templates/
     "app/settings", "app/toolkit", "app/jobs", "app/takings", "app/house", "app/products", "app/entry",
     "app/results",  "app/reports", "app/export",
-    "app/reports/group",  // the group reports write workbooks as well as print
+    "app/reports/group", "app/reports/items",  // these reports write workbooks as well as print
     "app/exchange", "app/shell",
     "app",  // app/main.cpp
 };

@@ -64,3 +64,44 @@ TEST(Date, ArithmeticNeverLeavesTheCalendar) {
 }
 
 }  // namespace
+
+TEST(Date, IsoWeekNumbers) {
+  struct Case {
+    int y, m, d, isoYear, week;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {2025, 12, 29, 2026, 1},  // a Monday whose Thursday is in 2026
+           {2026, 1, 1, 2026, 1},
+           {2021, 1, 3, 2020, 53},   // a Sunday still in the last week of 2020
+           {2021, 1, 4, 2021, 1},
+           {2024, 12, 30, 2025, 1},
+           {2020, 12, 31, 2020, 53},
+           {2026, 6, 15, 2026, 25},
+       }) {
+    const qv::IsoWeek w = qv::isoWeek(Date::fromYMD(c.y, c.m, c.d));
+    EXPECT_EQ(w.year, c.isoYear) << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_EQ(w.week, c.week) << c.y << "-" << c.m << "-" << c.d;
+  }
+  EXPECT_EQ(qv::isoWeek(Date()).week, 0);
+}
+
+TEST(Date, MonthArithmeticCutsTheDayToTheMonth) {
+  struct Case {
+    Date from;
+    int months;
+    const char* to;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {Date::fromYMD(2026, 12, 15), 1, "20270115"},   // December into January
+           {Date::fromYMD(2027, 1, 15), -1, "20261215"},
+           {Date::fromYMD(2025, 1, 31), 1, "20250228"},
+           {Date::fromYMD(2024, 1, 31), 1, "20240229"},
+           {Date::fromYMD(2024, 2, 29), 12, "20250228"},   // no 29 February in 2025
+           {Date::fromYMD(2024, 3, 31), -1, "20240229"},
+           {Date::fromYMD(2024, 5, 31), 25, "20260630"},
+           {Date::fromYMD(2024, 5, 10), 0, "20240510"},
+           {Date::fromYMD(9999, 12, 1), 1, "        "},    // past the calendar
+           {Date(), 3, "        "},
+       })
+    EXPECT_EQ(qv::addMonths(c.from, c.months).dtos(), c.to) << c.from.dtos() << " + " << c.months;
+}
