@@ -27,6 +27,7 @@
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/reports/group/GROUPMNU.h"
+#include "app/reports/items/PRISALES.h"
 #include "app/reports/items/PRITOPSELL.h"
 #include "app/results/FOODTRAD.h"
 #include "app/results/HISTMENU.h"
@@ -70,6 +71,14 @@ const TaskTable& LANDEDTASKS() {
       {"PRIFOODT", [] { PRIFOODT(); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
+      {"PRISALES HISTORY", [] { PRISALES(true, {.history = true}); }},
+      {"PRISALES COMPARISON", [] { PRISALES(true, {}); }},
+      {"PRISALES PER10000", [] { PRISALES(true, {.per10000 = true}); }},
+      {"PRISALES DAILY", [] { PRISALES(true, {.average = true, .daysPerAverage = 1}); }},
+      {"PRISALES WEEKLY MEASURES", [] { PRISALES(true, {.average = true}); }},
+      {"PRISALES WEEKLY UNITS", [] { PRISALES(true, {.average = true, .units = true}); }},
+      {"PRISALES WEEKLY6 MEASURES", [] { PRISALES(true, {.average = true, .sixPeriods = true}); }},
+      {"PRISALES WEEKLY6 UNITS", [] { PRISALES(true, {.average = true, .units = true, .sixPeriods = true}); }},
       {"PRITOPSELL SALES", [] { PRITOPSELL(false); }},
       {"PRITOPSELL PROFIT", [] { PRITOPSELL(true); }},
       {"PRODMENU", [] { PRODMENU(); }},

@@ -14,14 +14,12 @@
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/REPHEAD.h"
-#include "fields/ALLOMSTR.h"
 #include "fields/BARSMSTR.h"
 #include "platform/arith/ARITH.h"
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
 
 namespace tb = qv::tables;
-namespace allo = qv::fields::allo;
 namespace bars = qv::fields::bars;
 
 namespace qv {
@@ -37,18 +35,6 @@ FamilySlots currentFamily(ResultFamily family) {
   FamilySlots slots;
   for (int n = 1; n <= kTotalSlot; ++n) slots[n] = tb::FIELDN(FAMILYFIELD(family, n));
   return slots;
-}
-
-// Adjustments raise what a bar should have taken, allowances lower it.
-std::map<std::string, double> netAdjustments() {
-  std::map<std::string, double> net;
-  tb::AreaGuard keep;
-  if (!tb::SELECT("ALLO")) return net;
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const double value = tb::FIELDN(allo::VALUE);
-    net[tb::FIELDC(allo::BAR)] += tb::FIELDL(allo::ISALLOW) ? -value : value;
-  }
-  return net;
 }
 
 struct Mainstock {
@@ -107,7 +93,7 @@ BarTable readBarTable() {
   m.ytdFrom = tb::FIELDD(bars::FYTDDATE);
   const int mainstockRecord = tb::RECNO();
 
-  const auto net = netAdjustments();
+  const auto net = NETADJUSTMENTS();
   HouseSums& s = t.sums;
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
     const std::string bar = tb::FIELDC(bars::BAR);

@@ -4,7 +4,10 @@
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/REPHEAD.h"
+#include "fields/ALLOMSTR.h"
 #include "platform/tables/tables.h"
+
+namespace allo = qv::fields::allo;
 
 namespace qv {
 
@@ -27,6 +30,18 @@ void RELATETRANSACTIONS(bool credits) {
   tb::CLEARRELATION();
   if (tb::AREAOF("PROD")) tb::SETRELATION("PROD", "ITEMCODE");
   if (credits && tb::AREAOF("CTRN")) tb::SETRELATION("CTRN", "BARCODE");
+}
+
+std::map<std::string, double> NETADJUSTMENTS() {
+  namespace tb = qv::tables;
+  std::map<std::string, double> net;
+  tb::AreaGuard keep;
+  if (!tb::SELECT("ALLO")) return net;
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    const double value = tb::FIELDN(allo::VALUE);
+    net[tb::FIELDC(allo::BAR)] += tb::FIELDL(allo::ISALLOW) ? -value : value;
+  }
+  return net;
 }
 
 void FIGURE(double row, double col, double value, const std::string& picture, int style) {

@@ -3,6 +3,7 @@
 // rules between them, and switching to the 80-column grid for titles.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::st
 // `credits`, to their credit lines by BARCODE, in place of any relations they
 // had (as the menu entries of the reports start).
 void RELATETRANSACTIONS(bool credits);
+
+// Each bar's net adjustment from the adjustments and allowances table: its
+// adjustments (which raise what it should have taken) less its allowances.
+std::map<std::string, double> NETADJUSTMENTS();
 
 // A figure with its decimal point on the column, formatted by the picture.
 void FIGURE(double row, double col, double value, const std::string& picture, int style = 0);

@@ -8,6 +8,7 @@
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/reports/audit/REPDRAW.h"
+#include "app/reports/items/ITEMPAGE.h"
 #include "app/results/BARCALC.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -36,8 +37,8 @@ constexpr std::size_t kRanks = 30;
 constexpr int kRanksPerBlock = 10;
 
 double categoryTax(const std::string& itemCode) {
-  const int n = std::atoi(itemCode.substr(0, 2).c_str());
-  return n >= 1 && n <= kCategoryCount ? ATAX[n] : 1;
+  const int n = ITEMCATEGORYNUMBER(itemCode);
+  return n ? ATAX[n] : 1;
 }
 
 // Every item sold on the selected lines, added up, in item-code order.
