@@ -180,6 +180,14 @@ CopyResult copyFile(const std::string& from, const std::string& to) {
   return result;
 }
 
+int moveFile(const std::string& from, const std::string& to) {
+  const int renamed = fileSystem().rename(from, to);
+  if (renamed != EXDEV) return renamed;
+  const CopyResult copy = copyFile(from, to);
+  if (!copy.ok()) return copy.error;
+  return fileSystem().remove(from);
+}
+
 std::string errorText(int error) {
   if (error == kSizeMismatch) return "the copy's size differs from the original's";
   return std::strerror(error);

@@ -92,6 +92,11 @@ struct CopyResult {
 // synced copy of the source's size.
 CopyResult copyFile(const std::string& from, const std::string& to);
 
+// Moves a file: a rename within one file system (replacing a file of the name),
+// else a copy as copyFile makes it and only then the source removed. The source
+// stays whenever the move did not complete. Answers 0 or the error.
+int moveFile(const std::string& from, const std::string& to);
+
 // errno's text ("No space left on device").
 std::string errorText(int error);
 
