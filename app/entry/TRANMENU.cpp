@@ -43,30 +43,6 @@ void markNotCalculated(const std::string& bar) {
   if (tb::SEEK(bar)) tb::REPLACE(bars::CALCULATED, false);
 }
 
-// Copies the mainstock's sales into the ledger lines they differ from.
-void updateCellarLedger() {
-  tb::AreaGuard keep;
-  if (tb::AREAOF("LEDG") == 0 || tb::AREAOF("TRAN") == 0) return;
-  PROMPTTHIS("X  Updating Cellar Ledger");
-  tb::SELECT("LEDG");
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-    const std::string barcode = tb::FIELDC(ledg::BARCODE);
-    double sale = 0;
-    {
-      tb::AreaGuard ledger;
-      tb::SELECT("TRAN");
-      if (!tb::SEEK(barcode)) continue;
-      sale = tb::FIELDN(tran::SALE);
-    }
-    if (tb::FIELDN(ledg::SALE) == sale) continue;
-    double issued = 0;
-    for (int i = 1; i <= kLedgerBars; ++i) issued += tb::FIELDN("BAR" + std::to_string(i));
-    tb::REPLACE(ledg::SALE, sale);
-    tb::REPLACE(ledg::CELDIF, sale - issued);
-    tb::REPLACE(ledg::UPDATED, true);
-  }
-}
-
 // The new-item mark of the transaction lines and the cellar ledger alike.
 constexpr std::string_view kNewItem = "NEWITEM";
 
@@ -109,6 +85,29 @@ std::vector<MenuAction> transactionItems() {
 }
 
 }  // namespace
+
+void POSTMAINSTOCKTOLEDGER() {
+  tb::AreaGuard keep;
+  if (tb::AREAOF("LEDG") == 0 || tb::AREAOF("TRAN") == 0) return;
+  PROMPTTHIS("X  Updating Cellar Ledger");
+  tb::SELECT("LEDG");
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    const std::string barcode = tb::FIELDC(ledg::BARCODE);
+    double sale = 0;
+    {
+      tb::AreaGuard ledger;
+      tb::SELECT("TRAN");
+      if (!tb::SEEK(barcode)) continue;
+      sale = tb::FIELDN(tran::SALE);
+    }
+    if (tb::FIELDN(ledg::SALE) == sale) continue;
+    double issued = 0;
+    for (int i = 1; i <= kLedgerBars; ++i) issued += tb::FIELDN("BAR" + std::to_string(i));
+    tb::REPLACE(ledg::SALE, sale);
+    tb::REPLACE(ledg::CELDIF, sale - issued);
+    tb::REPLACE(ledg::UPDATED, true);
+  }
+}
 
 void TRANMENU(int mode) {
   RELATETABLES();
@@ -191,7 +190,7 @@ bool VALIDSALE(double sale, int row, int col) {
 
 void BARANDLEDGER(const std::string& bar) {
   if (bar == "00" && HOUSETYPE() == 2) {
-    updateCellarLedger();
+    POSTMAINSTOCKTOLEDGER();
     markNotCalculated("00");
     markNotCalculated("50");
   } else {

@@ -41,6 +41,11 @@ bool VALIDSALE(double sale, int row, int col);
 // Commits all tables.
 void BARANDLEDGER(const std::string& bar);
 
+// The mainstock's sales copied into the cellar ledger lines (tables LEDG and
+// TRAN open) whose sales differ, each of them marked UPDATED with its cellar
+// difference (sales less the issues to the bars) worked out again.
+void POSTMAINSTOCKTOLEDGER();
+
 // "Merge New Items": after the user confirms, every new line (and ledger line)
 // takes its place in item-code order.
 void MERGENEW();

@@ -9,6 +9,7 @@
 #include "app/entry/NEWITEMS.h"
 #include "app/entry/TRANMENU.h"
 #include "app/exchange/DISKMENU.h"
+#include "app/exchange/REINDEX.h"
 #include "app/export/XMLREPORTONE.h"
 #include "app/house/CATEGORY.h"
 #include "app/house/INFOMENU.h"
@@ -81,6 +82,7 @@ const TaskTable& LANDEDTASKS() {
       {"PRISALES WEEKLY6 UNITS", [] { PRISALES(true, {.average = true, .units = true, .sixPeriods = true}); }},
       {"PRITOPSELL SALES", [] { PRITOPSELL(false); }},
       {"PRITOPSELL PROFIT", [] { PRITOPSELL(true); }},
+      {"RE_INDEX", [] { RE_INDEX(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"SELLMENU", [] { SELLMENU(); }},
       {"SUPPMENU", [] { SUPPMENU(); }},
