@@ -28,6 +28,7 @@
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/reports/group/GROUPMNU.h"
+#include "app/reports/items/PRIPLUS.h"
 #include "app/reports/items/PRISALES.h"
 #include "app/reports/items/PRITOPSELL.h"
 #include "app/results/FOODTRAD.h"
@@ -72,6 +73,8 @@ const TaskTable& LANDEDTASKS() {
       {"PRIFOODT", [] { PRIFOODT(); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
+      {"PRIPLUS", [] { PRIPLUS(false); }},
+      {"PRIPLUS XML", [] { PRIPLUS(true); }},
       {"PRISALES HISTORY", [] { PRISALES(true, {.history = true}); }},
       {"PRISALES COMPARISON", [] { PRISALES(true, {}); }},
       {"PRISALES PER10000", [] { PRISALES(true, {.per10000 = true}); }},

@@ -399,6 +399,26 @@ int INDEXORD();
 std::string INDEXKEY(int order = 0);  // key expression text of an order (0: controlling)
 int INDEXCOUNT();
 
+// Switches the current area to an order (a number, or an index name) for as long
+// as it lives, and puts that area's earlier order back after, whichever area is
+// current then.
+class OrderGuard {
+ public:
+  explicit OrderGuard(int order) : area_(SELECT()), old_(SETORDER(order)) {}
+  explicit OrderGuard(std::string_view indexName) : area_(SELECT()), old_(SETORDER(indexName)) {}
+  ~OrderGuard() {
+    const int current = SELECT();
+    SELECT(area_);
+    SETORDER(old_);
+    SELECT(current);
+  }
+  OrderGuard(const OrderGuard&) = delete;
+  OrderGuard& operator=(const OrderGuard&) = delete;
+
+ private:
+  int area_, old_;
+};
+
 // Seeks `key` in the controlling order: found when a visible record's key begins
 // with `key` (a shorter key matches as a prefix; pad with blanks to seek a whole
 // key exactly). Not found: with soft, the area stands on the next higher key
