@@ -301,15 +301,6 @@ bool closeAllWritten() {
   return !quiet.raised();
 }
 
-bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
-  std::error_code ec;
-  for (const auto& name : names) {
-    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string DUPLICATEQUESTION(const std::string& bar, const std::string& item, const std::string& description,

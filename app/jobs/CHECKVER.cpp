@@ -1022,17 +1022,6 @@ bool Upgrade::run() {
          transactionLines() && oldPoundSign() && markCurrent();
 }
 
-// ----------------------------------------------------------------- copies and the swap
-
-bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
-  std::error_code ec;
-  for (const auto& name : names) {
-    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void CONVERTING(std::string_view name) {

@@ -80,6 +80,15 @@ bool syncPath(const fs::path& path) {
   return ok;
 }
 
+bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
+  std::error_code ec;
+  for (const auto& name : names) {
+    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> filesWithExtension(const fs::path& folder, std::string_view code) {
   std::vector<std::string> names;
   for (const auto& name : filesIn(folder)) {

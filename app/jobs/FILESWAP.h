@@ -46,6 +46,12 @@ std::filesystem::path houseAside(const std::filesystem::path& data, std::string_
 bool recoverHouseSwap(const std::filesystem::path& data, std::string_view house,
                       const std::filesystem::path& staged);
 
+// Copies `names` from one folder into another (the copies a job works on
+// before it swaps them in), replacing files of those names. False at the first
+// that fails.
+bool copyFiles(const std::filesystem::path& from, const std::filesystem::path& to,
+               const std::vector<std::string>& names);
+
 // Regular files of `folder` whose extension is `code` ("TRANFILE.012" for 012).
 std::vector<std::string> filesWithExtension(const std::filesystem::path& folder, std::string_view code);
 

@@ -147,15 +147,6 @@ std::optional<NewPeriodChoice> askNewPeriod() {
   return choice;
 }
 
-bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
-  std::error_code ec;
-  for (const auto& name : names) {
-    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-  }
-  return true;
-}
-
 fs::path dataFolder() { return DATADISK().empty() ? fs::path(".") : fs::path(DATADISK()); }
 fs::path stagedFolder(const fs::path& data, const std::string& house) { return data / ("QVNEWPERIOD_" + house); }
 

@@ -4,8 +4,10 @@
 //             (the step a backup adds to the copies), against `zip -6`;
 //   restore = extraction into scratch, the check, the swap, the data-file check
 //             and every index rebuilt (a house ready to open), against `unzip`.
-// Also the whole backup (archive, both folders, catalogue). Prints the best of
-// each over the rounds and the ratios to the tool.
+// Also the whole backup (archive, both folders, catalogue); the history rebuilt
+// from twelve archives of the house against `zip -r -6` of the twelve sets; and
+// the File Recovery of the house against `zip -r -6` of its files. Prints the
+// best of each over the rounds and the ratios to the tool.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +16,12 @@
 #include <string>
 
 #include "app/exchange/BACKJOB.h"
+#include "app/exchange/REINDEX.h"
 #include "app/exchange/RESTJOB.h"
 #include "app/jobs/CHECKVER.h"
+#include "app/jobs/FILESWAP.h"
+#include "app/jobs/GETHIST.h"
+#include "app/jobs/SETFILES.h"
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
@@ -36,7 +42,9 @@ constexpr int kProducts = 2000;
 
 const char* const kUsage =
     "bench_backup: the job backup and restore of a 20-bar, 2,000-product house\n"
-    "against zip -6 and unzip of the same files.\n"
+    "against zip -6 and unzip of the same files; the history rebuilt from twelve\n"
+    "archives of the house against zip -r -6 of the twelve sets (aim: within 2 x);\n"
+    "the File Recovery of the house against zip -r -6 of its files (aim: within 5 x).\n"
     "  --rounds N   rounds of each (default 3); the best is printed\n"
     "  --help       this text\n";
 
@@ -79,6 +87,7 @@ void buildHouse() {
       tb::REPLACE("GROUP", itemCode(i).substr(0, 2));
       tb::REPLACE("OPEN", 10.0 + i % 13);
       tb::REPLACE("CLOS", 2.0 + i % 5);
+      tb::REPLACE("SALE", 8.0 + i % 13 - i % 5);
       tb::REPLACE("SELL", 2.5 + (i % 31) * 0.1);
     }
   tb::CLOSEALL();
@@ -192,6 +201,51 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "reference: unzip of the same archive", unzipTool);
   std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", restore / unzipTool);
   std::printf("archive sizes: ours %.1f KiB, zip's %.1f KiB\n", fs::file_size(ours) / 1024.0, fs::file_size(ref) / 1024.0);
+
+  // Twelve stocktakes of the house, four weeks apart, each archived into the
+  // hard-disk backup folder and copied as a set for the tool.
+  const fs::path folder = root / "hard" / kHouse, sets = root / "sets";
+  fs::create_directories(folder);
+  qv::Date closing = qv::Date::fromYMD(2024, 1, 31);
+  for (int period = 1; period <= 12; ++period, closing = closing + 28) {
+    if (!qv::FILEOPEN(kHouse, 7)) std::abort();
+    tb::REPLACE("REF", period);
+    if (!qv::WRITECLOSDATE(closing)) std::abort();
+    tb::CLOSEALL();
+    if (qv::WRITEARCHIVE((folder / qv::JOBARCHIVENAME(kHouse, closing)).string(), names) != 0) std::abort();
+    const fs::path set = sets / std::to_string(period);
+    fs::create_directories(set);
+    for (const auto& n : names) fs::copy_file(data + n, set / n);
+  }
+  const qv::Date lastClosing = closing - 28;
+  qv::HOUSE(kHouse);
+  const double history = bestOf(rounds, [&] {
+    if (!qv::GETHISTORY(lastClosing)) std::abort();
+  });
+  const std::string ref12 = (root / "sets.zip").string();
+  const double zipSets = bestOf(rounds, [&] {
+    fs::remove(ref12);
+    if (shell("cd '" + root.string() + "' && zip -q -r -6 '" + ref12 + "' sets") != 0) std::abort();
+  });
+  std::printf("%-44s %8.3f s\n", "history from twelve archives", history);
+  std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of the twelve sets", zipSets);
+  std::printf("%-44s %8.2f x   (aim: within 2 x)\n", "ratio", history / zipSets);
+
+  // The File Recovery (no duplicates, no questions) against zip -r of the files.
+  std::string houseList;
+  for (const auto& n : qv::filesWithExtension(root / "data", kHouse)) houseList += " '" + n + "'";
+  const double recovery = bestOf(rounds, [&] {
+    qv::HOUSE(kHouse);
+    if (!qv::SETFILES(false, false) || !qv::RECOVERHOUSE(kHouse)) std::abort();
+  });
+  const std::string refHouse = (root / "house.zip").string();
+  const double zipHouse = bestOf(rounds, [&] {
+    fs::remove(refHouse);
+    if (shell("cd '" + data + "' && zip -q -r -6 '" + refHouse + "'" + houseList) != 0) std::abort();
+  });
+  std::printf("%-44s %8.3f s\n", "File Recovery of the house", recovery);
+  std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files", zipHouse);
+  std::printf("%-44s %8.2f x   (aim: within 5 x)\n", "ratio", recovery / zipHouse);
 
   qv::screen::close();
   std::error_code ec;
