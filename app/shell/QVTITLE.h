@@ -1,5 +1,6 @@
 // The title screen at start-up and the closing screen at exit. At start-up it
-// also sets up the reports and attachments folders under Documents.
+// also sets up the reports and attachments folders under Documents and runs the
+// housekeeping of the user's folders (HOUSEKEEP.h).
 #pragma once
 
 #include <string>
