@@ -70,17 +70,22 @@ std::string DIRNAME(const std::string& name) {
   return padRight(shown, 25);
 }
 
-std::vector<JobEntry> SCANJOBS(bool linked, int stockType, const std::set<std::string>& marked) {
-  std::vector<std::string> houses;
+std::vector<HouseFile> HOUSEFILES() {
+  std::vector<HouseFile> files;
   std::error_code ec;
   const std::string folder = DATADISK().empty() ? "." : DATADISK();
   for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = file.path().filename().string();
-    if (name.size() == 12 && name.rfind("HOUSEINF.", 0) == 0 && HOUSENUMBEROK(name.substr(9)) &&
-        file.is_regular_file(ec))
-      houses.push_back(name.substr(9));
+    if (name.size() != 12 || upper(name.substr(0, 9)) != "HOUSEINF.") continue;
+    const std::string house = upper(name.substr(9));
+    if (HOUSENUMBEROK(house) && file.is_regular_file(ec)) files.push_back({house, file.path().string()});
   }
-  std::sort(houses.begin(), houses.end());
+  std::sort(files.begin(), files.end(), [](const HouseFile& a, const HouseFile& b) { return a.house < b.house; });
+  return files;
+}
+
+std::vector<JobEntry> SCANJOBS(bool linked, int stockType, const std::set<std::string>& marked) {
+  const std::vector<HouseFile> houses = HOUSEFILES();
 
   std::vector<JobEntry> entries;
   tb::AreaGuard keep;
@@ -89,19 +94,19 @@ std::vector<JobEntry> SCANJOBS(bool linked, int stockType, const std::set<std::s
     std::snprintf(left, sizeof left, "%3zu", houses.size() - i);
     screen::say(4, 1, left);
     tb::SELECT(1);
-    if (!tb::USE(DATAPATH("HOUSEINF." + houses[i]))) continue;
+    if (!tb::USE(houses[i].path)) continue;
     tb::GOTOP();
     const int type = static_cast<int>(std::lround(tb::FIELDN(hous::STYPE)));
     const int structure = static_cast<int>(std::lround(tb::FIELDN(hous::HTYPE)));
     JobEntry entry;
-    entry.house = houses[i];
+    entry.house = houses[i].house;
     entry.name = DIRNAME(tb::FIELDC(hous::NAME));
     entry.location = padRight(tb::FIELDC(hous::LOCATION), 20);
     entry.stockType = type == 1 ? "Liquor " : type == 2 ? "Food   " : "GP Only";
     entry.stockDate = READCLOSDATE();
     entry.initials = padRight(tb::FIELDC(hous::STOCKTAKER), 5);
     entry.structure = structure == 1 ? "Single   " : structure == 2 ? "Multi w/m" : "Multi w/o";
-    entry.linked = marked.count(houses[i]) ? " Yes  " : std::string(6, ' ');
+    entry.linked = marked.count(houses[i].house) ? " Yes  " : std::string(6, ' ');
     tb::CLOSE();
     if (linked && ((stockType == 1 && type != 1) || (stockType == 2 && type <= 1))) continue;
     entries.push_back(entry);

@@ -24,6 +24,16 @@ struct JobEntry {
   std::string linked;     // " Yes  " or six blanks (linked mode)
 };
 
+// A house record file of the data folder: its house number (the extension, upper
+// case) and the file's own name on disk, found whatever case the name arrived in.
+struct HouseFile {
+  std::string house;
+  std::string path;
+};
+// Every HOUSEINF.<house> of the data folder whose extension is a valid house
+// number, in house-number order.
+std::vector<HouseFile> HOUSEFILES();
+
 // The directory's form of a house name: "THE RED LION" becomes "RED LION,THE",
 // padded to 25 characters.
 std::string DIRNAME(const std::string& name);

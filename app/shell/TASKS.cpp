@@ -31,6 +31,7 @@
 #include "app/reports/items/PRIPLUS.h"
 #include "app/reports/items/PRISALES.h"
 #include "app/reports/items/PRITOPSELL.h"
+#include "app/reports/items/WORKSCHEDULE.h"
 #include "app/results/FOODTRAD.h"
 #include "app/results/HISTMENU.h"
 #include "app/results/RESVIEW.h"
@@ -98,6 +99,7 @@ const TaskTable& LANDEDTASKS() {
       {"UTILMENU", [] { UTILMENU(); }},
       {"FOODTILL", [] { FOODTILL(); }},
       {"GROUPMENU", [] { GROUPMENU(); }},
+      {"WORKSCHEDULE", [] { WORKSCHEDULE(); }},
       {"XMLREPORTONE", [] { XMLREPORTONE(); }},
   };
   return tasks;
