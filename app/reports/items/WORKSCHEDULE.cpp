@@ -169,7 +169,7 @@ Planned readHouses() {
   const std::vector<HouseFile> files = HOUSEFILES();
   tb::AreaGuard keep;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    char left[16];
+    char left[24];  // room for any count, so the format can never truncate
     std::snprintf(left, sizeof left, "%3zu", files.size() - i);
     screen::say(15, 42, left);
     const QuietTableErrors quiet;
