@@ -14,6 +14,7 @@
 #include "app/toolkit/REPHEAD.h"
 #include "platform/arith/ARITH.h"
 #include "platform/forms/forms.h"
+#include "platform/text/CODEPAGE.h"
 #include "platform/text/TEXTUTIL.h"
 
 namespace qv {
@@ -275,8 +276,8 @@ class PluSheet {
 }  // namespace
 
 std::string PLUSBOOKFILE(bool keyedOnly) {
-  return PDFLOCATION() + HOUSE() + " - PLU Report " + (keyedOnly ? "(Selected) " : "") + "- " + CDATE.dtos() +
-         ".xml";
+  return PDFLOCATION() +
+         text::diskName(HOUSE() + " - PLU Report " + (keyedOnly ? "(Selected) " : "") + "- " + CDATE.dtos() + ".xml");
 }
 
 bool WRITEPLUSBOOK(const PluReport& report, bool keyedOnly) {
