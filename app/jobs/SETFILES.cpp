@@ -7,6 +7,7 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/settings/HOUSEVAR.h"
+#include "app/settings/REPCODES.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/STATUS.h"
 #include "fields/BARSMSTR.h"
@@ -24,14 +25,6 @@ namespace grou = qv::fields::grou;
 namespace hous = qv::fields::hous;
 
 namespace {
-
-constexpr const char* kDefaultReportCodes = "TI1TA0CE0SY1TK0VC0EX1HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0";
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 std::string twoDigits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
 
@@ -160,13 +153,6 @@ void loadBars() {
 }
 
 }  // namespace
-
-std::string RENEWREPORTCODES(const std::string& codes) {
-  std::string out = codes;
-  if (trim(out).empty() || trim(out).rfind("TP", 0) == 0) out = kDefaultReportCodes;
-  if (out.find("TK") == std::string::npos) out = replaceAll(replaceAll(out, "VC", "TK0VC"), "AR", "DS0DD0AR");
-  return out;
-}
 
 int QUANTITYMODE(bool tenths, bool hundredths, bool dozens) {
   if (tenths) return dozens ? kTwelfthsIfDozenElseTenths : kTenths;

@@ -21,11 +21,6 @@ namespace qv {
 // its house record cannot be opened.
 bool SETFILES(bool skipTables, bool openAll = true, bool quiet = false);
 
-// The report code string of a full-report set as loading renews it: an empty
-// string or one beginning "TP" becomes the default; a string without "TK" gets
-// "TK0" before every "VC" and "DS0DD0" before every "AR".
-std::string RENEWREPORTCODES(const std::string& codes);
-
 // Quantity mode of a category from its three switches (QuantityMode).
 int QUANTITYMODE(bool tenths, bool hundredths, bool dozens);
 

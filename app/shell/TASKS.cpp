@@ -13,6 +13,7 @@
 #include "app/export/XMLREPORTONE.h"
 #include "app/house/CATEGORY.h"
 #include "app/house/INFOMENU.h"
+#include "app/house/PRINTCONF.h"
 #include "app/house/SUPPMENU.h"
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBDIR.h"
@@ -69,6 +70,7 @@ const TaskTable& LANDEDTASKS() {
       {"HISTDATE", [] { HISTDATE(STOCKTYPE()); }},
       {"NEWITEMS", [] { NEWITEMS(); }},
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
+      {"PRINTSETMENU", [] { PRINTSETMENU(); }},
       {"PRINTAUDITREP", [] { PRINTAUDITREP(true); }},
       {"PRICASH", [] { PRICASH(true); }},
       {"PRIFOODT", [] { PRIFOODT(); }},

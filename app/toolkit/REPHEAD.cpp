@@ -29,10 +29,18 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Files of the images folder whose names, in any case, start with `head` and end
-// with `tail`, sorted by name. The images come from the Desktop and other outside
-// folders, so their case is not ours to rely on.
-std::vector<std::string> imagesLike(const std::string& head, const std::string& tail) {
+int nameColumn(bool portrait) { return portrait ? 108 : 164; }
+
+std::string periodDate(Date d) {
+  if (COB()) return "COB " + (d - 1).dmy();
+  return TEXTDATE(d);
+}
+
+}  // namespace
+
+// The images come from the Desktop and other outside folders, so their case is
+// not ours to rely on: they are found by listing the folder.
+std::vector<std::string> IMAGESLIKE(const std::string& head, const std::string& tail) {
   std::vector<std::string> found;
   const std::string folder = IMAGEDISK();
   if (folder.empty()) return found;
@@ -48,17 +56,17 @@ std::vector<std::string> imagesLike(const std::string& head, const std::string& 
   return found;
 }
 
-// A name that cannot lead out of the images folder.
-bool plainName(const std::string& s) { return s.find('/') == std::string::npos && s != ".." && s != "."; }
-
-int nameColumn(bool portrait) { return portrait ? 108 : 164; }
-
-std::string periodDate(Date d) {
-  if (COB()) return "COB " + (d - 1).dmy();
-  return TEXTDATE(d);
+bool PLAINIMAGENAME(const std::string& name) {
+  return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos && name != "." &&
+         name != "..";
 }
 
-}  // namespace
+std::string IMAGEFILE(const std::string& name) {
+  if (!PLAINIMAGENAME(name)) return {};
+  for (const std::string& found : IMAGESLIKE(name, ""))
+    if (lower(text::shownName(found)) == lower(name)) return IMAGEDISK() + found;
+  return {};
+}
 
 void PRINTHOUSENAME(const std::string& bar, const std::string& barName, bool portrait) {
   QVSQSETLPICPI(6, 17, portrait);
@@ -101,12 +109,9 @@ void PRINTTITLEHEADING(const std::string& bar, const std::string& barName, const
 
 std::string LOGOFILE() {
   const std::string name = trim(AUDIT1());
-  if (name.empty() || !plainName(name) || IMAGEDISK().empty()) return {};
-  for (const char* ext : {".jpg", ".bmp"}) {
-    const std::string file = IMAGEDISK() + text::diskName("SAB - " + name + ext);
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec)) return file;
-  }
+  if (name.empty()) return {};
+  for (const char* ext : {".jpg", ".bmp"})
+    if (std::string file = IMAGEFILE("SAB - " + name + ext); !file.empty()) return file;
   return {};
 }
 
@@ -125,10 +130,10 @@ void SAYNAME2(bool portrait) {
 
 std::string SIGNATURE(double row, double col, double width) {
   const std::string initials = trim(INITIALS);
-  if (!plainName(initials)) return {};
+  if (!PLAINIMAGENAME(initials)) return {};
   const std::string head = "SIGNATURE - " + initials + " - ";
-  std::vector<std::string> files = imagesLike(head, ".jpg");
-  if (files.empty()) files = imagesLike(head, ".bmp");
+  std::vector<std::string> files = IMAGESLIKE(head, ".jpg");
+  if (files.empty()) files = IMAGESLIKE(head, ".bmp");
   if (files.empty()) return {};
   const std::string& file = files.front();
   std::string name = text::shownName(file.substr(file.rfind("- ") + 2));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/date/date.h"
 
@@ -27,6 +28,17 @@ void SAYNAME2(bool portrait = true);
 // The stock auditor's logo file in the images folder: ".jpg" first, else ".bmp";
 // empty when there is none.
 std::string LOGOFILE();
+
+// Pictures of the images folder (IMAGEDISK()), found by listing it so that a
+// name matches in any case: the names of the files that begin with `head` and
+// end with `tail`, sorted, as the disk holds them (text::shownName gives the
+// program's text); and the path of the file named `name`, or "" when there is
+// none. A name built from data must be a plain file name (no "/", "\"
+// or NUL, not "." or ".."): anything else finds nothing, so data never leads
+// out of the folder.
+std::vector<std::string> IMAGESLIKE(const std::string& head, const std::string& tail);
+std::string IMAGEFILE(const std::string& name);
+bool PLAINIMAGENAME(const std::string& name);
 
 // Draws the stocktaker's signature picture at the row from the column over
 // `width` columns and answers the signer's name ("J_ Smith" in the file name

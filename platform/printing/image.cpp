@@ -64,6 +64,15 @@ std::string pictureFault(const std::string& path) {
   return sizeFault(readBytes(path, kHeaderBytes));
 }
 
+bool pictureDrawable(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || !pictureFault(path).empty()) return false;
+  const std::vector<unsigned char> header = readBytes(path, kHeaderBytes);
+  int w = 0, h = 0, n = 0;
+  return stbi_info_from_memory(header.data(), static_cast<int>(header.size()), &w, &h, &n) && w > 0 && h > 0;
+}
+
 std::optional<Image> loadImage(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);

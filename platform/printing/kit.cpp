@@ -471,6 +471,7 @@ void Kit::setPrintDialog(std::function<bool(DialogChoice&)> dialog) { impl_->dia
 void Kit::setWorkFolder(const std::string& folder) { impl_->workFolder = folder; }
 
 std::string pictureFault(const std::string& file) { return detail::pictureFault(file); }
+bool pictureDrawable(const std::string& file) { return detail::pictureDrawable(file); }
 
 Kit& kit() {
   static Kit theKit;

@@ -276,6 +276,10 @@ class Kit {
 // "" when it is not (a missing or unreadable file is not too large: bitmap()
 // simply leaves it out). bitmap() draws nothing for such a file.
 std::string pictureFault(const std::string& file);
+// Whether bitmap() can draw the file: a JPEG or BMP picture whose header reads
+// and that is not too large. Reports that print a text in place of a missing
+// picture ask this first.
+bool pictureDrawable(const std::string& file);
 
 // The program's one kit.
 Kit& kit();

@@ -29,6 +29,7 @@ struct Image {
 std::optional<Image> loadImage(const std::string& path);
 // Why a picture file is not drawn (see pictureFault in printing.h).
 std::string pictureFault(const std::string& path);
+bool pictureDrawable(const std::string& path);
 
 // Page geometry: the printable area divided into the grid's cells.
 struct Page {

@@ -1,6 +1,7 @@
 // Loading a house's settings into the open-house settings and variables.
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/SETFILES.h"
+#include "app/settings/REPCODES.h"
 #include "tests/app/jobs/jobs_fixture.h"
 
 namespace qv {
@@ -20,11 +21,14 @@ TEST(QuantityModes, FromTheThreeSwitches) {
         << c.tenths << c.hundredths << c.dozens;
 }
 
+// Renewed strings are written whole: every code present, the title page,
+// summary sheet and extended sheet of the default set on.
 TEST(ReportCodes, RenewedOnLoading) {
-  const std::string fallback = "TI1TA0CE0SY1TK0VC0EX1HI0PL0SH0SC0ST0AS0TT0TG0FB0DS0DD0AR0CR0";
+  const std::string fallback = "TI1TA0CE0SY1TK0VC0VL0EX1HI0PL0SH0SC0ST0AS0TT0TG0ET0PB0FB0DS0DD0AR0CR0";
   EXPECT_EQ(RENEWREPORTCODES(""), fallback);
+  EXPECT_EQ(RENEWREPORTCODES("   "), fallback);
   EXPECT_EQ(RENEWREPORTCODES("TP1TA0"), fallback);
-  EXPECT_EQ(RENEWREPORTCODES("TI1VC0EX1AR0"), "TI1TK0VC0EX1DS0DD0AR0");
+  EXPECT_EQ(RENEWREPORTCODES("TI1VC0EX1AR0"), "TI1TA0CE0SY0TK0VC0VL0EX1HI0PL0SH0SC0ST0AS0TT0TG0ET0PB0FB0DS0DD0AR0CR0");
   EXPECT_EQ(RENEWREPORTCODES("TI1TK0VC0AR0"), "TI1TK0VC0AR0");
 }
 
