@@ -16,6 +16,7 @@
 #include "app/toolkit/REPHEAD.h"
 #include "app/toolkit/YESNOGET.h"
 #include "fields/HOUSMSTR.h"
+#include "fields/INVDMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -28,6 +29,7 @@ namespace {
 
 namespace tb = qv::tables;
 namespace hous = qv::fields::hous;
+namespace invd = qv::fields::invd;
 
 constexpr int kHouseArea = 7;
 constexpr int kLabelCol = 27;
@@ -204,9 +206,9 @@ std::vector<std::string> LETTERHEADLAYOUTS() {
   std::vector<std::string> layouts = {kBlankLayout};
   const QuietTableErrors quiet;  // a damaged table offers "BLANK" alone
   const tb::ScopedUse table(SETTINGS() + "INVOICE.DAT", "INVLAYOUTS");
-  if (!table.ok() || !tb::FIELDEXISTS("INVNAME")) return layouts;
+  if (!table.ok() || !tb::FIELDEXISTS(invd::INVNAME)) return layouts;
   for (tb::GOTOP(); !tb::ISEOF() && !quiet.raised(); tb::SKIP())
-    if (const std::string name = trim(tb::FIELDC("INVNAME")); !name.empty()) layouts.push_back(name);
+    if (const std::string name = trim(tb::FIELDC(invd::INVNAME)); !name.empty()) layouts.push_back(name);
   return layouts;
 }
 
