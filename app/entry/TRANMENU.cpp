@@ -68,7 +68,7 @@ std::vector<MenuAction> transactionItems() {
   std::vector<MenuAction> items;
   if (notes) {
     items.push_back({"Enter Delivery and Uplift Notes", "Delivery/Uplift Notes", [] { TRANPURC(); }});
-    items.push_back({"Delivery Reports", "Delivery Reports"});
+    items.push_back({"Delivery Reports", "Delivery Reports", [] { RUNTASK("PURCMENU", "Delivery Reports"); }});
   }
   if (full && !notes) {
     items.push_back({"Enter Purchases and Closing Stock (MASS)", "Purchases/Closing Stock",

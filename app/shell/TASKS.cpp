@@ -25,7 +25,10 @@
 #include "app/reports/audit/PRIAUDIT.h"
 #include "app/reports/audit/PRICASH.h"
 #include "app/reports/audit/PRIFOODT.h"
+#include "app/reports/audit/PRIBARREL.h"
+#include "app/reports/audit/PRINDEL.h"
 #include "app/reports/audit/PRIHISTO.h"
+#include "app/reports/audit/PRINTTITLE.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "app/reports/group/GROUPMNU.h"
@@ -69,11 +72,15 @@ const TaskTable& LANDEDTASKS() {
       {"FOOD", [] { FOOD(); }},
       {"HISTDATE", [] { HISTDATE(STOCKTYPE()); }},
       {"NEWITEMS", [] { NEWITEMS(); }},
+      {"NEXTPURCMENU", [] { NEXTPURCMENU(); }},
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
       {"PRINTSETMENU", [] { PRINTSETMENU(); }},
       {"PRINTAUDITREP", [] { PRINTAUDITREP(true); }},
       {"PRICASH", [] { PRICASH(true); }},
       {"PRIFOODT", [] { PRIFOODT(); }},
+      {"PRIBARREL SALES", [] { BARRELAGEMENU(true); }},
+      {"PRIBARREL PURCHASES", [] { BARRELAGEMENU(false); }},
+      {"PRINTTITLE", [] { PRINTTITLE(true); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
       {"PRIPLUS", [] { PRIPLUS(false); }},
@@ -90,6 +97,7 @@ const TaskTable& LANDEDTASKS() {
       {"PRITOPSELL PROFIT", [] { PRITOPSELL(true); }},
       {"RE_INDEX", [] { RE_INDEX(); }},
       {"PRODMENU", [] { PRODMENU(); }},
+      {"PURCMENU", [] { PURCMENU(false); }},
       {"SELLMENU", [] { SELLMENU(); }},
       {"SUPPMENU", [] { SUPPMENU(); }},
       {"YIEBARMENU", [] { YIEBARMENU(); }},

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <regex>
 
+#include "app/jobs/JOBFILES.h"
+#include "app/jobs/MAKEFILE.h"
+#include "app/reports/audit/PRIBARREL.h"
+#include "app/reports/audit/PRINDEL.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
 #include "report_fixture.h"
@@ -13,17 +17,6 @@
 namespace qv::testing {
 
 namespace {
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 class ReportPdf : public ReportTest {
  protected:
@@ -41,31 +34,6 @@ class ReportPdf : public ReportTest {
     return run("pdfinfo '" + (reports() / file).string() + "'");
   }
 };
-
-void expectLines(const std::string& text, const std::vector<std::vector<std::string>>& lines) {
-  // Each group must appear in that order on one line of the page.
-  for (const auto& words : lines) {
-    bool found = false;
-    std::size_t start = 0;
-    while (!found && start < text.size()) {
-      const std::size_t end = text.find('\n', start);
-      const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      std::size_t at = 0;
-      found = true;
-      for (const auto& w : words) {
-        at = line.find(w, at);
-        if (at == std::string::npos) {
-          found = false;
-          break;
-        }
-        at += w.size();
-      }
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    EXPECT_TRUE(found) << ::testing::PrintToString(words) << "\n" << text;
-  }
-}
 
 TEST_F(ReportPdf, TradingAccount) {
   PRINTTRA(true);
@@ -140,6 +108,59 @@ TEST_F(ReportPdf, AFolderThatCannotBeWrittenIsReportedAndCancelled) {
   PDFLOCATION(reports().string() + "/");
   PRINTSUM(true, "01");
   EXPECT_TRUE(std::filesystem::exists(reports() / "240331-001-Crown & Anchor-Summary01.pdf"));
+}
+
+TEST_F(ReportPdf, SalesBarrelage) {
+  PRIBARREL(true, true);
+  const std::string file = "240331-001-Crown & Anchor-Barrelage.pdf";
+  ASSERT_TRUE(std::filesystem::exists(reports() / file));
+  expectLines(text(file), {
+                              {"SALES BARRELAGE"},
+                              {"Quantity", "Sales Barrelage"},
+                              {"Year to Date"},
+                              {"BEER"},
+                              {"10001", "50.00", "1.0", "14.00", "14.00"},
+                              {"TOTALS", "14.00", "14.00"},
+                              {"Ref:000", "Page", "1"},
+                          });
+}
+
+TEST_F(ReportPdf, DeliveryDetails) {
+  ASSERT_TRUE(FILEMAKE(kHouse, "PURC"));
+  ASSERT_TRUE(FILEMAKE(kHouse, "SUPP"));
+  tb::CLOSEALL();
+  ALLOPEN();
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(Area::Supp);
+    tb::APPENDBLANK();
+    tb::REPLACE("SUPPLIER", "BRW");
+    tb::REPLACE("DESC", "BREWERY LTD");
+    tb::REPLACE("SUPPTYPE", 1);
+    tb::SELECT(Area::Purc);
+    for (const auto& [item, qty] : {std::pair{"010001", 20.0}, {"020001", -1.0}}) {
+      tb::APPENDBLANK();
+      tb::REPLACE("BARCODE", std::string("00") + item);
+      tb::REPLACE("SUPPLIER", "BRW");
+      tb::REPLACE("DELNOTE", "D17");
+      tb::REPLACE("DATE", Date::fromYMD(2024, 3, 12));
+      tb::REPLACE("QUANTITY", qty);
+      tb::REPLACE("COST", 50.0);
+    }
+  }
+  PRINTDFULL(true, DELFUL("00", DelSelection::All, DelSort::Supplier, false), DelSelection::All, DelSort::Supplier,
+             "00", "MAINSTOCK", false);
+  const std::string file = "240331-001-Crown & Anchor-Del Detail.pdf";
+  ASSERT_TRUE(std::filesystem::exists(reports() / file));
+  expectLines(text(file), {
+                              {"DELIVERY DETAILS"},
+                              {"Supplier", "Delivery", "Delivery", "Code", "Description", "Size", "Quantity", "Cost",
+                               "Value"},
+                              {"BREWERY LTD", "12/03/24", "D17", "10001", "20.0", "50.00", "1000.00"},
+                              {"20001", "-1.0", "50.00", "-50.00"},
+                              {"TOTAL", "19.0", "950.00"},
+                              {"Page 1", "LAST PAGE"},
+                          });
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,44 @@ namespace qv::testing {
 
 inline std::string twoDigits(int n) {
   return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
+// What a shell command prints, its errors included (pdftotext, pdfinfo).
+inline std::string run(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// Each group of words must appear in that order on one line of the text.
+inline void expectLines(const std::string& text, const std::vector<std::vector<std::string>>& lines) {
+  // Each group must appear in that order on one line of the page.
+  for (const auto& words : lines) {
+    bool found = false;
+    std::size_t start = 0;
+    while (!found && start < text.size()) {
+      const std::size_t end = text.find('\n', start);
+      const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      std::size_t at = 0;
+      found = true;
+      for (const auto& w : words) {
+        at = line.find(w, at);
+        if (at == std::string::npos) {
+          found = false;
+          break;
+        }
+        at += w.size();
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    EXPECT_TRUE(found) << ::testing::PrintToString(words) << "\n" << text;
+  }
 }
 
 class NoPrinters : public printing::Spooler {
