@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export/REPSTYLE.h"
 #include "app/export/XMLBOOK.h"
 #include "app/export/XMLSAVE.h"
 #include "app/jobs/JOBFILES.h"
@@ -225,27 +226,9 @@ void toFollowSheet(XmlWorkbook_Sheet& sheet, bool fourthColumn) {
 
 void XMLREPORTONESTYLES(XmlWorkbook& book) {
   book.addStyle("size_style").alignHorizontal("Right");
-  book.addStyle("numsize_style").setNumberFormat("#,#;-#,#;#");
-  book.addStyle("dec_style").setNumberFormat("#,##0.00;-#,##0.00;#");
-  book.addStyle("gp_style").setNumberFormat("#,##0.0;-#,##0.0;#");
-  XmlWorkbook_Style& house = book.addStyle("hse_style");
-  house.setNumberFormat("#,000 ;-#,000");
-  house.alignHorizontal("Left");
-  XmlWorkbook_Style& group = book.addStyle("group_style");
-  group.setFontUnderline("Single");
-  group.bgColor("#DCE8C6");
-  XmlWorkbook_Style& target = book.addStyle("target_style");
-  target.bgColor("#DCE8C6");
-  target.setNumberFormat("#,##0.0;-#,##0.0;#");
-  target.alignHorizontal("Right");
-  XmlWorkbook_Style& date = book.addStyle("date_style");
-  date.setNumberFormatDate();
-  date.alignHorizontal("Left");
-  XmlWorkbook_Style& wrap = book.addStyle("wrap_style");
-  wrap.alignHorizontal("Center");
-  wrap.alignWraptext();
-  wrap.setFontBold();
-  wrap.setFontItalic();
+  for (const char* id : {"numsize_style", "dec_style", "gp_style", "hse_style", "group_style", "target_style",
+                         "date_style", "wrap_style"})
+    ADDREPORTSTYLE(book, id);
   XmlWorkbook_Style& boxed = book.addStyle("border1_style");
   boxed.border("All", "Thin", "#444400", "Solid");
   boxed.bgColor("#FFF79A");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "app/export/REPSTYLE.h"
 #include "app/export/XMLSAVE.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/reports/audit/REPDRAW.h"
@@ -244,61 +245,27 @@ bool PRINTGROUPREPORT(const GroupPrint& print, int rows, const std::function<voi
 // ---------------------------------------------------------------- workbook
 
 void GROUPSTYLES(XmlWorkbook& book, bool stockOnHand) {
-  book.addStyle("right_style").alignHorizontal("Right");
-  XmlWorkbook_Style& rightBold = book.addStyle("rightbold_style");
-  rightBold.alignHorizontal("Right");
-  rightBold.setFontBold();
-  book.addStyle("numsize_style").setNumberFormat("#,#;-#,#;#");
-  book.addStyle("dec_style").setNumberFormat("#,##0.00;-#,##0.00;#");
-  book.addStyle("deccolour_style").setNumberFormat("[Blue]#,##0.00;[Red]-#,##0.00;[Black]#");
-  book.addStyle("gp_style").setNumberFormat("#,##0.0;-#,##0.0;#");
-  book.addStyle("gpcolour_style").setNumberFormat("[Blue]#,##0.0;[Red]-#,##0.0;[Black]#");
-  XmlWorkbook_Style& gpBold = book.addStyle("gpbold_style");
-  gpBold.setNumberFormat("#,##0.0;-#,##0.0;#");
-  gpBold.setFontBold();
-  XmlWorkbook_Style& house = book.addStyle("hse_style");
-  house.setNumberFormat("#,000 ;-#,000");
-  house.alignHorizontal("Left");
-  XmlWorkbook_Style& group = book.addStyle("group_style");
-  group.setFontUnderline("Single");
-  group.bgColor("#DCE8C6");
-  XmlWorkbook_Style& target = book.addStyle("target_style");
-  target.bgColor("#DCE8C6");
-  target.setNumberFormat("#,##0.0;-#,##0.0;#");
-  target.alignHorizontal("Right");
-  XmlWorkbook_Style& date = book.addStyle("date_style");
-  date.setNumberFormatDate();
-  date.alignHorizontal("Left");
-  XmlWorkbook_Style& days = book.addStyle(stockOnHand ? "catsoh_style" : "days_style");
-  days.setNumberFormat(stockOnHand ? "#;-#;#" : "#,##0;-#,##0;#");
-  days.alignHorizontal("Right");
-  XmlWorkbook_Style& mainHead = book.addStyle("mainhead_style");
-  mainHead.alignHorizontal("Center");
-  mainHead.alignVertical("Center");
-  mainHead.setFontBold();
-  mainHead.setFontUnderline("Single");
-  mainHead.setFontSize(14);
-  XmlWorkbook_Style& span = book.addStyle("headspan_style");
-  span.alignHorizontal("Center");
-  span.setFontBold();
-  book.addStyle("headleft_style").alignHorizontal("Left");
-  book.addStyle("headright_style").alignHorizontal("Right");
-  book.addStyle("headcenter_style").alignHorizontal("Center");
-  XmlWorkbook_Style& headRightBold = book.addStyle("headrightbold_style");
-  headRightBold.alignHorizontal("Right");
-  headRightBold.setFontBold();
+  for (const char* id : {"right_style", "rightbold_style", "numsize_style", "dec_style", "deccolour_style", "gp_style",
+                         "gpcolour_style", "gpbold_style", "hse_style", "group_style", "target_style", "date_style"})
+    ADDREPORTSTYLE(book, id);
+  if (stockOnHand) {
+    XmlWorkbook_Style& days = book.addStyle("catsoh_style");
+    days.setNumberFormat("#;-#;#");
+    days.alignHorizontal("Right");
+  } else {
+    ADDREPORTSTYLE(book, "days_style");
+  }
+  for (const char* id : {"mainhead_style", "headspan_style", "headleft_style", "headright_style", "headcenter_style",
+                         "headrightbold_style"})
+    ADDREPORTSTYLE(book, id);
   if (stockOnHand) {
     XmlWorkbook_Style& rotate = book.addStyle("rotate_style");
     rotate.alignRotate(33);
     rotate.alignHorizontal("Left");
     rotate.setFontSize(14);
   }
-  XmlWorkbook_Style& wrap = book.addStyle("wrap_style");
-  wrap.alignHorizontal("Center");
-  wrap.alignWraptext();
-  wrap.setFontBold();
-  wrap.setFontItalic();
-  book.addStyle("borderbottom_style").border("Bottom", "Normal", "#444400", "Solid");
+  ADDREPORTSTYLE(book, "wrap_style");
+  ADDREPORTSTYLE(book, "borderbottom_style");
 }
 
 void GROUPBOOKPROPERTIES(XmlWorkbook& book, const std::string& code) {

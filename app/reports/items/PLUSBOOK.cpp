@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/export/XMLBOOK.h"
+#include "app/export/REPSTYLE.h"
 #include "app/export/XMLSAVE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -59,56 +60,16 @@ double leadingNumber(std::string_view text) {
   return result.ec == std::errc() ? value : 0;
 }
 
+// The sheet's styles, in the order the workbook lists them.
 void styles(XmlWorkbook& book) {
-  book.addStyle("right_style").alignHorizontal("Right");
-  XmlWorkbook_Style& rightBold = book.addStyle("rightbold_style");
-  rightBold.alignHorizontal("Right");
-  rightBold.setFontBold();
-  book.addStyle("numsize_style").setNumberFormat("#;-#;#");
-  book.addStyle("dec_style").setNumberFormat("#,##0.00;-#,##0.00;#");
-  book.addStyle("deccolour_style").setNumberFormat("[Blue]#,##0.00;[Red]-#,##0.00;[Black]#");
-  book.addStyle("gp_style").setNumberFormat("#,##0.0;-#,##0.0;#");
-  book.addStyle("gpcolour_style").setNumberFormat("[Blue]#,##0.0;[Red]-#,##0.0;[Black]#");
-  XmlWorkbook_Style& gpBold = book.addStyle("gpbold_style");
-  gpBold.setNumberFormat("#,##0.0;-#,##0.0;#");
-  gpBold.setFontBold();
-  XmlWorkbook_Style& house = book.addStyle("hse_style");
-  house.setNumberFormat("#,000 ;-#,000");
-  house.alignHorizontal("Left");
-  XmlWorkbook_Style& group = book.addStyle("group_style");
-  group.setFontUnderline("Single");
-  group.bgColor("#DCE8C6");
-  XmlWorkbook_Style& target = book.addStyle("target_style");
-  target.bgColor("#DCE8C6");
-  target.setNumberFormat("#,##0.0;-#,##0.0;#");
-  target.alignHorizontal("Right");
-  XmlWorkbook_Style& date = book.addStyle("date_style");
-  date.setNumberFormatDate();
-  date.alignHorizontal("Left");
-  XmlWorkbook_Style& days = book.addStyle("days_style");
-  days.setNumberFormat("#,##0;-#,##0;#");
-  days.alignHorizontal("Right");
-  XmlWorkbook_Style& mainHead = book.addStyle("mainhead_style");
-  mainHead.alignHorizontal("Center");
-  mainHead.alignVertical("Center");
-  mainHead.setFontBold();
-  mainHead.setFontUnderline("Single");
-  mainHead.setFontSize(14);
-  XmlWorkbook_Style& span = book.addStyle("headspan_style");
-  span.alignHorizontal("Center");
-  span.setFontBold();
-  book.addStyle("headleft_style").alignHorizontal("Left");
-  book.addStyle("headright_style").alignHorizontal("Right");
-  book.addStyle("headcenter_style").alignHorizontal("Center");
-  XmlWorkbook_Style& headRightBold = book.addStyle("headrightbold_style");
-  headRightBold.alignHorizontal("Right");
-  headRightBold.setFontBold();
-  XmlWorkbook_Style& wrap = book.addStyle("wrap_style");
-  wrap.alignHorizontal("Center");
-  wrap.alignWraptext();
-  wrap.setFontBold();
-  wrap.setFontItalic();
-  book.addStyle("borderbottom_style").border("Bottom", "Normal", "#444400", "Solid");
+  for (const char* id : {"right_style", "rightbold_style", "numsize_style", "dec_style", "deccolour_style", "gp_style",
+                         "gpcolour_style", "gpbold_style", "hse_style", "group_style", "target_style", "date_style",
+                         "days_style", "mainhead_style", "headspan_style", "headleft_style", "headright_style",
+                         "headcenter_style", "headrightbold_style", "wrap_style", "borderbottom_style"}) {
+    XmlWorkbook_Style& style = ADDREPORTSTYLE(book, id);
+    // Whole measures and item codes go without a thousands separator.
+    if (std::string_view(id) == "numsize_style") style.setNumberFormat("#;-#;#");
+  }
 }
 
 class PluSheet {

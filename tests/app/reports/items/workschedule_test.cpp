@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "app/jobs/HOUSEREC.h"
+#include "app/jobs/JOBDIR.h"
+#include "app/jobs/JOBFILES.h"
+#include "app/jobs/MAKEFILE.h"
+#include "app/reports/audit/report_fixture.h"
+
 namespace qv {
 namespace {
 
@@ -63,3 +72,48 @@ TEST(WorkSchedule, PlannedDatesByMethodAndPeriod) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv::testing {
+namespace {
+
+// The screen over a data folder of three house files: one planned, a copy of it
+// whose name arrived in lower case, and one that is no table at all.
+class WorkScheduleScreen : public ReportTest {
+ protected:
+  static std::string readBytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+};
+
+TEST_F(WorkScheduleScreen, ADamagedHouseFileIsNamedAndPassedOver) {
+  tb::CLOSEALL();
+  ASSERT_TRUE(HOUSMAKE("001"));
+  {
+    ASSERT_TRUE(tb::USE(DATAPATH("HOUSEINF.001")));
+    ASSERT_TRUE(tb::APPENDBLANK());
+    tb::REPLACE("NAME", "CROWN");
+    ASSERT_TRUE(WRITECLOSDATE(Date::today()));
+    tb::REPLACE("PLANMETHOD", 1);
+    tb::REPLACE("PLANPERIOD", 0);
+    tb::CLOSE();
+  }
+  std::filesystem::copy_file(DATAPATH("HOUSEINF.001"), DATAPATH("houseinf.003"));
+  { std::ofstream(DATAPATH("HOUSEINF.002"), std::ios::binary) << "not a table at all"; }
+  EXPECT_EQ(HOUSEFILES().size(), 3u);
+  screen::loadScript("snap unreadable\nEnter\nEsc\n");
+  WORKSCHEDULE();
+  const std::string snap = screen::lastSnap();
+  EXPECT_NE(snap.find("HOUSEINF.002"), std::string::npos) << snap;
+  EXPECT_EQ(snap.find("HOUSEINF.001"), std::string::npos) << snap;
+  // A daily plan stored without its period gets 1 stored.
+  ASSERT_TRUE(tb::USE(DATAPATH("HOUSEINF.001")));
+  EXPECT_EQ(tb::FIELDN("PLANPERIOD"), 1);
+  tb::CLOSE();
+  EXPECT_EQ(readBytesOf(DATAPATH("HOUSEINF.002")), "not a table at all");
+}
+
+}  // namespace
+}  // namespace qv::testing
