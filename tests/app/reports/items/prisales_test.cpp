@@ -157,6 +157,15 @@ TEST_F(SalesReports, WeeklyAveragesBeginWithTheTakingsRows) {
   });
 }
 
+TEST_F(SalesReports, UnitsStayAsStoredInTheCategorysQuantityMode) {
+  run({.average = true, .units = true});
+  // The bitter's 10 units over 28 days are 2.5 a week, in tenths on the column.
+  EXPECT_EQ(at(1, 2, 68), "(in units)");
+  EXPECT_EQ(at(1, 15, 64), "2.5");
+  EXPECT_EQ(op(1, 15, 64)->justify, printing::Justify::Decimal);
+  EXPECT_EQ(at(1, 15, 66), "");  // nothing where measures would stand
+}
+
 TEST_F(SalesReports, SixPeriodAveragesListEveryPeriodsSales) {
   run({.average = true, .sixPeriods = true});
   EXPECT_EQ(doc().title, "240331-001-Crown & Anchor-AvWkySales6Period01");
