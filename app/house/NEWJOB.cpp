@@ -7,6 +7,7 @@
 #include "app/house/HOUSESET.h"
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/HOUSEREC.h"
+#include "app/jobs/INVCONV.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
 #include "app/jobs/MAKEFILE.h"
@@ -62,10 +63,6 @@ bool createTakingsRows(int bars) {
   return list.empty() || CREATETAKINGS(list, false);
 }
 
-// Brings INVOICE.DAT, open in the current area, to the current layout.
-// STAND-IN: does nothing until the letterhead layouts land.
-void convertInvoiceLayouts() {}
-
 bool makeInvoice(const std::string& house, const std::string& name) {
   PROMPTCREATE("Invoice Settings", house);
   if (!INVOMAKE(house)) return false;
@@ -74,7 +71,7 @@ bool makeInvoice(const std::string& house, const std::string& name) {
   std::string layoutName;
   tb::SELECT(15);
   if (tb::USE(layouts)) {
-    convertInvoiceLayouts();
+    INVOICECONVERT();
     tb::GOTOP();
     if (!tb::ISEOF()) layoutName = tb::FIELDC(invo::INVNAME);
     tb::CLOSE();

@@ -107,20 +107,20 @@ bool REBUILDFROMTEMPLATE(const std::string& path, const std::string& templatePat
   }
   QuietTableErrors quiet;
   tb::CLOSE(alias);
-  fs::copy_file(path, scratch, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    SETTINGSNOTICE("Quorvel", "Unable to copy " + path + " to " + scratch + "\r\n" + ec.message());
-    return false;
-  }
-  if (!tb::CREATEFROM(path, templatePath, alias) || !tb::APPENDFROM(scratch) || !tb::COMMIT()) {
-    SETTINGSNOTICE("Quorvel", "Unable to rebuild " + fileName(path) + " from " +
-                                  fileName(templatePath) + "\r\n" +
-                                  (quiet.raised() ? describe(quiet.last()) : std::string()) +
-                                  "\r\nIts records are kept in " + scratch);
-    return false;
-  }
   fs::remove(scratch, ec);
-  return true;
+  // Built aside and put in place whole, so a failure (a full disk, a record the
+  // new layout cannot take) leaves the old table as it was.
+  const bool built = tb::CREATEFROM(scratch, templatePath, alias) && tb::APPENDFROM(path) && tb::COMMIT();
+  tb::CLOSE(alias);
+  if (built) fs::rename(scratch, path, ec);
+  if (!built || ec) {
+    SETTINGSNOTICE("Quorvel", "Unable to rebuild " + fileName(path) + " from " + fileName(templatePath) + "\r\n" +
+                                  (quiet.raised() ? describe(quiet.last()) : ec.message()) +
+                                  "\r\nThe table is kept as it was.");
+    fs::remove(scratch, ec);
+    return false;
+  }
+  return tb::USE(path, alias);
 }
 
 bool REPLACEDAMAGED(const std::string& path, const std::string& templatePath,

@@ -66,9 +66,10 @@ TableState OPENSETTINGSTABLE(const std::string& path, const std::string& alias,
 bool HASTEMPLATEFIELDS(const std::string& templatePath);
 
 // Re-creates `path` from the structure table `templatePath` keeping its records:
-// copies it to `scratch`, creates it afresh, appends the copy's records by field
-// name, deletes the copy. The new table is left open in the current area under
-// `alias`. False (the scratch copy kept) when a step failed.
+// the new table is made under the name `scratch` beside it, takes the old
+// table's records by field name, and only when it is whole replaces `path`.
+// The new table is left open in the current area under `alias`. False when a
+// step failed: `path` is then as it was (and not open).
 bool REBUILDFROMTEMPLATE(const std::string& path, const std::string& templatePath,
                          const std::string& scratch, const std::string& alias);
 

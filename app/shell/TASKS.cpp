@@ -31,6 +31,7 @@
 #include "app/reports/audit/PRINTTITLE.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
+#include "app/reports/invoice/INVSETUP.h"
 #include "app/reports/group/GROUPMNU.h"
 #include "app/reports/items/PRIPLUS.h"
 #include "app/reports/items/PRISALES.h"
@@ -64,6 +65,7 @@ const TaskTable& LANDEDTASKS() {
       {"CELLLEDG", [] { CELLLEDG(); }},
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
+      {"INVOICESETUP", [] { INVOICESETUP(); }},
       {"MASTERMENU", [] { MASTERMENU(); }},
       {"MISCSETTINGS", [] { MISCSETTINGS(); }},
       {"USERNAME", [] { USERNAME(); }},
