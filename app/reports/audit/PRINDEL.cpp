@@ -107,9 +107,12 @@ void pageHeading(const std::string& text, const std::string& bar, const std::str
   PSFRAMEEX(7, 7, 10, 134);
 }
 
+// A house without a mainstock prints one document per bar: the bar ends its
+// title, so that one bar's PDF file never replaces another's.
 bool beginDelivery(bool standalone, bool full, const std::string& bar, bool next) {
   return BEGINREPORT(standalone, std::string(full ? "Delivery Details" : "Delivery Summary") + " for Bar " + bar,
-                     std::string(next ? "Next Stock " : "") + (full ? "Del Detail" : "Del Summary"));
+                     std::string(next ? "Next Stock " : "") + (full ? "Del Detail" : "Del Summary") +
+                         (HOUSETYPE() == 3 ? " " + bar : std::string()));
 }
 
 bool messageEmpty(bool empty, bool next) {

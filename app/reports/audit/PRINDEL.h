@@ -35,7 +35,8 @@ void PRINDEL(bool full, DelSelection selection, DelSort sort, bool noHeading, bo
 
 // Print the rows of bar `bar`. Standalone: in their own print session and
 // document ("Del Summary", "Del Detail", with "Next Stock " before it for the
-// next stocktake's notes); else into the document a report set has open.
+// next stocktake's notes and, in a house without a mainstock, " " + the bar
+// after it); else into the document a report set has open.
 void PRINTDSUMM(bool standalone, const std::vector<SummaryRow>& rows, DelSelection selection, DelSort sort,
                 const std::string& bar, const std::string& barName, bool next);
 void PRINTDFULL(bool standalone, const std::vector<DetailRow>& rows, DelSelection selection, DelSort sort,

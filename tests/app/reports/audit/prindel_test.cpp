@@ -188,5 +188,16 @@ TEST_F(DeliveryReports, NoNotesGiveTheMessageForDetailsAndZeroTotalsForTheSummar
   EXPECT_EQ(at(1, 70, 118), "LAST PAGE");
 }
 
+// The consolidated choice of a house without a mainstock once wrote every
+// bar's report under one PDF name, each replacing the one before.
+TEST_F(DeliveryReports, EachBarOfAHouseWithoutMainstockHasItsOwnDocument) {
+  HOUSETYPE(3);
+  note("02", "BRW", "B2", 6, "010001", 3, 2);
+  PRINTDSUMM(true, DELSUM("02", DelSelection::All, DelSort::Supplier, false), DelSelection::All, DelSort::Supplier,
+             "02", "PUBLIC BAR", false);
+  EXPECT_EQ(doc().title, "240331-001-Crown & Anchor-Del Summary 02");
+  EXPECT_EQ(at(1, 12, 62), "B2");
+}
+
 }  // namespace
 }  // namespace qv::testing
