@@ -31,6 +31,7 @@
 #include "app/reports/audit/PRINTTITLE.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
+#include "app/reports/invoice/INVSETT.h"
 #include "app/reports/invoice/INVSETUP.h"
 #include "app/reports/group/GROUPMNU.h"
 #include "app/reports/items/PRIPLUS.h"
@@ -66,6 +67,7 @@ const TaskTable& LANDEDTASKS() {
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
       {"INVOICESETUP", [] { INVOICESETUP(); }},
+      {"INVSETTINGS", [] { INVSETTINGS(); }},
       {"MASTERMENU", [] { MASTERMENU(); }},
       {"MISCSETTINGS", [] { MISCSETTINGS(); }},
       {"USERNAME", [] { USERNAME(); }},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fields/INVDMSTR.h"
+#include "fields/INVOMSTR.h"
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
 #include "tests/app/shell/program_fixture.h"
@@ -61,6 +62,27 @@ TEST_F(LayoutsProgram, NoEleventhLayout) {
   ASSERT_EQ(run("full", {"8", "4", "F3", "snap refused", "Enter", "Esc", "Esc", "Esc"}), 0) << shown("full", "refused");
   EXPECT_TRUE(shows(snap("full", "refused"), "Maximum of 10 layouts already exist"));
   EXPECT_EQ(count(), 10);
+}
+
+TEST_F(LayoutsProgram, AHousesInvoiceSettingsAreKeptInItsInvoiceFile) {
+  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE",
+                         "Enter", "Esc", "Down", "Down", "Down", "Enter", "Enter", "Enter", "Esc", "Esc"}),
+            0);
+  ASSERT_EQ(run("layout", {"8", "4", "type ACME", "Enter", "Esc", "Esc", "Esc"}), 0);
+  ASSERT_EQ(run("settings", {"1", "type 123", "Enter", "3", "3", "snap settings", "type THE BREWERY", "Enter",
+                             "Esc", "Esc", "Esc", "Esc"}),
+            0) << shown("settings", "end");
+  const auto screen = snap("settings", "settings");
+  for (const char* text : {"Invoice To", "Invoice Layout", "Default First Line", "Stock Audit DD/MM/YY",
+                           "to automatically insert the stock date"})
+    EXPECT_TRUE(shows(screen, text)) << text << "\n" << shown("settings", "settings");
+  namespace invo = qv::fields::invo;
+  tb::SELECT(0);
+  ASSERT_TRUE(tb::USE(home() + "/.local/share/Quorvel/Data Files/INVOFILE.123", "I"));
+  EXPECT_EQ(trim(tb::FIELDC(invo::NAME)), "THE BREWERY");
+  EXPECT_EQ(trim(tb::FIELDC(invo::FIRSTLINE)), "Stock Audit DD/MM/YY");
+  EXPECT_EQ(trim(tb::FIELDC(invo::INVNAME)), "ACME") << "the first layout";
+  tb::CLOSE();
 }
 
 }  // namespace
