@@ -11,6 +11,7 @@
 #include "app/results/FOODRULE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/takings/PRINTTAK.h"
 #include "app/takings/SUNDRY.h"
 #include "app/takings/TAKEENTR.h"
 #include "app/toolkit/CHOICGET.h"
@@ -19,7 +20,6 @@
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
-#include "app/toolkit/TASKRUN.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "fields/BARSMSTR.h"
 #include "fields/TAKEMSTR.h"
@@ -501,7 +501,7 @@ void FOOD() {
         if (choice == 1) FOODTRAD(bar);
         if (choice == 2) TAKINGSENTRY(bar);
         if (choice == 3) SUNDRYTAKINGS(bar);
-        if (choice == 4) NOTAVAILABLE("Print Takings");
+        if (choice == 4) PRINTTAKINGS(true, bar);
       }
     } else {
       FOODTRAD(bar);

@@ -6,6 +6,7 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/takings/PRINTTAK.h"
 #include "app/takings/SUNDRY.h"
 #include "app/takings/TAKEENTR.h"
 #include "app/takings/TAKERULE.h"
@@ -379,9 +380,7 @@ void TAKEALLO() {
         if (choice == 1) TAKINGSALLOWANCES(bar);
         if (choice == 2) TAKINGSENTRY(bar);
         if (choice == 3) SUNDRYTAKINGS(bar);
-        if (choice == 4)
-          windows::messageBox("Print Takings is not available yet", "Quorvel", windows::Buttons::Ok,
-                              windows::Icon::Information);
+        if (choice == 4) PRINTTAKINGS(true, bar);
       }
     } else {
       TAKINGSALLOWANCES(bar);

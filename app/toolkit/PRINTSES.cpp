@@ -166,6 +166,14 @@ void QVSQSETLPICPI(int lpi, int cpi, bool portrait) {
   PSSETFONT("Arial", 0, g.fontSize);
 }
 
+bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::string& documentTitle) {
+  if (!standalone) return true;
+  if (!INITPRINT(sessionTitle)) return false;
+  if (BEGINDOCUMENT(1, true, documentTitle, true)) return true;
+  ENDPRINT(false);
+  return false;
+}
+
 void ENDPRINT(bool end) {
   QVSQSETLPICPI(6, 17, false);
   if (!end) return;

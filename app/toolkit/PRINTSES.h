@@ -25,6 +25,13 @@ bool INITPRINT(const std::string& title, int printer = 1, bool portrait = true);
 // document was begun (drawing then does nothing).
 bool BEGINDOCUMENT(int printer, bool prefix, const std::string& title, bool portrait = true);
 
+// The start every report shares. Standalone: INITPRINT with the session
+// title, then BEGINDOCUMENT for report printer 1 with the date-house prefix and
+// the document title; false when the user cancelled or the document could not
+// begin (the session is then ended and nothing must be drawn). Inside a report
+// set's document: always true.
+bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::string& documentTitle);
+
 // Rows, columns and font of the page grid for lines and characters per inch.
 struct PageGrid {
   int rows = 0;

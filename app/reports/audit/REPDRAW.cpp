@@ -15,14 +15,6 @@ namespace {
 constexpr int kDecimal = 3;
 }
 
-bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::string& documentTitle) {
-  if (!standalone) return true;
-  if (!INITPRINT(sessionTitle)) return false;
-  if (BEGINDOCUMENT(1, true, documentTitle, true)) return true;
-  ENDPRINT(false);
-  return false;
-}
-
 void RELATETRANSACTIONS(bool credits) {
   namespace tb = qv::tables;
   tb::AreaGuard keep;

@@ -8,14 +8,9 @@
 #include <string>
 
 #include "app/toolkit/PRINTKIT.h"
+#include "app/toolkit/PRINTSES.h"  // BEGINREPORT
 
 namespace qv {
-
-// Standalone: INITPRINT with the session title, then BEGINDOCUMENT for report
-// printer 1 with the date-house prefix and the document title; false when the
-// user cancelled or the document could not begin (the session is then ended
-// and nothing must be drawn). Inside a report set's document: always true.
-bool BEGINREPORT(bool standalone, const std::string& sessionTitle, const std::string& documentTitle);
 
 // Relates the transaction lines to their products by ITEMCODE and, with
 // `credits`, to their credit lines by BARCODE, in place of any relations they
