@@ -12,6 +12,7 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DISPMENU.h"
+#include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
@@ -171,6 +172,23 @@ std::vector<GroupRow> GROUPROWS(const std::vector<SummaryFigures>& records, cons
   for (const SummaryFigures& r : records)
     rows.push_back(GROUPROW(r, allCurrent || CURRENTHOUSE(r.closing, today, settings.excludeDays)));
   return rows;
+}
+
+void RUNGROUPREPORT(const std::string& code, const GroupSettings& settings, const std::string& heading,
+                    const std::vector<GroupSort>& sorts, LegacyMoves moves, bool allCurrent,
+                    const std::function<void(GroupRun&)>& output) {
+  HEADING(heading);
+  GroupRun run;
+  const auto sort = GROUPSORTMENU(sorts);
+  if (!sort) return;
+  run.sort = *sort;
+  run.houses = GROUPHOUSES();
+  auto records = GROUPRECORDS(run.houses, moves);
+  if (!records) return;
+  run.records = std::move(*records);
+  run.rows = GROUPROWS(run.records, settings, allCurrent);
+  const GroupHeadings headings(code, settings);
+  output(run);
 }
 
 namespace {

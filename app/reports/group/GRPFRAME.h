@@ -60,6 +60,23 @@ class GroupHeadings {
 std::vector<GroupRow> GROUPROWS(const std::vector<SummaryFigures>& records, const GroupSettings& settings,
                                 bool allCurrent = false);
 
+// What a group report works from once its sort is chosen: the houses of the
+// list, each one's summary record found, and their rows in list order.
+struct GroupRun {
+  GroupSort sort;
+  std::vector<std::string> houses;
+  std::vector<SummaryFigures> records;
+  std::vector<GroupRow> rows;
+};
+
+// The steps every group report takes: its heading, the sort menu (Esc ends the
+// report), the records (none found ends it), and the report headings set for the
+// group while `output` sorts and prints or writes the rows. The rows are current
+// or not by the group's exclude days, or all current with `allCurrent`.
+void RUNGROUPREPORT(const std::string& code, const GroupSettings& settings, const std::string& heading,
+                    const std::vector<GroupSort>& sorts, LegacyMoves moves, bool allCurrent,
+                    const std::function<void(GroupRun&)>& output);
+
 // Stable sorts of the rows: by a text in upper case, ascending; by a number.
 void SORTBYTEXT(std::vector<GroupRow>& rows, const std::function<std::string(const GroupRow&)>& key);
 void SORTBYNUMBER(std::vector<GroupRow>& rows, const std::function<double(const GroupRow&)>& key,

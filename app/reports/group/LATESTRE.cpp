@@ -7,7 +7,6 @@
 #include "app/reports/audit/REPDRAW.h"
 #include "app/reports/group/GRPFRAME.h"
 #include "app/settings/SETGET.h"
-#include "app/toolkit/FRAME.h"
 #include "platform/printing/printing.h"
 #include "platform/text/TEXTUTIL.h"
 
@@ -277,18 +276,14 @@ void writeBook(const std::string& code, const GroupSettings& s, const GroupSort&
 }  // namespace
 
 void LATESTRESULT(const std::string& code, const GroupSettings& settings, bool workbook) {
-  HEADING(std::string("Latest Results") + (workbook ? " (Excel)" : ""));
-  const auto sort = GROUPSORTMENU(sortsFor(settings));
-  if (!sort) return;
-  const auto records = GROUPRECORDS(GROUPHOUSES(), LegacyMoves::All);
-  if (!records) return;
-  const GroupHeadings headings(code, settings);
-  std::vector<GroupRow> rows = GROUPROWS(*records, settings);
-  sortRows(rows, sort->key);
-  if (workbook)
-    writeBook(code, settings, *sort, rows);
-  else
-    print(code, settings, *sort, rows);
+  RUNGROUPREPORT(code, settings, std::string("Latest Results") + (workbook ? " (Excel)" : ""), sortsFor(settings),
+                 LegacyMoves::All, false, [&](GroupRun& run) {
+                   sortRows(run.rows, run.sort.key);
+                   if (workbook)
+                     writeBook(code, settings, run.sort, run.rows);
+                   else
+                     print(code, settings, run.sort, run.rows);
+                 });
 }
 
 }  // namespace qv

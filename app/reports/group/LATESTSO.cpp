@@ -7,7 +7,6 @@
 #include "app/reports/audit/REPDRAW.h"
 #include "app/reports/group/GRPFRAME.h"
 #include "app/settings/SETTBL.h"
-#include "app/toolkit/FRAME.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "fields/GROUMSTR.h"
 #include "platform/arith/ARITH.h"
@@ -52,19 +51,18 @@ Categories categoriesOf(const std::vector<std::string>& houses) {
   return c;
 }
 
-// The rows with their per-category values: stock on hand, or days of stock.
-std::vector<GroupRow> stockRows(const std::vector<SummaryFigures>& records, const GroupSettings& s, bool days) {
-  std::vector<GroupRow> rows = GROUPROWS(records, s, true);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const SummaryFigures& r = records[i];
+// The rows' per-category values: stock on hand, or days of stock.
+void categoryValues(GroupRun& run, bool days) {
+  for (std::size_t i = 0; i < run.records.size(); ++i) {
+    const SummaryFigures& r = run.records[i];
+    GroupRow& row = run.rows[i];
     for (int n = 1; n <= kGroupCategories; ++n) {
       const auto at = static_cast<std::size_t>(n);
-      rows[i].byCategory[at] = days ? CATEGORYDAYS(r.stockByCategory[at], r.consumptionByCategory[at], r.days)
-                                    : r.stockByCategory[at];
+      row.byCategory[at] = days ? CATEGORYDAYS(r.stockByCategory[at], r.consumptionByCategory[at], r.days)
+                                : r.stockByCategory[at];
     }
-    rows[i].totalDays = CATEGORYDAYS(r.stockOnHand, r.consumption, r.days);
+    row.totalDays = CATEGORYDAYS(r.stockOnHand, r.consumption, r.days);
   }
-  return rows;
 }
 
 std::vector<int> keptOf(const std::vector<GroupRow>& rows, const std::array<bool, kGroupCategories + 1>* shown) {
@@ -207,40 +205,35 @@ void printDays(const std::string& code, const GroupSort& sort, const std::vector
 }  // namespace
 
 void LATESTSOH(const std::string& code, const GroupSettings& settings, bool workbook) {
-  HEADING(std::string("Latest Stock on Hand") + (workbook ? " (Excel)" : ""));
-  const auto sort = GROUPSORTMENU({{"Sorted by House Name", "Alpha", workbook ? "House Name" : ""},
-                                   {"Sorted by Stock on Hand - Lowest First", "Asc", "Sorted Lowest to Highest"},
-                                   {"Sorted by Stock on Hand - Highest First", "Dec", "Sorted Highest to Lowest"}});
-  if (!sort) return;
-  const std::vector<std::string> houses = GROUPHOUSES();
-  const Categories categories = categoriesOf(houses);
-  const auto records = GROUPRECORDS(houses, LegacyMoves::StockOnly);
-  if (!records) return;
-  const GroupHeadings headings(code, settings);
-  std::vector<GroupRow> rows = stockRows(*records, settings, false);
-  const std::vector<int> kept = keptOf(rows, nullptr);
-  sortStock(rows, sort->key, [](const GroupRow& r) { return r.latest.stockOnHand; });
-  if (workbook)
-    writeStockBook(code, settings, *sort, rows, kept, categories);
-  else
-    printStock(code, settings, *sort, rows, kept, categories);
+  const std::vector<GroupSort> sorts = {
+      {"Sorted by House Name", "Alpha", workbook ? "House Name" : ""},
+      {"Sorted by Stock on Hand - Lowest First", "Asc", "Sorted Lowest to Highest"},
+      {"Sorted by Stock on Hand - Highest First", "Dec", "Sorted Highest to Lowest"}};
+  RUNGROUPREPORT(code, settings, std::string("Latest Stock on Hand") + (workbook ? " (Excel)" : ""), sorts,
+                 LegacyMoves::StockOnly, true, [&](GroupRun& run) {
+                   const Categories categories = categoriesOf(run.houses);
+                   categoryValues(run, false);
+                   const std::vector<int> kept = keptOf(run.rows, nullptr);
+                   sortStock(run.rows, run.sort.key, [](const GroupRow& r) { return r.latest.stockOnHand; });
+                   if (workbook)
+                     writeStockBook(code, settings, run.sort, run.rows, kept, categories);
+                   else
+                     printStock(code, settings, run.sort, run.rows, kept, categories);
+                 });
 }
 
 void LATESTDSTOCK(const std::string& code, const GroupSettings& settings, bool) {
-  HEADING("Latest Days Stock");
-  const auto sort = GROUPSORTMENU({{"Sorted by House Name", "Alpha", ""},
-                                   {"Sorted by Days Stockholding - Lowest First", "Asc", "Sorted Lowest to Highest"},
-                                   {"Sorted by Days Stockholding - Highest First", "Dec", "Sorted Highest to Lowest"}});
-  if (!sort) return;
-  const std::vector<std::string> houses = GROUPHOUSES();
-  const Categories categories = categoriesOf(houses);
-  const auto records = GROUPRECORDS(houses, LegacyMoves::All);
-  if (!records) return;
-  const GroupHeadings headings(code, settings);
-  std::vector<GroupRow> rows = stockRows(*records, settings, true);
-  const std::vector<int> kept = keptOf(rows, &categories.showDays);
-  sortStock(rows, sort->key, [](const GroupRow& r) { return r.totalDays; });
-  printDays(code, *sort, rows, kept, categories);
+  const std::vector<GroupSort> sorts = {
+      {"Sorted by House Name", "Alpha", ""},
+      {"Sorted by Days Stockholding - Lowest First", "Asc", "Sorted Lowest to Highest"},
+      {"Sorted by Days Stockholding - Highest First", "Dec", "Sorted Highest to Lowest"}};
+  RUNGROUPREPORT(code, settings, "Latest Days Stock", sorts, LegacyMoves::All, true, [&](GroupRun& run) {
+    const Categories categories = categoriesOf(run.houses);
+    categoryValues(run, true);
+    const std::vector<int> kept = keptOf(run.rows, &categories.showDays);
+    sortStock(run.rows, run.sort.key, [](const GroupRow& r) { return r.totalDays; });
+    printDays(code, run.sort, run.rows, kept, categories);
+  });
 }
 
 }  // namespace qv

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "app/entry/LINEVALS.h"
 #include "app/jobs/HOUSEREC.h"
@@ -21,16 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace tb = qv::tables;
 using testing::ProgramRun;
-
-std::string pdfText(const fs::path& pdf) {
-  std::string text;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r"),
-                                             ::pclose);
-  if (!pipe) return text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
-  return text;
-}
 
 class PeriodProgram : public ProgramRun {
  protected:

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,26 @@ class ProgramRun : public ::testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // A PDF's text as pdftotext reads it, its layout kept.
+  static std::string pdfText(const std::filesystem::path& pdf) {
+    std::string text;
+    if (std::FILE* pipe = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+      ::pclose(pipe);
+    }
+    return text;
+  }
+
+  // The desktop opener the runs hand PDFs and workbooks to does nothing.
+  void openerDoesNothing() {
+    const auto bin = dir / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    environment["PATH"] = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  }
+
   static bool shows(const std::vector<std::string>& lines, const std::string& text) {
     for (const auto& line : lines)
       if (line.find(text) != std::string::npos) return true;

@@ -100,12 +100,6 @@ class GroupTest : public ReportTest {
     tb::COMMIT();
   }
 
-  // The settings OPENGROUP reads.
-  static GroupSettings settingsOf(const std::string& code) {
-    GroupSettings s = OPENGROUP(code);
-    return s;
-  }
-
   static void keys(const std::vector<std::string>& items) {
     std::string text;
     for (const auto& item : items) text += item + "\n";

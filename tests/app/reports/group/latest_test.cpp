@@ -109,6 +109,26 @@ TEST_F(LatestResults, SortedByYieldLowestFirst) {
   EXPECT_EQ(at(1, 2, 96), "Yield - Lowest to Highest");
 }
 
+TEST_F(LatestResults, AGrossProfitGroupShowsItsGpAfterAllowancesFromColumn27) {
+  summary("005", {{"NAME", "Cafe Royal"}, {"LOCATION", "Pier"}, {"CLOSDATE", ago(5)}, {"NODAYS", "28"},
+                  {"TAKEINCL", "480"}, {"TAKEEXCL", "400"}, {"CONSCOSTTL", "160"}, {"GPAFTERALL", "58.25"},
+                  {"ALLOWANCES", "12"}, {"ADJUSTMENT", "5"}, {"STOCHANDTL", "90"}});
+  group("GP", {"005"}, {{"STYPE", "2"}, {"TOTALS", "F"}});
+  keys({"snap sorts", "1"});
+  LATESTRESULT("GP", OPENGROUP("GP"), false);
+  EXPECT_EQ(screen::lastSnap().find("Result Percentage"), std::string::npos);  // no result sorts
+  expectCells({
+      {1, 4, 138, "GP% After"},
+      {1, 7, 27, "Cafe Royal"},
+      {1, 7, 98, "480.00"},
+      {1, 7, 129, "60.0%"},
+      {1, 7, 139, "58.3%"},
+      {1, 7, 153, "90.00"},
+      {1, 8, 77, ""},  // no totals row
+  });
+  EXPECT_EQ(doc().find(1, "Barrel"), nullptr);
+}
+
 TEST_F(LatestResults, NoRecordsFoundPrintsNothing) {
   group("CD", {"003", "bad/../001"});
   keys({"1", "Enter"});  // the sort, then the box

@@ -81,6 +81,31 @@ TEST_F(GroupMenu, DeletingAGroupLeavesTheSummaryRecords) {
   EXPECT_EQ(stored("001", "NAME"), "THE RED LION");
 }
 
+TEST_F(GroupMenu, EditedSettingsAreStoredAndUsed) {
+  group("AB", {"001"});
+  tb::SELECT(kGroupHousesArea);
+  tb::CLOSE();
+  keys({"Enter", "4",                                  // the group, then Group Settings
+        "Enter", "Enter", "Enter", "Enter",            // name, sub heading, display, totals kept
+        "type 0", "Enter", "type Y", "Enter",          // every house current; the line-cleaning column
+        "snap edited", "Esc"});
+  GROUPMENU();
+  tb::ScopedUse use(groupsFile().string());
+  ASSERT_TRUE(use.ok());
+  EXPECT_EQ(tb::FIELDN(grps::EXCLUDE), 0);
+  EXPECT_TRUE(tb::FIELDL(grps::LINECLEAN));
+  EXPECT_EQ(trim(tb::FIELDC(grps::NAME)), "Harbour Inns");
+}
+
+TEST_F(GroupMenu, AGrossProfitGroupIsNotOfferedTheDaysReport) {
+  group("AB", {"001"}, {{"STYPE", "2"}});
+  keys({"snap reports", "Esc"});
+  GROUPREPMENU("AB", OPENGROUP("AB"), false);
+  EXPECT_NE(screen::lastSnap().find("Latest Stock on Hand"), std::string::npos);
+  EXPECT_EQ(screen::lastSnap().find("Latest Days Stockholding"), std::string::npos);
+  EXPECT_NE(screen::lastSnap().find("4  Open PDF/XML Folder"), std::string::npos) << screen::lastSnap();
+}
+
 // A groups table of seven fields, as older versions left it.
 void olderGroupsTable(const std::string& path) {
   ASSERT_TRUE(tb::CREATE(path, {{"GROUP", tb::FieldType::Character, 2, 0},
