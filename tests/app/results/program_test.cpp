@@ -90,7 +90,7 @@ TEST_F(PeriodProgram, WriteAndPrintTheAuditReportStartANewPeriodAndPrintTheHisto
 
   // The audit report printed before the new period, dated by its closing date.
   const std::string oldPrefix = closing.dtos().substr(2) + "-123-CROWN-";
-  const std::string audit = pdfText(reports() / (oldPrefix + "Audit.pdf"));
+  const std::string audit = layoutText(reports() / (oldPrefix + "Audit.pdf"));
   EXPECT_NE(audit.find("AUDIT REPORT"), std::string::npos) << audit;
   EXPECT_NE(audit.find("All stock counted."), std::string::npos) << audit;
 
@@ -107,7 +107,7 @@ TEST_F(PeriodProgram, WriteAndPrintTheAuditReportStartANewPeriodAndPrintTheHisto
     tb::CLOSE();
   }
   // The history report of the new period lists the closed one.
-  const std::string history = pdfText(reports() / (Date::today().dtos().substr(2) + "-123-CROWN-History.pdf"));
+  const std::string history = layoutText(reports() / (Date::today().dtos().substr(2) + "-123-CROWN-History.pdf"));
   EXPECT_NE(history.find("STOCK AUDIT HISTORY"), std::string::npos) << history;
   EXPECT_NE(history.find(closing.dmy()), std::string::npos) << history;
   EXPECT_NE(history.find("TOTALS"), std::string::npos) << history;

@@ -90,7 +90,7 @@ class ProgramRun : public ::testing::Test {
     return lines;
   }
   // A PDF's text as pdftotext reads it, its layout kept.
-  static std::string pdfText(const std::filesystem::path& pdf) {
+  static std::string layoutText(const std::filesystem::path& pdf) {
     std::string text;
     if (std::FILE* pipe = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
       char buffer[4096];

@@ -69,7 +69,7 @@ TEST_F(GroupProgram, CreateAGroupLinkTwoHousesPrintAndWriteItsResults) {
 
   const fs::path pdf = reports() / "GrpABResultsAlphaName.pdf";
   ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(snap("group", "printed"));
-  const std::string text = pdfText(pdf);
+  const std::string text = layoutText(pdf);
   EXPECT_NE(text.find("Latest Results"), std::string::npos) << text;
   EXPECT_NE(text.find("ANCHOR"), std::string::npos) << text;
   EXPECT_NE(text.find("CROWN, THE"), std::string::npos) << text;
