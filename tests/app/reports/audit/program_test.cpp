@@ -3,6 +3,7 @@
 // menu as a PDF in the reports folder, which is then opened in the viewer; a
 // single-bar house gets a second full-report set and a title style, prints its
 // title page and the summary of its notes for the next stocktake.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
 #include "tests/app/shell/program_fixture.h"
+#include "tests/app/shell/stocked_bar.h"
 
 namespace qv {
 namespace {
@@ -141,6 +143,65 @@ TEST_F(ReportsProgram, ASetATitleStyleTheTitlePageAndANextStocktakeSummary) {
   }
   EXPECT_TRUE(title);
   EXPECT_TRUE(summary);
+}
+
+// A food house through the real menus: the trading figures of its bar with
+// F3's opening stock from the bar's lines, the account printed from Reports
+// item 2, a cash reconciliation entered and its certificate printed.
+TEST_F(ReportsProgram, AFoodHouseEntersItsAccountAndItsCashAndPrintsBoth) {
+  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE GRILL", "Enter", "type HIGH STREET", "Enter",
+                         "Esc",                                     // the house settings form
+                         "Down", "Down", "Down", "Enter", "Enter",  // an empty product file
+                         "Enter", "Esc", "Esc"}),
+            0);
+  const auto data = home() + "/.local/share/Quorvel/Data Files/";
+  {
+    // Gross profit only (food), purchases entered on the account, takings as one total.
+    ASSERT_TRUE(tables::USE(data + "HOUSEINF.123", "HOUSE"));
+    ASSERT_TRUE(tables::REPLACE("STYPE", 2));
+    ASSERT_TRUE(tables::REPLACE("PURCDETAIL", false));
+    ASSERT_TRUE(tables::REPLACE("ENTRYTAKE", 0));
+    tables::CLOSE();
+  }
+  testing::stockTheBar(data);  // opening 20.40 and closing 3.40 at cost
+  std::vector<std::string> keys = {"F8", "F8", "1", "type 123", "Enter",  // PDF documents; the house
+                                   "1", "4",                              // Stocktaking Figures, the account
+                                   "F3", "1",                             // the opening stock from the lines
+                                   "Enter", "type 100", "Enter"};         // purchases
+  for (int n = 0; n < 8 + 6; ++n) keys.push_back("Enter");               // the other purchases, the credits
+  keys.insert(keys.end(), {"type 120", "Enter",                           // main takings including tax
+                           "snap account", "PgDn", "Enter", "Esc",        // leave the account and the menu
+                           "2", "2", "snap account printed", "Esc",       // Reports: the trading account
+                           "6", "type 100", "Enter", "Enter", "type 1000", "Enter", "snap cash", "Esc",
+                           "2", "B", "snap certificate printed", "Esc", "Esc", "Esc"});
+  ASSERT_EQ(run("food", keys), 0) << "the end snap shows where the script stopped";
+  const auto account = snap("food", "account");
+  EXPECT_NE(row(account, 4).find("20.40"), std::string::npos) << row(account, 4);
+  EXPECT_NE(row(account, 18).find("117.00"), std::string::npos) << row(account, 18);  // 20.40 + 100 - 3.40
+  EXPECT_NE(row(account, 29).find("-17.00"), std::string::npos) << row(account, 29);  // 100.00 - 117.00
+  EXPECT_NE(row(snap("food", "cash"), 25).find("1100.00"), std::string::npos);
+
+  const std::string today = Date::today().dtos().substr(2);
+  const auto reports = std::filesystem::path(home()) / "Documents" / "QVSQ Stock Reports";
+  const auto text = [](const std::filesystem::path& pdf) {
+    std::string out;
+    if (std::FILE* p = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>&1").c_str(), "r")) {
+      char buf[4096];
+      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+      ::pclose(p);
+    }
+    return out;
+  };
+  const auto accountPdf = reports / (today + "-123-GRILL-Trading Ac.pdf");
+  ASSERT_TRUE(std::filesystem::exists(accountPdf)) << accountPdf;
+  const std::string printed = text(accountPdf);
+  for (const char* expected : {"FOOD TRADING ACCOUNT", "117.00", "-17.00", "OPENING STOCK"})
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+  const auto certificate = reports / (today + "-123-GRILL-Cash.pdf");
+  ASSERT_TRUE(std::filesystem::exists(certificate)) << certificate;
+  const std::string cash = text(certificate);
+  for (const char* expected : {"CERTIFICATE OF CASH CHECKED", "1000.00", "1100.00", "CASH DEFICIENCY"})
+    EXPECT_NE(cash.find(expected), std::string::npos) << expected << "\n" << cash;
 }
 
 }  // namespace
