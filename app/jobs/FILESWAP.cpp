@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/jobs/JOBFILES.h"
+#include "app/settings/SETGET.h"
+#include "app/settings/SETTBL.h"
+#include "platform/error/error.h"
+#include "platform/tables/tables.h"
+
 namespace qv {
 namespace fs = std::filesystem;
 
@@ -166,6 +172,52 @@ bool recoverHouseSwap(const fs::path& data, std::string_view house, const fs::pa
     return dot != std::string::npos && name.compare(dot + 1, std::string::npos, code) == 0;
   };
   return recoverSwap(data, staged, houseAside(data, house), ofHouse);
+}
+
+namespace {
+
+bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
+  std::error_code ec;
+  for (const auto& name : names) {
+    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
+  return true;
+}
+
+// Closes every table; a write that fails while closing counts as a failure.
+bool closeAllWritten() {
+  const QuietTableErrors quiet;
+  tables::CLOSEALL();
+  return !quiet.raised();
+}
+
+}  // namespace
+
+bool REWRITEONCOPIES(std::string_view code, std::string_view stagedName, const std::function<bool()>& work) {
+  if (!closeAllWritten()) return false;
+  const fs::path data = DATADISK().empty() ? fs::path(".") : fs::path(DATADISK());
+  const fs::path staged = data / std::string(stagedName);
+  if (!recoverHouseSwap(data, code, staged)) return false;
+  const std::vector<std::string> originals = filesWithExtension(data, code);
+  std::error_code ec;
+  bool ok = !originals.empty() && fs::create_directory(staged, ec) && copyFiles(data, staged, originals);
+  if (ok) {
+    const DataFolderGuard inStaged(staged.string() + "/");
+    try {
+      ok = work();
+    } catch (const Error&) {
+      ok = false;
+    } catch (...) {  // the program is ending: the copies stay behind for the next run to clear
+      closeAllWritten();
+      throw;
+    }
+    ok = closeAllWritten() && ok;
+  }
+  // Files the job removed leave with the originals; files it made come in.
+  ok = ok && swapIn(data, staged, houseAside(data, code), originals);
+  fs::remove_all(staged, ec);
+  return ok;
 }
 
 }  // namespace qv

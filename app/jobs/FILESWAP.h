@@ -55,6 +55,16 @@ bool copyFiles(const std::filesystem::path& from, const std::filesystem::path& t
 // Regular files of `folder` whose extension is `code` ("TRANFILE.012" for 012).
 std::vector<std::string> filesWithExtension(const std::filesystem::path& folder, std::string_view code);
 
+// A job that rewrites the files of `code` (a house number, a master code or
+// "MA" + digit) whole or not at all: every table is closed, what an earlier run
+// of the same job cut short is undone, the files are copied into the scratch
+// folder `stagedName` of the data folder, and `work` runs with the data folder
+// pointed there. Only when it answers true and every table it left open closes
+// cleanly are the copies swapped in. False, with the files as they were, on any
+// failure (a table error raised inside `work` counts as one). Leaves every
+// table closed.
+bool REWRITEONCOPIES(std::string_view code, std::string_view stagedName, const std::function<bool()>& work);
+
 // Flushes a file's data, or a folder's entries, to the disk. False on failure.
 bool syncPath(const std::filesystem::path& path);
 

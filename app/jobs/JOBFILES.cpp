@@ -151,6 +151,11 @@ void ALLOPEN() {
   if (MASTERPROD) FILEOPEN(MASTER, 27);
 }
 
+bool REBUILDINDEXES(int area, std::string_view code) {
+  const JobFileRow* row = JOBFILEROW(area);
+  return row && buildIndexes(row->indexes, row->base + "." + std::string(code));
+}
+
 void CREATEINDEX(std::string_view house, std::string_view kind) {
   NEEDDIRSEARCH(1);
   jobui::WAITPROMPT("X Creating Index files");

@@ -117,6 +117,12 @@ inline bool FILEOPEN(std::string_view code, Area area) { return FILEOPEN(code, s
 // and the linked product master (area 27) when the open-house variables say so.
 void ALLOPEN();
 
+// Builds every index of `area`'s row of the job file table over that area's
+// table of `code`, open in the current area, replacing the old index files, and
+// attaches them in order. False when a build or the commit failed.
+bool REBUILDINDEXES(int area, std::string_view code);
+inline bool REBUILDINDEXES(Area area, std::string_view code) { return REBUILDINDEXES(static_cast<int>(area), code); }
+
 // Builds index files, replacing old ones. With a kind, the indexes of that
 // kind's row over the table open in the current area, which keeps the first as
 // its controlling order. Without, every index of every table of areas 1-21

@@ -1,7 +1,6 @@
 #include "app/results/STARTNEW.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +29,6 @@
 
 namespace qv {
 
-namespace fs = std::filesystem;
 namespace tb = qv::tables;
 namespace hous = qv::fields::hous;
 
@@ -171,27 +169,10 @@ bool RUNNEWPERIOD(const NewPeriodChoice& choice, bool takingsEntered) {
   const std::string house = HOUSE();
   tb::CLOSEALL();
   if (!HOUSENUMBEROK(house)) return false;
-  const fs::path data = dataFolder();
-  const fs::path staged = stagedFolder(data, house);
-  // What an earlier run cut short left behind goes first.
-  if (!recoverHouseSwap(data, house, staged)) return false;
-  const std::vector<std::string> originals = filesWithExtension(data, house);
-  std::error_code ec;
-  bool ok = fs::create_directory(staged, ec) && copyFiles(data, staged, originals);
-  if (ok) {
-    const DataFolderGuard inStaged(staged.string() + "/");
-    try {
-      ALLOPEN();
-      ok = ROLLPERIOD(choice, takingsEntered);
-    } catch (const Error&) {
-      ok = false;
-    }
-  }
-  if (!ok) CLOSEDISCARDED();
-  // Files the roll removed leave with the originals; files it made come in.
-  ok = ok && swapIn(data, staged, houseAside(data, house), originals);
-  fs::remove_all(staged, ec);
-  return ok;
+  return REWRITEONCOPIES(house, "QVNEWPERIOD_" + house, [&] {
+    ALLOPEN();
+    return ROLLPERIOD(choice, takingsEntered);
+  });
 }
 
 void STARTNEW() {

@@ -19,6 +19,7 @@
 #include "app/jobs/JOBDIR.h"
 #include "app/products/MASTMENU.h"
 #include "app/products/PRODMENU.h"
+#include "app/products/RECODE.h"
 #include "app/products/SELLPRIC.h"
 #include "app/products/YIELDSCR.h"
 #include "app/reports/audit/AUDITREP.h"
@@ -102,6 +103,7 @@ const TaskTable& LANDEDTASKS() {
       {"RE_INDEX", [] { RE_INDEX(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"PURCMENU", [] { PURCMENU(false); }},
+      {"RECODEMENU", [] { RECODEMENU(); }},
       {"SELLMENU", [] { SELLMENU(); }},
       {"SUPPMENU", [] { SUPPMENU(); }},
       {"YIEBARMENU", [] { YIEBARMENU(); }},
