@@ -1,11 +1,11 @@
 #include "app/jobs/PRINTDIR.h"
 
 #include <cctype>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "app/settings/SETGET.h"
+#include "platform/date/date.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
 #include "platform/text/TEXTUTIL.h"
@@ -32,21 +32,12 @@ std::vector<std::optional<JobEntry>> withGaps(int order, const std::vector<JobEn
   return lines;
 }
 
-std::string clockText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
-
 void pageHeading(int order) {
   QVSQSETLPICPI(6, 10);
   PSTEXTOUT(2, 7, "DIRECTORY OF JOBS", {}, 0, {}, {}, 4);
   QVSQSETLPICPI(6, 17);
   PSTEXTOUT(2, 106, order == 2 ? "House Number Order" : "House Name Order");
-  PSTEXTOUT(3, 106, "Printed " + TODAYSDATE().dmy() + "  " + clockText());
+  PSTEXTOUT(3, 106, "Printed " + TODAYSDATE().dmy() + "  " + clockNow("%H:%M:%S"));
   QVSQSETLPICPI(6, 10);
   PSFRAMEEX(4, 5, 7, 78);
   PSTEXTOUT(5, 7, "No.");

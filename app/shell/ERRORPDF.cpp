@@ -1,13 +1,13 @@
 #include "app/shell/ERRORPDF.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "app/settings/SETGET.h"
 #include "app/shell/WINDOW.h"
 #include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/USERDIRS.h"
+#include "platform/date/date.h"
 #include "platform/text/CODEPAGE.h"
 #include "platform/windows/windows.h"
 
@@ -29,15 +29,6 @@ class DeviceGuard {
   std::string saved_;
 };
 
-std::string clockText(const char* format) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, format, &local);
-  return text;
-}
-
 std::string sizeText(PixelSize size) {
   return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
@@ -52,7 +43,7 @@ void labelled(double row, double labelEnd, const std::string& label, const std::
 bool PRINTERRORREPORT(const std::string& title, const std::vector<TraceFrame>& trace) {
   const DeviceGuard pdf("PDF");
   if (!INITPRINT("Error Message")) return false;
-  if (!BEGINDOCUMENT(1, false, "QVSQ_Error_Message_" + clockText("%Y%m%d"))) {
+  if (!BEGINDOCUMENT(1, false, "QVSQ_Error_Message_" + clockNow("%Y%m%d"))) {
     ENDPRINT(true);  // the session said why; the error screen stays
     return true;
   }
@@ -69,8 +60,8 @@ bool PRINTERRORREPORT(const std::string& title, const std::vector<TraceFrame>& t
   labelled(20, 19, "Version :", QV_VERSION() + " Build " + QVBUILD());
   labelled(22, 19, "File Ver :", fileVersion);
   labelled(24, 19, "OS :", windows::osName());
-  labelled(28, 19, "Date :", clockText("%d/%m/%y"));
-  labelled(30, 19, "Time :", clockText("%H:%M:%S"));
+  labelled(28, 19, "Date :", clockNow("%d/%m/%y"));
+  labelled(30, 19, "Time :", clockNow("%H:%M:%S"));
   QVSQSETLPICPI(6, 17);
   labelled(36, 33, "Screen :", sizeText(DESKTOPSIZE()));
   labelled(38, 33, "Window :", sizeText(WINDOWSIZE()));

@@ -17,7 +17,9 @@
 #include "app/house/SUPPMENU.h"
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBDIR.h"
+#include "app/products/DELREDUN.h"
 #include "app/products/MASTMENU.h"
+#include "app/products/PRODLIST.h"
 #include "app/products/PRODMENU.h"
 #include "app/products/RECODE.h"
 #include "app/products/SELLPRIC.h"
@@ -72,6 +74,7 @@ const TaskTable& LANDEDTASKS() {
       {"MASTERMENU", [] { MASTERMENU(); }},
       {"MISCSETTINGS", [] { MISCSETTINGS(); }},
       {"USERNAME", [] { USERNAME(); }},
+      {"DELREDUN", [] { DELREDUN(); }},
       {"DISKMENU", [] { DISKMENU(); }},
       {"DISRESUL", [] { DISRESUL(); }},
       {"FOOD", [] { FOOD(); }},
@@ -101,6 +104,7 @@ const TaskTable& LANDEDTASKS() {
       {"PRITOPSELL SALES", [] { PRITOPSELL(false); }},
       {"PRITOPSELL PROFIT", [] { PRITOPSELL(true); }},
       {"RE_INDEX", [] { RE_INDEX(); }},
+      {"PRODLIST", [] { PRODLIST(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"PURCMENU", [] { PURCMENU(false); }},
       {"RECODEMENU", [] { RECODEMENU(); }},

@@ -187,4 +187,13 @@ Date addMonths(Date date, int months) {
   return Date::fromYMD(year, month, day);
 }
 
+std::string clockNow(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
+
 }  // namespace qv

@@ -63,4 +63,7 @@ IsoWeek isoWeek(Date date);
 // February. The empty date stays empty, as does a result outside the calendar.
 Date addMonths(Date date, int months);
 
+// The local time of day now, formatted by strftime's `format` ("%H:%M").
+std::string clockNow(const char* format);
+
 }  // namespace qv
