@@ -216,13 +216,6 @@ void PROMPTCREATE(std::string_view name, std::string_view house) {
 
 namespace {
 
-// Asks a master product code. STAND-IN until the master files land: says so
-// and answers "" (nothing chosen).
-std::string askMasterCode() {
-  jobui::WARNINGBOX("Master product files are not available yet", "Please Note");
-  return "";
-}
-
 // A pick list of `choices` after `label` at `row`; answers the digit the chosen
 // text begins with, 0 for Esc.
 int pickOption(int row, const std::string& label, const std::vector<std::string>& choices) {
@@ -312,7 +305,7 @@ void NEWJOB() {
       if (source == "NIL") continue;
       choices = {ProductStart::CopyHouse, source, LineStart::Empty, 0};
     } else if (option == 2) {
-      const std::string master = askMasterCode();
+      const std::string master = GETMASTER(true);
       if (master.empty()) continue;
       if (!DATAEXISTS("PRODFILE." + master)) {
         jobui::ERRORBOX("Master Product File " + master + " not found");

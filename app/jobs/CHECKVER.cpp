@@ -13,6 +13,7 @@
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
+#include "app/jobs/MASTFILE.h"
 #include "app/jobs/MAKEFILE.h"
 #include "app/settings/DEFUPDAT.h"
 #include "app/settings/SETGET.h"
@@ -253,20 +254,7 @@ bool Upgrade::readHouse(bool forced) {
 }
 
 // Step 3: a linked master product file of the old layout (code in CODE).
-bool Upgrade::convertMaster() {
-  if (!masterOld_) return true;
-  const std::string prod = "PRODFILE." + master_;
-  bool longDesc = false;
-  bool ok = openPlain(prod, 27, "MAPR") && eachRecord([] { return tb::REPLACE(prod::NEWCODE, tb::FIELDC(kOldProductCode)); });
-  if (ok) longDesc = tb::FIELDLEN(tb::FIELDPOS(prod::DESC)) > 25;
-  tb::CLOSEALL();
-  ok = ok && REBUILDTABLE(master_, prod, longDesc ? "PRODMST2" : "PRODMSTR", "PROD");
-  ok = ok && openPlain(prod, 27, "MAPR") && eachRecord([] {
-         return tb::REPLACE(prod::ITEMCODE, tb::FIELDC(prod::NEWCODE)) && tb::REPLACE(prod::NEWCODE, "");
-       });
-  tb::CLOSEALL();
-  return ok && FILEOPEN(master_, 2) && tb::REINDEX() && (tb::CLOSEALL(), true);
-}
+bool Upgrade::convertMaster() { return !masterOld_ || CONVERTMASTERPRODUCTS(master_); }
 
 // Step 5.1.
 bool Upgrade::keepFromHouseRecord() {

@@ -139,6 +139,30 @@ forms::Exit readBoxField(const CentredBox& b, int row, int col, const std::strin
 
 }  // namespace
 
+std::string GETMASTER(bool product) {
+  const std::string label = product ? "Master Product File " : "Master Description File ";
+  const int col = product ? 37 : 36;
+  for (;;) {
+    std::string entry = product ? "   " : " ";
+    forms::Exit exit = forms::Exit::Escape;
+    {
+      const PopupBox box(12, 30, 18, 67, CCOLOUR(1));
+      screen::say(15, col, label, CCOLOUR(7));
+      std::vector<forms::Field> fields;
+      forms::Field field(15, col + static_cast<int>(label.size()), forms::bind(entry), product ? "@! AAA" : "9");
+      field.message = product ? "Enter three letter abbreviation for the Master Product File"
+                              : "Enter a number 1 to 9  or  [Esc] to cancel";
+      if (!product) field.valid = [&entry](forms::Field&) { return trim(entry) != "0"; };
+      fields.push_back(std::move(field));
+      exit = forms::read(fields, PROMPTOPTIONS()).exit;
+    }
+    const std::string code = trim(entry);
+    if (exit == forms::Exit::Escape || code.empty()) return "";
+    if (!product) return "MA" + code;
+    if (MASTERCODEOK(code)) return code;
+  }
+}
+
 std::string GETBAR(int mode, bool noLookup) {
   if (HOUSETYPE() == 1) return "01";
   const std::string hint = mode == 9                           ? "(\"0\" for Consolidated Report) "

@@ -21,6 +21,12 @@ std::string GETHOUSE(HouseMode mode = HouseMode::Existing);
 // refused before it is looked up, so it never becomes part of a file name.
 bool VALIDHOUSE(const std::string& house, int mode);
 
+// A master, asked in a box: a master product file's three letters (product),
+// or a master description file's number 1 to 9, answered as "MA" + the digit.
+// "" when cancelled or left blank; a product code that is not three letters A
+// to Z is asked again.
+std::string GETMASTER(bool product);
+
 // A bar: "01" at once in a single-bar house, else asked in a box. mode 0 any
 // bar 00-49, 1 bars 01-49, 9 also "00" as the consolidated result, 50 also
 // "50" (cellar differences). Unless noLookup, a bar other than 00 and 50 must

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/jobs/JOBUI.h"
+#include "app/jobs/MASTFILE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "platform/tables/tables.h"
@@ -65,10 +66,6 @@ bool buildIndexes(const std::vector<IndexSpec>& indexes, const std::string& file
   if (!indexes.empty()) ok = tb::SETINDEX(indexFiles(indexes, file)) && ok;
   return tb::COMMIT() && ok;
 }
-
-// Converts a master description file of the older layout when it is opened.
-// STAND-IN: does nothing until the master-files module (CONVDESC) lands.
-void convertOldDescriptionFile(std::string_view /*code*/) {}
 
 }  // namespace
 
@@ -140,7 +137,7 @@ bool FILEOPEN(std::string_view code, int area) {
                       : area == 27 ? MASTERCODEOK(code)
                                    : HOUSENUMBEROK(code) || MASTERCODEOK(code);
   if (!codeOk) return false;
-  if (area == 28) convertOldDescriptionFile(code);
+  if (area == 28) CONVDESC(std::string(code));
   return FILEUSE({row->base + "." + std::string(code), row->indexes}, row->alias);
 }
 

@@ -12,6 +12,7 @@
 #include "app/toolkit/PROMPT.h"
 #include "fields/GROUMSTR.h"
 #include "fields/HOUSMSTR.h"
+#include "fields/PRODMSTR.h"
 #include "platform/forms/forms.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -20,6 +21,7 @@ namespace qv {
 namespace tb = qv::tables;
 namespace grou = qv::fields::grou;
 namespace hous = qv::fields::hous;
+namespace prod = qv::fields::prod;
 namespace fs = std::filesystem;
 
 namespace {
@@ -164,7 +166,15 @@ bool DESCMAMAKE(std::string_view code, std::string_view house, bool copyFromHous
   const bool houseGiven = HOUSENUMBEROK(house);
   const std::string houseNo(house);
   std::optional<bool> longDesc = longDescriptions;
-  if (houseGiven && DATAEXISTS("HOUSEINF." + houseNo)) {
+  // The house's own product file tells best: a full-results house may keep
+  // 30-character descriptions too, and a shorter master would cut them.
+  if (houseGiven && DATAEXISTS("PRODFILE." + houseNo)) {
+    tb::SELECT(28);
+    if (tb::USE(DATAPATH("PRODFILE." + houseNo))) {
+      longDesc = tb::FIELDLEN(tb::FIELDPOS(prod::DESC)) > 25;
+      tb::CLOSE();
+    }
+  } else if (houseGiven && DATAEXISTS("HOUSEINF." + houseNo)) {
     tb::SELECT(7);
     if (tb::USE(DATAPATH("HOUSEINF." + houseNo), "HOUS")) {
       tb::GOTOP();
@@ -206,8 +216,7 @@ bool MASTMAKE(std::string_view code, bool a, bool b, bool c) {
   if (!MASTERCODEOK(code)) return false;
   bool ok = true;
   if (c || !b)
-    ok = makeWithIndex("BARSFILE", code, "BARSMST3", "BARS",
-                       "PADR(STR(DIVISION,1)+ALLTRIM(NAME)+ALLTRIM(LOCATION),40)") && ok;
+    ok = makeWithIndex("BARSFILE", code, "BARSMST3", "BARS", kMasterBarsKey) && ok;
   if (c || (!a && !b)) {
     ok = makeWithIndex("RESUFILE", code, "RESUMSTR", "RESU",
                        "PADR(STR(DIVISION,1)+ALLTRIM(HOUSE)+DTOS(CLOSDATE),12)") && ok;

@@ -50,6 +50,9 @@ bool INVOICEMAKE();
 // false the user is asked.
 bool DESCMAMAKE(std::string_view code, std::string_view house = "   ", bool copyFromHouse = false,
                 std::optional<bool> longDescriptions = std::nullopt);
+// The key of a master's bars table (its list of linked houses).
+inline constexpr const char* kMasterBarsKey = "PADR(STR(DIVISION,1)+ALLTRIM(NAME)+ALLTRIM(LOCATION),40)";
+
 // The companion tables of master product file `code` (switches as the master
 // menus pass them: bars only, results and divisions only, the settings table).
 bool MASTMAKE(std::string_view code, bool a = false, bool b = false, bool c = false);

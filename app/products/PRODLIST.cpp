@@ -313,7 +313,7 @@ void PRODLIST(ListFile file, const std::string& masterName) {
       case 1: PRIPRODU(false, false, file, masterName); break;
       case 2: PRIPRODU(true, true, file, masterName); break;
       case 3: PRIPRODU(true, false, file, masterName); break;
-      default: PRODMASS(PRODUCTFIELDS(), false, false, true); break;
+      default: PRODMASS(PRODUCTFIELDS(!house, file == ListFile::ProductMaster), false, false, true); break;
     }
   }
   SCRCLEAR(house ? 1 : 0);

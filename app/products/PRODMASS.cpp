@@ -69,7 +69,7 @@ bool editable(int n, const ProductSelection& s, const ProductColumns& c) {
     case 2: return c.supp >= 0;
     case 5: return s.lcost;
     case 6: return s.lyield;
-    case 7: return s.lqtypb && CATEGORYBARRELAGE(tb::FIELDC(prod::ITEMCODE).substr(0, 2));
+    case 7: return s.lqtypb && (s.productMaster ? !PLONGDESC() : CATEGORYBARRELAGE(tb::FIELDC(prod::ITEMCODE).substr(0, 2)));
     case 8: return takesContainers();
     default: return true;
   }
@@ -127,7 +127,9 @@ int editCell(int n, int row, const ProductColumns& c, const ProductSelection& s,
   forms::Field field(row, columnOf(n, c), PRODUCTFIELD(fieldName(n)), pictureOf(n));
   if (n == 1) field.valid = [keepBefore](forms::Field& f) { return VALIDKEEP(f, keepBefore); };
   if (n == 2)
-    field.valid = [supplierBefore, &suppliers](forms::Field& f) { return VALIDSUPPLIER(f, supplierBefore, suppliers); };
+    field.valid = [supplierBefore, &suppliers, anyCode = s.productMaster](forms::Field& f) {
+      return VALIDSUPPLIER(f, supplierBefore, suppliers, anyCode);
+    };
   if (n == 3) field.valid = [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); };
   if (n == 4) field.valid = [](forms::Field& f) { return RIGHTJUSTIFY(f, "Size", trim(tb::FIELDC(prod::KEEP)) == "H"); };
   field.onKey = [n, row, descriptionFile](forms::Field& f, int k) {
@@ -153,7 +155,7 @@ int editCell(int n, int row, const ProductColumns& c, const ProductSelection& s,
         READPROMPT("");
         if (tb::FIELDN(prod::COST) < 0) tb::REPLACE(prod::COST, 0.0);
       }
-      if (tb::FIELDN(prod::COST) != costBefore) tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::COST));
+      if (!s.master && tb::FIELDN(prod::COST) != costBefore) tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::COST));
     }
   } else if (n == 7 && tb::FIELDN(prod::QTYPB) != qtypbBefore) {
     if (tb::FIELDN(prod::QTYPB) < 0) tb::REPLACE(prod::QTYPB, 0.0);
@@ -235,7 +237,10 @@ void DELPRODUCT(int row) {
 
 void PRODMASS(const ProductSelection& selection, bool category, bool descriptionFile, bool zeroCost) {
   tb::AreaGuard keepArea;
-  HEADING(zeroCost ? "Zero Cost Prices" : descriptionFile ? "Amend Description" : "Amend Details");
+  HEADING(zeroCost ? "Zero Cost Prices"
+          : descriptionFile ? "Amend Description"
+          : selection.master ? "Amend Product Master"
+                             : "Amend Details");
   std::string group;
   if (category) {
     group = GETCATEGORY();
@@ -256,10 +261,11 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
     s = ProductSelection{};
     s.alter[5] = true;
     s.lyield = selection.lyield, s.lqtypb = selection.lqtypb;
+    s.master = selection.master, s.productMaster = selection.productMaster;
   }
-  const bool yieldsOpened = KEEPSYIELDS() && OPENYIELDS();
-  const ProductColumns c = PRODSCREEN(PLONGDESC());
-  SCREENLINE(c.headings, true);
+  const bool yieldsOpened = s.lyield && OPENYIELDS();
+  const ProductColumns c = PRODSCREEN(PLONGDESC(), s);
+  SCREENLINE(c.headings, !s.master);
   PROMPTTHIS(descriptionFile ? "Enter Details, [PgUp] [PgDn] , [F7] Delete/Undelete  or  [Esc] to Exit"
              : zeroCost      ? "Enter Cost Prices  or  [PageUp] [PageDn]  or  [Esc] to Exit"
                              : "Enter Product Details  or  [PageUp] [PageDn]  or  [Esc] to Exit");
@@ -317,13 +323,15 @@ void PRODMASS(const ProductSelection& selection, bool category, bool description
     else if (k == key::Up || k == key::Left) at = std::max(0, at - 1);
     else ++at;
   }
-  SCRCLEAR(1);
+  SCRCLEAR(s.master ? 0 : 1);
   PROMPTTHIS("");
   if (descriptionFile) {
     tb::COMMITALL();
     deleteMarked();
   } else {
-    carryChanges(flags);
+    if (!s.master) carryChanges(flags);
+    // The marks go in a master too, so that its next zero-cost check lists
+    // only the products still costing nothing.
     tb::SELECT(kProdArea);
     tb::DBEVAL([] { tb::REPLACE(prod::NEWCODE, ""); });
     tb::COMMITALL();

@@ -39,11 +39,11 @@ const std::array<std::string, 10> kItemTexts = {
 
 bool available(int n, const ProductSelection& fields) {
   switch (n) {
-    case 2: return DIRECTPURC();
+    case 2: return DIRECTPURC() || fields.productMaster;
     case 5: return fields.lcost;
     case 6: return fields.lyield;
     case 7: return fields.lqtypb;
-    case 8: return CONTAINERS() && STOCKTYPE() == 1;
+    case 8: return CONTAINERS() && STOCKTYPE() == 1 && !fields.descriptionMaster();
     default: return true;
   }
 }
@@ -74,9 +74,9 @@ void drawMasterWarning() {
   for (std::size_t i = 0; i < lines.size(); ++i) screen::say(8 + static_cast<int>(i), 51, lines[i], CCOLOUR(9));
 }
 
-void drawSelectionScreen() {
-  HEADING("Update Product File");
-  drawMasterWarning();
+void drawSelectionScreen(const ProductSelection& fields) {
+  HEADING(!fields.master ? "Update Product File" : fields.productMaster ? "Master Product File" : "Master Description File");
+  if (!fields.master) drawMasterWarning();
   const screen::Attr boxColour = screen::parseColour(CCOLOUR(5));
   screen::box(7, 15, 25, 46, screen::Frame::Single, boxColour);
   screen::box(25, 15, 27, 46, screen::Frame::Single, boxColour);
@@ -109,24 +109,34 @@ int clickKey() {
 
 }  // namespace
 
-ProductSelection PRODUCTFIELDS() {
+ProductSelection PRODUCTFIELDS(bool master, bool productMaster) {
   ProductSelection s;
-  s.lcost = true;
-  s.lyield = KEEPSYIELDS();
-  s.lqtypb = STOCKTYPE() == 1;
+  s.master = master;
+  s.productMaster = master && productMaster;
+  s.lcost = !master || productMaster;
+  s.lyield = master ? s.productMaster && STOCKTYPE() == 1 : KEEPSYIELDS();
+  s.lqtypb = master ? s.productMaster && STOCKTYPE() == 1 : STOCKTYPE() == 1;
   return s;
 }
 
-int ALLCOVERS() {
-  if (STOCKTYPE() == 1) return CONTAINERS() ? 8 : 7;
+int ALLCOVERS(const ProductSelection& fields) {
+  if (fields.descriptionMaster()) return 4;
+  if (STOCKTYPE() == 1 || fields.master) return CONTAINERS() ? 8 : 7;
   return PFOODSELL() ? 6 : 5;
 }
 
-ProductColumns PRODSCREEN(bool noQtyColumn) {
+ProductColumns PRODSCREEN(bool noQtyColumn, const ProductSelection& file) {
   ProductColumns c;
-  const bool containers = CONTAINERS() && STOCKTYPE() == 1;
-  const int offset = containers ? 0 : 9;
-  if (DIRECTPURC()) {
+  const bool descriptionMaster = file.descriptionMaster();
+  c.figures = !descriptionMaster;
+  c.yields = file.master ? file.productMaster && STOCKTYPE() == 1 : KEEPSYIELDS();
+  c.barrels = STOCKTYPE() == 1 && c.figures;
+  c.containers = CONTAINERS() && STOCKTYPE() == 1 && c.figures;
+  int offset = descriptionMaster ? 13 : 0;
+  if (file.master || !c.containers) offset += 9;
+  if (file.master && PLONGDESC()) offset += 9;
+  const bool supplier = file.master ? file.productMaster : DIRECTPURC();
+  if (supplier) {
     c.code = offset, c.supp = offset + 11, c.desc = offset + 15;
   } else {
     c.code = offset + 2, c.desc = offset + 13;
@@ -142,15 +152,19 @@ ProductColumns PRODSCREEN(bool noQtyColumn) {
   if (c.supp >= 0) h.push_back({c.supp - 1, "SUP", {}});
   h.push_back({c.desc - 1, "DESCRIPTION", {}});
   h.push_back({c.size - 1, "SIZ", {}});
+  if (!c.figures) {
+    h.push_back({c.size + 3, "", {}});
+    return c;
+  }
   h.push_back({c.cost - 1, "COST", {}});
-  if (!KEEPSYIELDS()) {
+  if (!c.yields) {
     h.push_back({c.yield - 1, "", {}});
     return c;
   }
   h.push_back({c.yield - 1, "YIELD", {}});
-  if (STOCKTYPE() == 1 && !noQtyColumn) {
+  if (c.barrels && !noQtyColumn) {
     h.push_back({c.qtypb - 2, "QTY/BARR", {}});
-    if (containers) {
+    if (c.containers) {
       h.push_back({c.qtypb + 7, "CONT.CODE", {}});
       h.push_back({c.qtypb + 17, "NO/CASE", {}});
       h.push_back({c.qtypb + 25, "", {}});
@@ -163,12 +177,12 @@ ProductColumns PRODSCREEN(bool noQtyColumn) {
   return c;
 }
 
-void PRODMENU() {
-  const ProductSelection fields = PRODUCTFIELDS();
+void PRODMENU(bool master, bool productMaster) {
+  const ProductSelection fields = PRODUCTFIELDS(master, productMaster);
   for (;;) {
     ProductSelection s = fields;
     int mode = 0;
-    drawSelectionScreen();
+    drawSelectionScreen(fields);
     for (int n = 1; n <= 9; ++n) drawItem(n, s, fields);
     drawModes(mode);
     for (;;) {
@@ -185,7 +199,7 @@ void PRODMENU() {
         drawItem(9, s, fields);
       } else if (k == '9') {
         s.alter[9] = !s.alter[9];
-        for (int n = 1; n <= ALLCOVERS(); ++n)
+        for (int n = 1; n <= ALLCOVERS(fields); ++n)
           if (available(n, fields)) s.alter[static_cast<std::size_t>(n)] = s.alter[9];
         for (int n = 1; n <= 9; ++n) drawItem(n, s, fields);
       } else if (k == key::Space) {
@@ -205,7 +219,7 @@ void PRODMENU() {
         for (int n = 1; n <= 9; ++n) any = any || s.alter[static_cast<std::size_t>(n)];
         if (!any) return;
         if (mode == 0) PRODINDI(s);
-        else PRODMASS(s, mode == 1);
+        else PRODMASS(s, mode == 1, s.descriptionMaster());
         break;
       }
       drawModes(mode);
@@ -282,10 +296,11 @@ void SAYPRODUCTROW(int row, const ProductColumns& c, const ProductSelection* edi
   else if (editing->chosen(3)) screen::say(row, c.desc, desc.substr(0, PLONGDESC() ? 30 : 19), edited);
   else screen::say(row, c.desc, SAYDESC(desc), shown);
   screen::say(row, c.size, tb::FIELDC(prod::SIZE), colour(4));
+  if (!c.figures) return;
   screen::say(row, c.cost, BLANKNIL(tb::FIELDN(prod::COST), 8, 3), colour(5));
-  if (KEEPSYIELDS()) screen::say(row, c.yield, BLANKNIL(tb::FIELDN(prod::YIELD), 5, 1), colour(6));
-  if (STOCKTYPE() == 1) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN(prod::QTYPB), 7, 2), colour(7));
-  if (STOCKTYPE() == 1 && CONTAINERS()) {
+  if (c.yields) screen::say(row, c.yield, BLANKNIL(tb::FIELDN(prod::YIELD), 5, 1), colour(6));
+  if (c.barrels) screen::say(row, c.qtypb, BLANKNIL(tb::FIELDN(prod::QTYPB), 7, 2), colour(7));
+  if (c.containers) {
     screen::say(row, c.qtypb + 11, padRight(SAYCODE(tb::FIELDC(prod::CONTCODE)), 6), colour(8));
     screen::say(row, c.qtypb + 21, BLANKNIL(tb::FIELDN(prod::QTYPCASE), 2), colour(8));
   }
@@ -306,8 +321,8 @@ int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, 
   };
   if (s.chosen(1)) add(c.keep, "KEEP", "@!", [kept](forms::Field& f) { return VALIDKEEP(f, kept.keep); });
   if (s.chosen(2) && c.supp >= 0)
-    add(c.supp, "SUPPLIER", "@!", [kept, suppliers = SUPPLIST()](forms::Field& f) {
-      return VALIDSUPPLIER(f, kept.supplier, suppliers);
+    add(c.supp, "SUPPLIER", "@!", [kept, suppliers = SUPPLIST(), anyCode = s.productMaster](forms::Field& f) {
+      return VALIDSUPPLIER(f, kept.supplier, suppliers, anyCode);
     });
   if (s.chosen(3)) add(c.desc, "DESC", "@!", [](forms::Field& f) { return FIELDNOTBLANK(f, "Description"); });
   if (s.chosen(4))
@@ -316,7 +331,7 @@ int readProductRow(int row, const ProductColumns& c, const ProductSelection& s, 
   if (s.chosen(6) && s.lyield)
     add(c.yield, "YIELD", "@Z 999.9", [](forms::Field& f) { return VALIDYIELD(f); },
         [isNew](forms::Field& f) { return DEFAULTYIELD(f, isNew); });
-  if (s.chosen(7) && s.lqtypb && CATEGORYBARRELAGE(group))
+  if (s.chosen(7) && s.lqtypb && (s.productMaster || CATEGORYBARRELAGE(group)))
     add(c.qtypb, "QTYPB", "@Z 9999.99", {}, [isNew](forms::Field& f) { return DEFAULTQTYPB(f, isNew); });
   READPROMPT(std::string("Enter ") + (isNew ? "New " : "") + "Product Details or press [Esc] to Cancel");
   return forms::exitKey();
@@ -333,11 +348,20 @@ void saveProduct(int row, const ProductColumns& c, const ProductSelection& s, co
     if (tb::FIELDN(prod::COST) < 0) tb::REPLACE(prod::COST, 0.0);
     if (isNew) tb::REPLACE(prod::OLDCOST, tb::FIELDN(prod::COST));
   }
-  tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::COST));
+  if (s.descriptionMaster()) {
+    tb::COMMIT();
+    SAYPRODUCTROW(row, c);
+    return;
+  }
+  if (!s.master) tb::REPLACE(prod::PREVCOST, tb::FIELDN(prod::COST));
   if (tb::FIELDN(prod::QTYPB) < 0) tb::REPLACE(prod::QTYPB, 0.0);
   if (tb::FIELDN(prod::YIELD) <= 0 && s.chosen(6) && s.lyield) tb::REPLACE(prod::YIELD, 1.0);
   const double cost = tb::FIELDN(prod::COST), yield = tb::FIELDN(prod::YIELD);
   tb::COMMIT();
+  if (s.master) {  // a master's products reach no lines
+    SAYPRODUCTROW(row, c);
+    return;
+  }
   const bool costChanged = cost != kept.cost, yieldChanged = yield != kept.yield;
   if (costChanged) {
     if (DIRECTPURC()) PROMPTTHIS("X  Updating purchase records");
@@ -365,18 +389,19 @@ void dropNewProduct() {
 
 void PRODINDI(const ProductSelection& s) {
   tb::AreaGuard keepArea;
-  HEADING("Amend Product Details");
-  const bool yieldsOpened = KEEPSYIELDS() && OPENYIELDS();
-  const ProductColumns c = PRODSCREEN(PLONGDESC());
-  SCREENLINE(c.headings, true);
+  HEADING(!s.master ? "Amend Product Details" : s.productMaster ? "Amend Product Master" : "Amend Description Master");
+  const bool yieldsOpened = s.lyield && OPENYIELDS();
+  const ProductColumns c = PRODSCREEN(PLONGDESC(), s);
+  SCREENLINE(c.headings, !s.master);
   int row = kFirstRow;
   for (;;) {
     tb::SELECT(kProdArea);
-    const std::string code = GETCODE("", row, c.code);
+    const std::string code = GETCODE("", row, c.code, s.master);
     if (trim(code).empty()) break;
     tb::SELECT(kProdArea);
     bool isNew = false;
-    if (!SEEKEXACT(code)) {
+    // A master's record of code 000000 is not edited one at a time.
+    if (!SEEKEXACT(code) || (s.master && code == "000000")) {
       if (!s.alter[9]) {
         windows::messageBox("Item " + code + " not found in Product File", "Error", windows::Buttons::Ok,
                             windows::Icon::Stop);
@@ -411,9 +436,9 @@ void PRODINDI(const ProductSelection& s) {
       row = kFirstRow;
     }
   }
-  SCRCLEAR(1);
+  SCRCLEAR(s.master ? 0 : 1);
   PROMPTTHIS("");
-  MARKBARSNOTCALCULATED();
+  if (!s.master) MARKBARSNOTCALCULATED();
   tb::SELECT(kProdArea);
   tb::REINDEX();
   tb::COMMITALL();

@@ -14,25 +14,32 @@ namespace qv {
 
 // The fields chosen for editing: 1 status, 2 supplier, 3 description, 4 size,
 // 5 cost, 6 yield, 7 quantity per barrel, 8 container codes, 9 all of them.
+// The file being edited travels with the choice: a house's product file, or,
+// open in area 2 as the current "house", a master product file (`productMaster`)
+// or a master description file. Nothing is carried into lines in a master.
 struct ProductSelection {
   std::array<bool, 10> alter{};  // index 1..9
   bool lcost = true, lyield = true, lqtypb = true;
+  bool master = false, productMaster = false;
   bool chosen(int n) const { return alter[static_cast<std::size_t>(n)] || alter[9]; }
+  bool descriptionMaster() const { return master && !productMaster; }
 };
 
-// The columns of the product grid of the open house.
+// The columns of the product grid of the open house or master, and which of
+// the figures it shows.
 struct ProductColumns {
   int code = 0, keep = 0, supp = -1, desc = 0, size = 0, cost = 0, yield = 0, qtypb = 0;
+  bool figures = true, yields = true, barrels = true, containers = false;
   std::vector<ScreenColumn> headings;
 };
-ProductColumns PRODSCREEN(bool noQtyColumn);
+ProductColumns PRODSCREEN(bool noQtyColumn, const ProductSelection& file = {});
 
-// The selection screen of the open house; Individual runs PRODINDI.
-void PRODMENU();
-// Which fields the open house offers (the availability of the selection screen)
+// The selection screen of the open house (or master); Individual runs PRODINDI.
+void PRODMENU(bool master = false, bool productMaster = false);
+// Which fields the file offers (the availability of the selection screen)
 // and the last item "all" covers.
-ProductSelection PRODUCTFIELDS();
-int ALLCOVERS();
+ProductSelection PRODUCTFIELDS(bool master = false, bool productMaster = false);
+int ALLCOVERS(const ProductSelection& fields = {});
 
 // Individual entry with the given choice of fields.
 void PRODINDI(const ProductSelection& selection);

@@ -8,8 +8,10 @@
 #include "app/entry/CELLLEDG.h"
 #include "app/entry/NEWITEMS.h"
 #include "app/entry/TRANMENU.h"
+#include "app/exchange/BACKJOB.h"
 #include "app/exchange/DISKMENU.h"
 #include "app/exchange/REINDEX.h"
+#include "app/exchange/RESTJOB.h"
 #include "app/export/XMLREPORTONE.h"
 #include "app/house/CATEGORY.h"
 #include "app/house/INFOMENU.h"
@@ -18,6 +20,7 @@
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBDIR.h"
 #include "app/products/DELREDUN.h"
+#include "app/products/MASTERS.h"
 #include "app/products/MASTMENU.h"
 #include "app/products/PRODLIST.h"
 #include "app/products/PRODMENU.h"
@@ -62,6 +65,7 @@ namespace qv {
 const TaskTable& LANDEDTASKS() {
   static const TaskTable tasks = {
       {"AUDITREPORT", [] { AUDITREPORT(); }},
+      {"BACKJOB MASTER", [] { BACKJOB(HOUSE()); }},
       {"BARNOTES", [] { BARNOTES(); }},
       {"CHANGEPASSWORD", [] { CHANGEPASSWORD(); }},
       {"CASHRECO", [] { CASHRECO(); }},
@@ -72,6 +76,8 @@ const TaskTable& LANDEDTASKS() {
       {"INVOICESETUP", [] { INVOICESETUP(); }},
       {"INVSETTINGS", [] { INVSETTINGS(); }},
       {"MASTERMENU", [] { MASTERMENU(); }},
+      {"MASTERMEN2 0", [] { MASTERMEN2(false); }},
+      {"MASTERMEN2 1", [] { MASTERMEN2(true); }},
       {"MISCSETTINGS", [] { MISCSETTINGS(); }},
       {"USERNAME", [] { USERNAME(); }},
       {"DELREDUN", [] { DELREDUN(); }},
@@ -108,6 +114,7 @@ const TaskTable& LANDEDTASKS() {
       {"PRODMENU", [] { PRODMENU(); }},
       {"PURCMENU", [] { PURCMENU(false); }},
       {"RECODEMENU", [] { RECODEMENU(); }},
+      {"RESTJOB MASTER", [] { RESTJOB(HOUSE()); }},
       {"SELLMENU", [] { SELLMENU(); }},
       {"SUPPMENU", [] { SUPPMENU(); }},
       {"YIEBARMENU", [] { YIEBARMENU(); }},
