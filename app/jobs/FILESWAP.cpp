@@ -176,15 +176,6 @@ bool recoverHouseSwap(const fs::path& data, std::string_view house, const fs::pa
 
 namespace {
 
-bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
-  std::error_code ec;
-  for (const auto& name : names) {
-    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-  }
-  return true;
-}
-
 // Closes every table; a write that fails while closing counts as a failure.
 bool closeAllWritten() {
   const QuietTableErrors quiet;

@@ -145,9 +145,6 @@ std::optional<NewPeriodChoice> askNewPeriod() {
   return choice;
 }
 
-fs::path dataFolder() { return DATADISK().empty() ? fs::path(".") : fs::path(DATADISK()); }
-fs::path stagedFolder(const fs::path& data, const std::string& house) { return data / ("QVNEWPERIOD_" + house); }
-
 }  // namespace
 
 bool CHECKYEAREND(forms::Field& field) {
