@@ -20,7 +20,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   # tests and benchmarks: independent readers and peers
   python3 python3-dbf libsqlite3-dev
-  poppler-utils unzip zip tmux xvfb xdotool python3-pyftpdlib openssl
+  poppler-utils unzip zip tmux xvfb xdotool python3-pyftpdlib python3-openssl openssl
   libreoffice-calc-nogui   # reads back the workbooks the program writes
 )
 
