@@ -224,14 +224,17 @@ bool FtpSession::perform(const std::string& url, const std::string& what) {
   return false;
 }
 
-bool FtpSession::enter(const std::vector<std::string>& folders) {
+bool FtpSession::enter(const std::vector<std::string>& folders, bool makeMissing) {
   error_.clear();
   if (!validNames(folders, "")) return false;
   CURL* c = handle_->curl.get();
   curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
   curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                   static_cast<long>(makeMissing ? CURLFTP_CREATE_DIR_RETRY : CURLFTP_CREATE_DIR_NONE));
+  const bool entered = perform(address(folders, ""), "could not reach the folder");
   curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
-  return perform(address(folders, ""), "could not reach the folder");
+  return entered;
 }
 
 bool FtpSession::upload(const std::vector<std::string>& folders, const std::string& path, const std::string& name) {

@@ -72,8 +72,9 @@ class FtpSession {
   FtpSession& operator=(const FtpSession&) = delete;
 
   // Connects, logs in and changes to `folders` (each a single folder name,
-  // from the server's root). False when any step fails.
-  bool enter(const std::vector<std::string>& folders);
+  // from the server's root), making those missing when `makeMissing` is set.
+  // False when any step fails.
+  bool enter(const std::vector<std::string>& folders, bool makeMissing = false);
   // Sends the local file `path` as `name` into `folders`, the folders made
   // when missing. The file goes up under a temporary name, its size on the
   // server is compared with the local size, and only then is it renamed to
