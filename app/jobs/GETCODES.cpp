@@ -251,6 +251,12 @@ bool SEEKEXACT(const std::string& key) {
   return tb::SEEK(length > 0 ? padRight(key, length) : key);
 }
 
+std::string ITEMCODEOF(const std::string& typed) {
+  if (!allDigits(typed) || typed.size() > 6) return "";
+  const long n = std::atol(typed.c_str());
+  return n >= 10000 && n <= 209999 ? sixDigits(n) : "";
+}
+
 std::string GETCODE(const std::string& label, int row, int col, bool noCategoryCheck) {
   int fieldCol = col;
   if (!label.empty()) {
@@ -269,11 +275,11 @@ std::string GETCODE(const std::string& label, int row, int col, bool noCategoryC
     const std::string typed = trim(entry);
     const long n = allDigits(typed) ? std::atol(typed.c_str()) : 0;
     if (exit == forms::Exit::Escape || n == 0) return std::string(6, ' ');
-    if (n < 10000 || n > 209999) {
+    const std::string code = ITEMCODEOF(typed);
+    if (code.empty()) {
       errorBox("Invalid Code " + typed + "\r\nRange is 10000 to 209999");
       continue;
     }
-    const std::string code = sixDigits(n);
     screen::say(row, fieldCol, SAYCODE(code), CCOLOUR(9));
     if (!noCategoryCheck) {
       tb::AreaGuard keep;

@@ -44,6 +44,10 @@ std::string GETCATEGORY();
 // Validation of a category entry field: blank or 0 is "00"; 0 to 20 only.
 bool CATEGORYFORMAT(forms::Field& field);
 
+// The six-digit item code of a typed number from 10000 to 209999 ("10000"
+// gives "010000"); "" for anything else.
+std::string ITEMCODEOF(const std::string& typed);
+
 // An item code entered at (row, col) after `label`: six digits, 10000 to
 // 209999, stored with its leading "0"; its category must exist (area 4) unless
 // noCategoryCheck. Six blanks when cancelled.
