@@ -78,7 +78,7 @@ std::vector<MenuAction> transactionItems() {
   }
   items.push_back({"Enter Closing Stock (MASS)", "Closing Stock", [] { TRANMASS(1, 1); }});
   items.push_back({"Enter Closing Stock (INDIVIDUAL)", "Closing Stock", [] { TRANINDI(1, 1); }});
-  items.push_back({"Valuation Certificate", "Valuation"});
+  items.push_back({"Valuation Certificate", "Valuation", [] { RUNTASK("VALUATIONCERT", "Valuation Certificate"); }});
   items.push_back({"Merge New Items", "Merge New Items", MERGENEW});
   if (full) items.push_back({"Enter Till PLU Sales", "PLU Sales", PLUSALES});
   return items;

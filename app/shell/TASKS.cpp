@@ -40,9 +40,14 @@
 #include "app/reports/invoice/INVSETT.h"
 #include "app/reports/invoice/INVSETUP.h"
 #include "app/reports/group/GROUPMNU.h"
+#include "app/reports/items/PRICELLA.h"
+#include "app/reports/items/PRIEXTEN.h"
+#include "app/reports/items/PRIINVEN.h"
 #include "app/reports/items/PRIPLUS.h"
 #include "app/reports/items/PRISALES.h"
+#include "app/reports/items/PRISTOCK.h"
 #include "app/reports/items/PRITOPSELL.h"
+#include "app/reports/items/VALUCERT.h"
 #include "app/reports/items/WORKSCHEDULE.h"
 #include "app/results/FOODTRAD.h"
 #include "app/results/HISTMENU.h"
@@ -95,6 +100,14 @@ const TaskTable& LANDEDTASKS() {
       {"PRIBARREL SALES", [] { BARRELAGEMENU(true); }},
       {"PRIBARREL PURCHASES", [] { BARRELAGEMENU(false); }},
       {"PRINTTITLE", [] { PRINTTITLE(true); }},
+      {"PRICELLA", [] { PRICELLA(); }},
+      {"PRIEXTCOST", [] { PRIEXTCOST(); }},
+      {"PRIEXTEN", [] { PRIEXTEN(); }},
+      {"PRISTOCK 1", [] { PRISTOCK(true, 1); }},
+      {"PRISTOCK 2", [] { PRISTOCK(true, 2); }},
+      {"PRISTOCK 3", [] { PRISTOCK(true, 3); }},
+      {"PRISTOCK 4", [] { PRISTOCK(true, 4); }},
+      {"PRISTOCK 9", [] { PRISTOCK(true, 9); }},
       {"PRISUMMA", [] { PRISUMMA(); }},
       {"PRITRADI", [] { PRITRADI(); }},
       {"PRIPLUS", [] { PRIPLUS(false); }},
@@ -124,6 +137,8 @@ const TaskTable& LANDEDTASKS() {
       {"STARTNEW", [] { STARTNEW(); }},
       {"TAKEALLO", [] { TAKEALLO(); }},
       {"UTILMENU", [] { UTILMENU(); }},
+      {"VALUATIONCERT", [] { VALUATIONCERT(true, false); }},
+      {"VALUATIONMENU", [] { VALUATIONMENU(); }},
       {"FOODTILL", [] { FOODTILL(); }},
       {"GROUPMENU", [] { GROUPMENU(); }},
       {"WORKSCHEDULE", [] { WORKSCHEDULE(); }},

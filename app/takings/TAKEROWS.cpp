@@ -88,6 +88,28 @@ bool totalsEntered(const std::vector<std::string>& bars) {
 
 }  // namespace
 
+std::vector<TakingsRow> READTAKINGSROWS() {
+  std::vector<TakingsRow> rows;
+  tb::AreaGuard keep;
+  tb::SELECT(kTakingsArea);
+  const bool wasOpen = tb::USED();
+  if (!wasOpen && (!DATAEXISTS("TAKEFILE." + HOUSE()) || !FILEOPEN(HOUSE(), kTakingsArea))) return rows;
+  {
+    const tb::ViewGuard view(tb::ALIAS());
+    tb::CLEARFILTER();
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+      TakingsRow row;
+      row.from = tb::FIELDD(take::DATEFROM);
+      row.days = static_cast<int>(tb::FIELDN(take::DAYS));
+      row.addition = tb::FIELDL(take::ADDITION);
+      for (int n = 1; n <= 4; ++n) row.take += tb::FIELDN("TAKE" + std::to_string(n));
+      rows.push_back(row);
+    }
+  }
+  if (!wasOpen) tb::CLOSE();
+  return rows;
+}
+
 TakingsPeriod TAKINGSPERIOD(int method) {
   switch (method / 2) {
     case 1: return TakingsPeriod::Weekly;

@@ -44,6 +44,11 @@ bool TAKINGSROWGOES(int method, const TakingsRow& row);
 std::vector<TakingsRow> NEWTAKINGSROWS(int method, int startDay, Date opening, Date closing,
                                        bool rowsRemain);
 
+// Every takings row of the open house, of all its bars, with TAKE1 to TAKE4
+// added up in `take`. Uses area 16 when the table is open there, else opens it
+// for the read and closes it; empty when the table is missing or unreadable.
+std::vector<TakingsRow> READTAKINGSROWS();
+
 // Lays out the takings rows of the listed bars for the open house's period
 // (ODATE, CDATE) and method (DIRECTTAKE, STARTDAY). With `clear` the bars'
 // rows are deleted first; a total-method bar keeps its one amount over the

@@ -73,6 +73,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -182,6 +183,21 @@ class AreaGuard {
   AreaGuard& operator=(const AreaGuard&) = delete;
  private:
   int area_;
+};
+
+// Keeps what a report or a walk changes about the table of an alias: its
+// controlling order, filter, relations and record, and the deleted switch; all
+// of them are put back when the scope ends, however it ends (an alias not open
+// keeps only the switch; a table closed or reopened meanwhile is left alone).
+class ViewGuard {
+ public:
+  explicit ViewGuard(std::string_view alias);
+  ~ViewGuard();
+  ViewGuard(const ViewGuard&) = delete;
+  ViewGuard& operator=(const ViewGuard&) = delete;
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
 };
 
 // ---------------------------------------------------------------- deleted switch

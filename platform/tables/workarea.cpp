@@ -18,7 +18,7 @@ namespace {
 
 struct Relation {
   int child = 0;
-  std::unique_ptr<KeyExpr> expr;
+  std::shared_ptr<const KeyExpr> expr;  // shared, so that a ViewGuard can keep a copy
   std::function<std::string()> key;
 };
 
@@ -1166,6 +1166,43 @@ bool SETRELATION(std::string_view childAlias, std::function<std::string()> key) 
 }
 
 void CLEARRELATION() { cur().relations.clear(); }
+
+struct ViewGuard::Saved {
+  int area = 0;
+  const Dbf* table = nullptr;
+  int order = 0;
+  std::uint32_t recno = 0;
+  Condition filter;
+  std::vector<Relation> relations;
+  bool hideDeleted = false;
+};
+
+ViewGuard::ViewGuard(std::string_view alias) : saved_(std::make_unique<Saved>()) {
+  saved_->hideDeleted = engine().hideDeleted;
+  const int n = areaOfAlias(alias);
+  if (n == 0) return;
+  const Area& a = areaAt(n);
+  saved_->area = n;
+  saved_->table = a.dbf.get();
+  saved_->order = a.order;
+  saved_->recno = a.recno;
+  saved_->filter = a.filter;
+  saved_->relations = a.relations;
+}
+
+ViewGuard::~ViewGuard() {
+  engine().hideDeleted = saved_->hideDeleted;
+  if (saved_->area == 0) return;
+  auto it = engine().areas.find(saved_->area);
+  // A table closed or reopened meanwhile has a view of its own.
+  if (it == engine().areas.end() || it->second.dbf.get() != saved_->table || !saved_->table) return;
+  Area& a = it->second;
+  a.order = saved_->order;
+  a.posVersion = UINT64_MAX;
+  a.filter = std::move(saved_->filter);
+  a.relations = std::move(saved_->relations);
+  goTo(a, saved_->recno);
+}
 
 // ================================================================ copying
 

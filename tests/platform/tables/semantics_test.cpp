@@ -128,6 +128,42 @@ TEST_F(Semantics, ScopedUseOpensInAFreeAreaAndClosesAfterwards) {
   EXPECT_FALSE(missing.ok());
 }
 
+TEST_F(Semantics, AViewGuardPutsBackOrderFilterRelationRecordAndTheDeletedSwitch) {
+  ASSERT_TRUE(t::COPYTO(path("K2.DBF")));
+  ASSERT_TRUE(t::USE(path("K2.DBF"), "CHILD"));  // in area 1 in place of K, which area 2 opens
+  t::SELECT(2);
+  ASSERT_TRUE(t::USE(path("K.DBF"), "PARENT"));
+  ASSERT_TRUE(t::SETINDEX({path("K.NTX")}));
+  t::SETFILTER([] { return t::FIELDN("N") != 4; });
+  ASSERT_TRUE(t::SETRELATION("CHILD", [] { return std::string(); }));
+  t::GOTO(5);
+  auto state = [] {
+    return std::to_string(t::INDEXORD()) + "/" + std::to_string(t::RECNO()) + "/" + (t::SETDELETED() ? "h" : "s");
+  };
+  const std::string before = state();
+  {
+    const t::ViewGuard view("PARENT");
+    t::SETDELETED(true);
+    t::CLEARFILTER();
+    t::CLEARRELATION();
+    t::SETORDER(0);
+    t::GOTO(2);
+    EXPECT_NE(state(), before);
+  }
+  EXPECT_EQ(state(), before);
+  // The filter came back: record 4 is hidden again.
+  std::string s;
+  for (t::GOTOP(); !t::ISEOF(); t::SKIP()) s += std::to_string(t::RECNO());
+  EXPECT_EQ(s, "2135");
+  // A table closed meanwhile is left alone; only the switch comes back.
+  {
+    const t::ViewGuard view("PARENT");
+    t::CLOSE();
+    t::SETDELETED(true);
+  }
+  EXPECT_FALSE(t::SETDELETED());
+}
+
 TEST_F(Semantics, FiltersLocateAndActions) {
   t::SETFILTER([] { return t::FIELDN("N") >= 3; });
   EXPECT_EQ(walk(), "354");
