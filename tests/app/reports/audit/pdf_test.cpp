@@ -12,7 +12,6 @@
 #include "app/reports/audit/PRINDEL.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
-#include "app/reports/pdf_text.h"
 #include "report_fixture.h"
 
 namespace qv::testing {

@@ -9,7 +9,6 @@
 #include "app/reports/items/PRIINVEN.h"
 #include "app/reports/items/PRISTOCK.h"
 #include "app/reports/items/VALUCERT.h"
-#include "app/reports/pdf_text.h"
 #include "items_fixture.h"
 
 namespace qv::testing {
