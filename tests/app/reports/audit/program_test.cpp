@@ -12,31 +12,16 @@
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
 #include "tests/app/shell/program_fixture.h"
+#include "tests/app/reports/viewer_program.h"
 #include "tests/app/shell/stocked_bar.h"
 
 namespace qv {
 namespace {
 
-using testing::ProgramRun;
 
-class ReportsProgram : public ProgramRun {
+// The viewer the program opens PDFs with notes what it was asked to open.
+class ReportsProgram : public testing::ViewerProgram {
  protected:
-  void SetUp() override {
-    ProgramRun::SetUp();
-    // The viewer the program opens PDFs with: notes what it was asked to open.
-    const auto bin = dir / "bin";
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << (dir / "opened.txt").string() << "'\n";
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (bin.string() + ":" + path_).c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", path_.c_str(), 1);
-    ProgramRun::TearDown();
-  }
-  std::string path_;
-
   std::string data() const { return home() + "/.local/share/Quorvel/Data Files/"; }
   // Opens a house table, made from its template when the house has none yet.
   bool openTable(const std::string& file, const std::string& templateName) {
