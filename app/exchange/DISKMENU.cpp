@@ -3,6 +3,7 @@
 #include "app/exchange/BACKJOB.h"
 #include "app/exchange/BACKSET.h"
 #include "app/exchange/COMBHARD.h"
+#include "app/exchange/CONFBACK.h"
 #include "app/exchange/DELEJOB.h"
 #include "app/exchange/REMHARD.h"
 #include "app/exchange/RESTJOB.h"
@@ -50,9 +51,23 @@ void DISKMENU() {
       case 4: NEWJOB(); break;
       case 5: DELEJOB(true); break;
       case 6: HARDDISKMENU(); break;
+      case 8: CONFBACKMENU(); break;
       case 9: BACKUPSETTINGS(); break;
       default: notAvailable(); break;
     }
+  }
+}
+
+void CONFBACKMENU() {
+  int choice = 1;
+  for (;;) {
+    COPYRIGHTNOTICE();
+    HEADING("Configuration Backup/Restore");
+    const MenuItems items = {"BACKUP all current settings & images", "RESTORE selected settings & images"};
+    choice = DISPMENU(choice, items);
+    if (choice == kMenuEsc || choice == kMenuHome) return;
+    if (choice == 1) BACKUPCONF();
+    else RESTORECONF();
   }
 }
 

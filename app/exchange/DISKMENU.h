@@ -8,6 +8,10 @@ namespace qv {
 // Loops until Esc.
 void DISKMENU();
 
+// "Configuration Backup/Restore": the configuration backup and restore. Loops
+// until Esc.
+void CONFBACKMENU();
+
 // "Backups on <location>": restore from and remove backups of the hard-disk
 // backup folder. Loops until Esc.
 void HARDDISKMENU();
