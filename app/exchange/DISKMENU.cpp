@@ -5,6 +5,7 @@
 #include "app/exchange/COMBHARD.h"
 #include "app/exchange/CONFBACK.h"
 #include "app/exchange/DELEJOB.h"
+#include "app/exchange/MAILMENU.h"
 #include "app/exchange/REMHARD.h"
 #include "app/exchange/RESTJOB.h"
 #include "app/house/NEWJOB.h"
@@ -17,15 +18,6 @@
 #include "platform/windows/windows.h"
 
 namespace qv {
-
-namespace {
-
-void notAvailable() {
-  windows::messageBox("This task is not available yet", "Please Note", windows::Buttons::Ok,
-                      windows::Icon::Information);
-}
-
-}  // namespace
 
 void DISKMENU() {
   int choice = 1;
@@ -51,9 +43,10 @@ void DISKMENU() {
       case 4: NEWJOB(); break;
       case 5: DELEJOB(true); break;
       case 6: HARDDISKMENU(); break;
+      case 7: MAILMENU(); break;
       case 8: CONFBACKMENU(); break;
       case 9: BACKUPSETTINGS(); break;
-      default: notAvailable(); break;
+      default: break;
     }
   }
 }

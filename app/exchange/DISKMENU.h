@@ -1,6 +1,6 @@
 // The Disk Utilities menu of the Opening Menu: everything that handles jobs as
-// files, and the menu of the backups kept in the hard-disk backup folder. Items
-// whose tasks are not built yet say so.
+// files, and the menus of the backups kept in the hard-disk backup folder and
+// of the configuration backup.
 #pragma once
 
 namespace qv {

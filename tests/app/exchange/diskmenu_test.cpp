@@ -44,11 +44,5 @@ TEST_F(DiskMenu, AnExistingOrMalformedHouseNumberIsAskedAgain) {
   EXPECT_EQ(readFile(data() + "HOUSEINF.123"), before);
 }
 
-TEST_F(DiskMenu, OtherItemsAreNotAvailableYet) {
-  keys({"7", "snap notice", "Enter", "Esc"});  // E-mail Attachment
-  DISKMENU();
-  EXPECT_NE(snapped("notice").find("This task is not available yet"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace qv
