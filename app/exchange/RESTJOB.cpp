@@ -64,9 +64,9 @@ zip::Allow allowedEntries(const std::string& code, bool master) {
 
 int hundredths(double version) { return static_cast<int>(std::lround(version * 100)); }
 
-// Checks an extracted set before it may replace the house: its house record is
-// there, is this house's, and carries no newer data-file version than ours.
-std::string checkHouseSet(const fs::path& scratch, const std::string& house) {
+}  // namespace
+
+std::string CHECKHOUSESET(const fs::path& scratch, const std::string& house) {
   const std::string record = (scratch / ("HOUSEINF." + house)).string();
   if (!fs::exists(record)) return "it holds no house record of House " + house;
   tb::AreaGuard keep;
@@ -86,10 +86,12 @@ std::string checkHouseSet(const fs::path& scratch, const std::string& house) {
   return "";
 }
 
-std::string checkMasterSet(const fs::path& scratch, const std::string& code) {
+std::string CHECKMASTERSET(const fs::path& scratch, const std::string& code) {
   const std::string table = ISDESCMASTER(code) ? "DESCFILE." + code : "PRODFILE." + code;
   return fs::exists(scratch / table) ? "" : "it holds no " + table;
 }
+
+namespace {
 
 struct LocalHouse {
   bool exists = false;
@@ -167,7 +169,7 @@ std::string RESTOREARCHIVE(const std::string& archive, const std::string& code, 
 
   const zip::Extracted got = zip::extract(archive, scratch.string(), allowedEntries(code, master));
   if (!got.ok()) return got.errorText();
-  std::string wrong = master ? checkMasterSet(scratch, code) : checkHouseSet(scratch, code);
+  std::string wrong = master ? CHECKMASTERSET(scratch, code) : CHECKHOUSESET(scratch, code);
   // The extraction synced every file it wrote.
   if (wrong.empty() && !swapIn(data, scratch, houseAside(data, code), CODEFILES(code), true))
     wrong = "its files could not be put in place of the old ones";

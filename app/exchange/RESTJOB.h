@@ -8,6 +8,7 @@
 // a Cancel, a full disk or a killed program leaves the house as it was.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace qv {
@@ -23,5 +24,13 @@ void RESTOREHOUSE(const std::string& code, bool master, bool fromHardDisk);
 // extract, check, swap. Answers "" on success, else what was wrong (nothing
 // was changed). For a house `code` is its number, for a master its code.
 std::string RESTOREARCHIVE(const std::string& archive, const std::string& code, bool master);
+
+// Checks an extracted house set before it may replace the house: its house
+// record is there, is this house's, and carries no newer data-file version
+// than the program's. "" when sound, else what is wrong ("it holds no house
+// record of House 012").
+std::string CHECKHOUSESET(const std::filesystem::path& scratch, const std::string& house);
+// The same for a master set: its PRODFILE (or DESCFILE) is there.
+std::string CHECKMASTERSET(const std::filesystem::path& scratch, const std::string& code);
 
 }  // namespace qv

@@ -4,15 +4,8 @@
 // functions, when they land under these names, never clash with them.
 #pragma once
 
-#include <string>
-#include <vector>
 
 namespace qv::standin {
-
-// STAND-IN for the start-up attachment import: imports nothing, so HOUSE() stays
-// as it is.
-void IMPORTATTACHMENTS(const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& desktopArchives);
 
 // STAND-IN for taking over an older installation's settings on the first run:
 // there is no older installation of this program on this platform.

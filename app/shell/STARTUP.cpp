@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/exchange/IMPORTATT.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/COLOUR.h"
 #include "app/settings/DEFAULTS.h"
@@ -137,7 +138,7 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   NEEDDIRSEARCH(1);
   GROUPTABLES();
   const auto archives = QVTITLE(true);
-  standin::IMPORTATTACHMENTS(arguments, archives);
+  IMPORTATTACHMENTS(arguments, archives);
   tables::CLOSEALL();
   LOADDEFAULTS();
   PRINTERNOTE(printerFound);

@@ -14,6 +14,8 @@ namespace qv::zip {
 
 namespace {
 
+constexpr zip_uint16_t kExtendedTime = 0x5455;  // the "UT" extra field
+
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowered(std::string s) {
@@ -133,7 +135,16 @@ int Writer::add(const std::string& file, const std::string& entryName) {
   }
   const auto index64 = static_cast<zip_uint64_t>(index);
   const files::FileTime time = files::fileTime(file);
-  if (time.valid) zip_file_set_mtime(state_->za, index64, time.seconds, 0);
+  if (time.valid) {
+    zip_file_set_mtime(state_->za, index64, time.seconds, 0);
+    // The DOS time of an entry keeps even seconds only; the extended timestamp
+    // keeps the second, so that a copy made a second later still reads newer.
+    const auto t = static_cast<std::uint32_t>(time.seconds);
+    const zip_uint8_t stamp[5] = {1, static_cast<zip_uint8_t>(t), static_cast<zip_uint8_t>(t >> 8),
+                                  static_cast<zip_uint8_t>(t >> 16), static_cast<zip_uint8_t>(t >> 24)};
+    zip_file_extra_field_set(state_->za, index64, kExtendedTime, ZIP_EXTRA_FIELD_NEW, stamp, sizeof stamp,
+                             ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
+  }
   zip_set_file_compression(state_->za, index64, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level_));
   state_->empty = false;
   return 0;
@@ -208,6 +219,14 @@ bool entryAt(zip_t* za, zip_uint64_t index, Entry* out) {
   out->size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
   out->compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
   out->mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
+  // An extended timestamp (flags, then the modification time as a 4-byte
+  // little-endian count of seconds) is more exact than the DOS time.
+  zip_uint16_t length = 0;
+  const zip_uint8_t* stamp = zip_file_extra_field_get_by_id(za, index, kExtendedTime, 0, &length, ZIP_FL_CENTRAL);
+  if (!stamp) stamp = zip_file_extra_field_get_by_id(za, index, kExtendedTime, 0, &length, ZIP_FL_LOCAL);
+  if (stamp && length >= 5 && (stamp[0] & 1))
+    out->mtime = static_cast<std::time_t>(std::uint32_t(stamp[1]) | std::uint32_t(stamp[2]) << 8 |
+                                          std::uint32_t(stamp[3]) << 16 | std::uint32_t(stamp[4]) << 24);
   out->crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
   out->folder = !out->name.empty() && (out->name.back() == '/' || out->name.back() == '\\');
   zip_uint8_t opsys = 0;

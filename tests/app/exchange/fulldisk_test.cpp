@@ -9,6 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/exchange/COMBHARD.h"
+#include "app/exchange/CONFBACK.h"
+#include "app/exchange/IMPORTATT.h"
+#include "app/exchange/MAILMENU.h"
+#include "app/toolkit/USERDIRS.h"
+#include "platform/zip/zip.h"
 #include "tests/app/exchange/backup_fixture.h"
 
 namespace qv {
@@ -92,6 +98,76 @@ TEST_F(FullDisk, ARestoreIntoAFullDataFolderChangesNothing) {
   EXPECT_TRUE(houseFiles("012") == house);
   EXPECT_FALSE(fs::exists(root() + "/small/QVRESTORE_012"));
   EXPECT_TRUE(shownContains(jobui::TAKESHOWN(), "have not been changed"));
+}
+
+TEST_F(FullDisk, ASynchronisationOntoAFullDriveLeavesNoHalfCopy) {
+  std::string why;
+  if (!mountSmall(root() + "/stick", 1 << 20, &why)) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << why;
+  fs::create_directories(root() + "/stick/QVSQ Backup Files");
+  fs::create_directories(hard("012"));
+  std::ofstream(hard("012") + "012-20240131.QVB", std::ios::binary) << std::string(900000, 'q');
+  fill(root() + "/stick", 200000);
+  COMBINEHARD();
+  EXPECT_FALSE(fs::exists(external("012") + "012-20240131.QVB"));
+  EXPECT_FALSE(fs::exists(external("012") + "012-20240131.QVB.qvpart"));
+  EXPECT_TRUE(shownContains(jobui::TAKESHOWN(), "SYNCHRONISATION NOT COMPLETED"));
+}
+
+TEST_F(FullDisk, AnAttachmentOntoAFullFolderIsNotMade) {
+  std::string why;
+  if (!mountSmall(root() + "/attach", 64 << 10, &why)) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << why;
+  makeJob("012");
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i < 400; ++i) many.push_back({"03" + std::to_string(1000 + i), ""});
+  addProducts("012", many);
+  ATTACHLOCATION(root() + "/attach/");
+  SENDERID("QV123");
+  fill(root() + "/attach", 4096);
+  const Attachment a = MAKEATTACHMENT("JB", {"012"}, Date::fromYMD(2024, 1, 31), 5);
+  EXPECT_NE(a.error, "");
+  for (const auto& e : fs::directory_iterator(root() + "/attach")) EXPECT_EQ(e.path().filename(), "filler");
+}
+
+TEST_F(FullDisk, AnImportIntoAFullDataFolderChangesNothing) {
+  std::string why;
+  makeJob("012", Date::fromYMD(2024, 2, 29));
+  CDESKTOP(root() + "/Desktop/");
+  fs::create_directories(CDESKTOP());
+  ATTACHLOCATION(CDESKTOP());
+  SENDERID("OTHER");
+  const Attachment a = MAKEATTACHMENT("JB", {"012"}, Date::fromYMD(2024, 2, 29), 5);
+  ASSERT_EQ(a.error, "");
+  if (!mountSmall(root() + "/small", 1 << 20, &why)) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << why;
+  for (const auto& name : filesWith("012")) fs::copy_file(data() + name, root() + "/small/" + name);
+  DATADISK(root() + "/small/");
+  setClosing("012", Date::fromYMD(2024, 1, 31));
+  const auto house = houseFiles("012");
+  fill(root() + "/small", 4096);
+  const ImportResult r = IMPORTATTACHMENTS({}, {a.name});
+  EXPECT_TRUE(houseFiles("012") == house);
+  EXPECT_TRUE(fs::exists(CDESKTOP() + a.name));
+  EXPECT_EQ(r.messages.size(), 1u);
+  for (const auto& e : fs::directory_iterator(root() + "/small")) EXPECT_FALSE(e.is_directory()) << e.path();
+}
+
+TEST_F(FullDisk, AConfigurationRestoreIntoAFullImagesFolderKeepsTheOldImage) {
+  std::string why;
+  if (!mountSmall(root() + "/images", 64 << 10, &why)) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << why;
+  IMAGEDISK(root() + "/images/");
+  std::ofstream(IMAGEDISK() + "LETTERHEAD - ACME.bmp") << "old letterhead";
+  fs::create_directories(root() + "/from");
+  std::ofstream(root() + "/from/LETTERHEAD - ACME.bmp", std::ios::binary) << std::string(200000, 'l');
+  zip::Writer w;
+  ASSERT_EQ(w.create(root() + "/c.zip"), 0);
+  ASSERT_EQ(w.add(root() + "/from/LETTERHEAD - ACME.bmp", "LETTERHEAD - ACME.bmp"), 0);
+  ASSERT_EQ(w.close(), 0);
+  fill(root() + "/images", 4096);
+  std::vector<bool> chosen(kConfigItems, false);
+  chosen[static_cast<std::size_t>(ConfigItem::Images)] = true;
+  const ConfigRestore r = RESTORECONFIG(root() + "/c.zip", [&](bool) { return std::optional<std::vector<bool>>(chosen); });
+  EXPECT_EQ(r.items[static_cast<std::size_t>(ConfigItem::Images)], ItemOutcome::Failed);
+  EXPECT_EQ(readFile(IMAGEDISK() + "LETTERHEAD - ACME.bmp"), "old letterhead");
+  EXPECT_FALSE(fs::exists(IMAGEDISK() + "LETTERHEAD - ACME.bmp.qvpart"));
 }
 
 }  // namespace

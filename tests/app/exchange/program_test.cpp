@@ -8,6 +8,7 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/SETGET.h"
 #include "platform/tables/tables.h"
+#include "platform/zip/zip.h"
 #include "tests/app/shell/program_fixture.h"
 #include "tests/app/shell/stocked_bar.h"
 
@@ -78,6 +79,56 @@ TEST_F(ProgramRun, AHouseBackedUpDamagedAndRestoredShowsItsFiguresAgain) {
 
   ASSERT_EQ(run("open", {"1", "type 123", "Enter", "2", "Q", "snap quick", "Enter", "Esc", "Esc", "Esc"}), 0);
   expectSurplus(snap("open", "quick"));
+}
+
+// A colleague's attachment of a house already here for the same period, opened
+// from the mail folder: the program asks, imports it on Yes and opens the house.
+TEST_F(ProgramRun, AnAttachmentNamedOnTheCommandLineIsAskedImportedAndOpened) {
+  const Date today = Date::today();
+  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
+                         "B", "type " + ddmmyy(today - 7), "Enter", "type " + ddmmyy(today), "Enter",
+                         "G", "Down", "Down", "Down", "Enter", "Enter", "Esc",
+                         "Down", "Down", "Down", "Enter", "Enter",
+                         "Enter", "Esc", "Esc"}),
+            0);
+  const std::string data = home() + "/.local/share/Quorvel/Data Files/";
+  stockTheBar(data);
+  // The colleague's copy: the same house with its bar stocked, sent by mail.
+  const std::string mail = dir.string() + "/Mail/QVSQ-OTHER-JB-" + today.dtos() + "-3600.QVB";
+  fs::create_directories(dir / "Mail");
+  zip::Writer writer;
+  ASSERT_EQ(writer.create(mail), 0);
+  for (const auto& e : fs::directory_iterator(data)) {
+    const std::string name = e.path().filename().string();
+    if (zip::matches(name, "HOUSEINF.123") || zip::matches(name, "????FILE.123")) {
+      ASSERT_EQ(writer.add(e.path().string(), name), 0);
+    }
+  }
+  ASSERT_EQ(writer.close(), 0);
+  fs::remove(data + "TRANFILE.123");  // ours has lost its lines: theirs is what we want
+
+  std::string command = this->command("import", {"snap asked", "Y", "snap list", "Enter", "snap opened", "Esc", "Esc"});
+  command.insert(command.find(" >'"), " '" + mail + "'");
+  std::system(command.c_str());
+  for (const char* name : {"asked", "list", "opened"})
+    if (std::getenv("QV_SHOW_SNAPS"))
+      for (const auto& line : snap("import", name)) std::fprintf(stderr, "%s|%s\n", name, line.c_str());
+  EXPECT_TRUE(shows(snap("import", "asked"), "House 123 received from OTHER"));
+  EXPECT_TRUE(shows(snap("import", "list"), "123 " + today.dmy() + " - THE CROWN"));
+  // Ours was backed up first, under the period's name, so the import adds none.
+  EXPECT_TRUE(shows(snap("import", "list"), "- Extracted - Hard Disk Backup not done - already exists"));
+  const std::string ours = home() + "/.local/share/Quorvel/Backup Files/123/123-" + today.dtos() + ".QVB";
+  std::string listing;
+  FILE* p = ::popen(("zipinfo -1 '" + ours + "'").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  for (int c; (c = std::fgetc(p)) != EOF;) listing += static_cast<char>(c);
+  EXPECT_EQ(::pclose(p), 0);
+  EXPECT_NE(listing.find("HOUSEINF.123"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("TRANFILE.123"), std::string::npos) << listing;
+  EXPECT_TRUE(shows(snap("import", "opened"), "Main Menu"));
+  EXPECT_TRUE(fs::exists(data + "TRANFILE.123"));
+  EXPECT_TRUE(fs::exists(mail));  // the file in the mail folder stays
+  EXPECT_FALSE(fs::exists(home() + "/Desktop/" + fs::path(mail).filename().string()));  // the Desktop copy is gone
 }
 
 }  // namespace

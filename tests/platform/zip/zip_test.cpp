@@ -64,6 +64,22 @@ TEST_F(Zip, AnArchiveListsItsFilesInOrderAndPassesUnzipTest) {
   EXPECT_FALSE(fs::exists(at("a.QVB.qvpart")));
 }
 
+// Two copies of a master a second apart: the DOS time of a ZIP entry would make
+// them the same; the extended timestamp keeps which is newer.
+TEST_F(Zip, EntryTimesKeepTheSecondThroughListingAndExtraction) {
+  const std::time_t odd = 1706702401;  // 2024-01-31 12:00:01 UTC
+  std::ofstream(at("PRODFILE.ABC")) << "master";
+  ASSERT_EQ(files::setFileTime(at("PRODFILE.ABC"), odd), 0);
+  ASSERT_EQ(archive(at("m.QVB"), {"PRODFILE.ABC"}), 0);
+  const auto listing = zip::list(at("m.QVB"));
+  ASSERT_EQ(listing.entries.size(), 1u);
+  EXPECT_EQ(listing.entries[0].mtime, odd);
+  ASSERT_TRUE(zip::extract(at("m.QVB"), at("out"), takeAll()).ok());
+  EXPECT_EQ(files::fileTime(at("out/PRODFILE.ABC")).seconds, odd);
+  std::string out;
+  EXPECT_EQ(run("unzip -tq " + quoted(at("m.QVB")), &out), 0) << out;
+}
+
 TEST_F(Zip, ANameAddedTwiceIsKeptOnce) {
   const auto names = makeFiles();
   ASSERT_EQ(archive(at("a.QVB"), {names[0], names[1], names[0]}), 0);
