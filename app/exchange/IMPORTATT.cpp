@@ -177,7 +177,7 @@ bool swapCode(const fs::path& scratch, const std::string& code, const std::vecto
 
 // A master comes in when the data folder has none or an older one, judged by
 // its product (or description) file, to the second.
-void mergeMaster(const Unpacked& u, const std::string& code) {
+void mergeMaster(Unpacked& u, const std::string& code) {
   const std::string judge = (ISDESCMASTER(code) ? "DESCFILE." : "PRODFILE.") + code;
   const files::FileTime incoming = files::fileTime((u.scratch / judge).string());
   const files::FileTime local = files::fileTime(DATAPATH(judge));
@@ -189,7 +189,7 @@ void mergeMaster(const Unpacked& u, const std::string& code) {
     for (const auto& name : filesWithExtension(u.scratch, code))
       if (DATAEXISTS(name)) originals.push_back(name);
   }
-  swapCode(u.scratch, code, originals);
+  if (!swapCode(u.scratch, code, originals)) u.keepOnDesktop = true;
 }
 
 struct HouseFacts {
@@ -250,7 +250,13 @@ ImportedHouse mergeHouse(Unpacked& u, const std::string& house) {
   out.house = house;
   const HouseFacts incoming = readHouse((u.scratch / ("HOUSEINF." + house)).string());
   out.line = house + " " + incoming.closing.dmy() + " - " + padRight(incoming.name.substr(0, 21), 21);
-  const HouseFacts local = DATAEXISTS("HOUSEINF." + house) ? readHouse(DATAPATH("HOUSEINF." + house)) : HouseFacts{};
+  const bool localHere = DATAEXISTS("HOUSEINF." + house);
+  const HouseFacts local = localHere ? readHouse(DATAPATH("HOUSEINF." + house)) : HouseFacts{};
+  if (localHere && (!local.exists || local.closing.empty())) {
+    // Nothing can say which copy is newer, nor name a backup of ours.
+    out.line += " - Not Replaced - the house record here cannot be read";
+    return out;
+  }
   if (local.exists && local.closing > incoming.closing) {
     out.line += " - Newer Exists - Not Replaced";
     return out;
@@ -345,7 +351,7 @@ ImportResult IMPORTATTACHMENTS(const std::vector<std::string>& arguments, const 
   for (const auto& name : list)
     if (auto u = unpack(name, static_cast<int>(unpacked.size()), result)) unpacked.push_back(std::move(*u));
 
-  for (const auto& u : unpacked)
+  for (auto& u : unpacked)
     for (const auto& m : u.masters) mergeMaster(u, m);
   CCOLOUR(7, "N/W");
   ImportScreen view;

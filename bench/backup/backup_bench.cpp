@@ -5,17 +5,26 @@
 //   restore = extraction into scratch, the check, the swap, the data-file check
 //             and every index rebuilt (a house ready to open), against `unzip`.
 // Also the whole backup (archive, both folders, catalogue); the history rebuilt
-// from twelve archives of the house against `zip -r -6` of the twelve sets; and
-// the File Recovery of the house against `zip -r -6` of its files. Prints the
-// best of each over the rounds and the ratios to the tool.
+// from twelve archives of the house against `zip -r -6` of the twelve sets; the
+// File Recovery of the house against `zip -r -6` of its files; the job
+// attachment of the same house against `zip -r -6` of its files; its start-up
+// import (a house new to the data folder, backed up to the hard disk) against
+// `unzip`; and a first synchronisation of 20 house folders of 10 archives each
+// into an empty backup drive against `cp -a`. Prints the best of each over the
+// rounds and the ratios to the tool.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "app/exchange/BACKFILE.h"
 #include "app/exchange/BACKJOB.h"
+#include "app/exchange/COMBHARD.h"
+#include "app/exchange/IMPORTATT.h"
+#include "app/exchange/MAILMENU.h"
 #include "app/exchange/REINDEX.h"
 #include "app/exchange/RESTJOB.h"
 #include "app/jobs/CHECKVER.h"
@@ -27,6 +36,7 @@
 #include "app/jobs/JOBUI.h"
 #include "app/house/NEWJOB.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/USERDIRS.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -44,7 +54,9 @@ const char* const kUsage =
     "bench_backup: the job backup and restore of a 20-bar, 2,000-product house\n"
     "against zip -6 and unzip of the same files; the history rebuilt from twelve\n"
     "archives of the house against zip -r -6 of the twelve sets (aim: within 2 x);\n"
-    "the File Recovery of the house against zip -r -6 of its files (aim: within 5 x).\n"
+    "the File Recovery of the house against zip -r -6 of its files (aim: within 5 x);\n"
+    "its e-mail attachment against zip -r -6 and its start-up import against unzip;\n"
+    "a first synchronisation of 20 folders of 10 archives against cp -a.\n"
     "  --rounds N   rounds of each (default 3); the best is printed\n"
     "  --help       this text\n";
 
@@ -128,7 +140,7 @@ int main(int argc, char** argv) {
 
   char pattern[] = "/tmp/qv-bench-backup-XXXXXX";
   const fs::path root = ::mkdtemp(pattern);
-  for (const char* sub : {"data", "settings", "stick", "hard"}) fs::create_directories(root / sub);
+  for (const char* sub : {"data", "settings", "stick", "hard", "Desktop", "attach"}) fs::create_directories(root / sub);
   setenv("HOME", root.c_str(), 1);
   setenv("XDG_DATA_HOME", root.c_str(), 1);
   const std::string data = (root / "data").string() + "/";
@@ -138,6 +150,9 @@ int main(int argc, char** argv) {
   qv::BACKDISK((root / "stick").string() + "/QVSQ Backup Files/");
   qv::HARDBACKDISK((root / "hard").string() + "/");
   qv::NONINTEL(true);
+  qv::CDESKTOP((root / "Desktop").string() + "/");
+  qv::ATTACHLOCATION(qv::CDESKTOP());
+  qv::SENDERID("BENCH");
   qv::jobui::SETQUIET(true);
   qv::screen::Options options;
   options.device = qv::screen::Device::Headless;
@@ -190,6 +205,65 @@ int main(int argc, char** argv) {
     if (shell("unzip -q -o '" + ref + "' -d '" + out + "'") != 0) std::abort();
   });
 
+  // The attachment and its import.
+  const std::string copyBox = (root / "attach").string() + "/";
+  const double attach = bestOf(rounds, [&] {
+    if (!qv::MAKEATTACHMENT("JB", {kHouse}, qv::Date::fromYMD(2024, 1, 31), 1).error.empty()) std::abort();
+  });
+  const double zipR = bestOf(rounds, [&] {
+    fs::remove_all(copyBox);
+    fs::create_directories(copyBox);
+    for (const auto& n : names) fs::copy_file(data + n, copyBox + n);
+    fs::remove(ref);
+    if (shell("cd '" + copyBox + "' && zip -q -r -6 '" + ref + "' .") != 0) std::abort();
+  });
+  const std::string attachment = qv::ATTACHMENTNAME("BENCH", "JB", qv::Date::fromYMD(2024, 1, 31), 1);
+  const std::string kept = (root / "attachment.QVB").string();
+  fs::copy_file(qv::CDESKTOP() + attachment, kept, fs::copy_options::overwrite_existing);
+  double import = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    for (const auto& n : qv::CODEFILES(kHouse)) fs::remove(data + n);
+    fs::remove_all(root / "hard" / kHouse);
+    fs::copy_file(kept, qv::CDESKTOP() + attachment, fs::copy_options::overwrite_existing);
+    const auto start = Clock::now();
+    const auto result = qv::IMPORTATTACHMENTS({}, {attachment});
+    import = std::min(import, std::chrono::duration<double>(Clock::now() - start).count());
+    if (result.houses.size() != 1 || !result.houses[0].replaced) std::abort();
+  }
+  const double unzipAttachment = bestOf(rounds, [&] {
+    fs::remove_all(out);
+    if (shell("unzip -q -o '" + kept + "' -d '" + out + "'") != 0) std::abort();
+  });
+
+  // A first synchronisation: 20 folders of 10 archives on the hard disk, an
+  // empty backup drive.
+  const fs::path hard = root / "synchard", stick = root / "syncstick", copy = root / "synccopy";
+  const std::string block(256 * 1024, 'b');
+  for (int f = 0; f < 20; ++f)
+    for (int a = 0; a < 10; ++a) {
+      char folder[16], name[48];
+      std::snprintf(folder, sizeof folder, "%03d", 100 + f);
+      std::snprintf(name, sizeof name, "%s-202401%02d.QVB", folder, a + 1);
+      fs::create_directories(hard / folder);
+      std::ofstream(hard / folder / name, std::ios::binary) << block << f << a;
+    }
+  qv::HARDBACKDISK(hard.string() + "/");
+  qv::BACKDISK(stick.string() + "/");
+  double sync = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    fs::remove_all(stick);
+    fs::create_directories(stick);
+    const auto start = Clock::now();
+    qv::COMBINEHARD();
+    sync = std::min(sync, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  const double cpA = bestOf(rounds, [&] {
+    fs::remove_all(copy);
+    if (shell("cp -a '" + hard.string() + "' '" + copy.string() + "'") != 0) std::abort();
+  });
+  qv::HARDBACKDISK((root / "hard").string() + "/");
+  qv::BACKDISK((root / "stick").string() + "/QVSQ Backup Files/");
+
   std::printf("%-44s %8.3f s\n", "backup archive (written, read back)", backup);
   std::printf("%-44s %8.3f s\n", "reference: zip -6 of the same files", zipTool);
   std::printf("%-44s %8.2f x   (aim: within 1.5 x)\n", "ratio", backup / zipTool);
@@ -201,6 +275,15 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "reference: unzip of the same archive", unzipTool);
   std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", restore / unzipTool);
   std::printf("archive sizes: ours %.1f KiB, zip's %.1f KiB\n", fs::file_size(ours) / 1024.0, fs::file_size(ref) / 1024.0);
+  std::printf("%-44s %8.3f s\n", "e-mail attachment (written, read back)", attach);
+  std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files", zipR);
+  std::printf("%-44s %8.2f x   (aim: within 1.5 x)\n", "ratio", attach / zipR);
+  std::printf("%-44s %8.3f s\n", "start-up import of the attachment", import);
+  std::printf("%-44s %8.3f s\n", "reference: unzip of the attachment", unzipAttachment);
+  std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", import / unzipAttachment);
+  std::printf("%-44s %8.3f s\n", "first synchronisation, 200 archives", sync);
+  std::printf("%-44s %8.3f s\n", "reference: cp -a of the same tree", cpA);
+  std::printf("%-44s %8.2f x   (aim: within 1.5 x)\n", "ratio", sync / cpA);
 
   // Twelve stocktakes of the house, four weeks apart, each archived into the
   // hard-disk backup folder and copied as a set for the tool.

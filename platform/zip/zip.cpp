@@ -221,9 +221,17 @@ bool entryAt(zip_t* za, zip_uint64_t index, Entry* out) {
   out->mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
   // An extended timestamp (flags, then the modification time as a 4-byte
   // little-endian count of seconds) is more exact than the DOS time.
-  zip_uint16_t length = 0;
+  // The local and central copies must agree on it (flags and modification
+  // time; the local one may add other times), as the headers must agree on
+  // everything else.
+  zip_uint16_t length = 0, localLength = 0;
   const zip_uint8_t* stamp = zip_file_extra_field_get_by_id(za, index, kExtendedTime, 0, &length, ZIP_FL_CENTRAL);
-  if (!stamp) stamp = zip_file_extra_field_get_by_id(za, index, kExtendedTime, 0, &length, ZIP_FL_LOCAL);
+  const zip_uint8_t* local = zip_file_extra_field_get_by_id(za, index, kExtendedTime, 0, &localLength, ZIP_FL_LOCAL);
+  if (stamp && local && length >= 5 && localLength >= 5 && std::memcmp(stamp, local, 5) != 0) return false;
+  if (!stamp) {
+    stamp = local;
+    length = localLength;
+  }
   if (stamp && length >= 5 && (stamp[0] & 1))
     out->mtime = static_cast<std::time_t>(std::uint32_t(stamp[1]) | std::uint32_t(stamp[2]) << 8 |
                                           std::uint32_t(stamp[3]) << 16 | std::uint32_t(stamp[4]) << 24);

@@ -78,6 +78,16 @@ TEST_F(Zip, EntryTimesKeepTheSecondThroughListingAndExtraction) {
   EXPECT_EQ(files::fileTime(at("out/PRODFILE.ABC")).seconds, odd);
   std::string out;
   EXPECT_EQ(run("unzip -tq " + quoted(at("m.QVB")), &out), 0) << out;
+
+  // A local header whose time no longer agrees with the central one is damage.
+  std::ifstream in(at("m.QVB"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const auto ut = bytes.find(std::string("UT\x05\x00", 4));
+  ASSERT_NE(ut, std::string::npos);
+  bytes[ut + 6] ^= 0x40;
+  std::ofstream(at("flipped.QVB"), std::ios::binary) << bytes;
+  EXPECT_NE(zip::list(at("flipped.QVB")).error, 0);
+  EXPECT_NE(zip::test(at("flipped.QVB")), 0);
 }
 
 TEST_F(Zip, ANameAddedTwiceIsKeptOnce) {
