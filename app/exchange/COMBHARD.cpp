@@ -30,14 +30,8 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr int kBarWidth = 36;
 
-std::string upperCase(std::string s) {
-  for (auto& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}
-
 bool isStray(const std::string& folder) {
-  const std::string up = upperCase(folder);
+  const std::string up = upperAscii(folder);
   return up == "HOU" || up == "DES";
 }
 
@@ -76,7 +70,7 @@ void addFiles(const fs::path& folder, const std::string& sub, bool rootOnly, std
   }
 }
 
-std::string key(const SyncEntry& e) { return upperCase(e.folder + e.name); }
+std::string key(const SyncEntry& e) { return upperAscii(e.folder + e.name); }
 
 std::string localStamp(std::time_t t, const char* format) {
   std::tm tm{};
@@ -190,7 +184,7 @@ std::vector<SyncEntry> SYNCLIST(const std::string& root, bool external) {
   for (const auto& name : sortedNames(root)) {
     struct stat st {};
     if (name.size() <= 2 || isStray(name) || kindOf(fs::path(root) / name, &st) != Kind::Folder) continue;
-    if (external && upperCase(name) == "SETTINGS") continue;
+    if (external && upperAscii(name) == "SETTINGS") continue;
     addFiles(fs::path(root) / name, name + "/", false, out);
   }
   addFiles(root, "", true, out);

@@ -61,12 +61,6 @@ const ItemInfo kItems[kConfigItems] = {
     {15, "Default Yield/Quantity per Barrel Settings", "Restore Yield/Quantity per Barrel Settings", "YIELDS.DAT",
      {"GROUP", "SIZE"}}};
 
-std::string upperCase(std::string s) {
-  for (auto& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}
-
 bool isImage(const std::string& name) {
   for (const char* p : kImagePatterns)
     if (zip::matches(name, p)) return true;
@@ -406,7 +400,7 @@ ConfigRestore RESTORECONFIG(const std::string& archive, const ConfigChooser& cho
   const ScratchFolder scratch(SETTINGS() + "QVCONFIG_RESTORE");
   const zip::Extracted got = zip::extract(archive, scratch.path.string(), [](const std::string& name) -> zip::Decision {
     for (const char* table : kTables)
-      if (upperCase(name) == table) return zip::Take{table};
+      if (upperAscii(name) == table) return zip::Take{table};
     if (isImage(name)) return zip::Take{name};
     return zip::Skip{};
   });
@@ -415,7 +409,7 @@ ConfigRestore RESTORECONFIG(const std::string& archive, const ConfigChooser& cho
     return result;
   }
   for (const auto& name : got.files) {
-    const std::string up = upperCase(name);
+    const std::string up = upperAscii(name);
     if (up.rfind("LETTERHEAD", 0) == 0 || up.rfind("TITLEPAGE", 0) == 0 || up.rfind("SIGNATURE", 0) == 0)
       result.hadImages = true;
   }

@@ -36,14 +36,9 @@ constexpr int kLinesPerPage = 28;
 fs::path dataFolder() { return DATADISK().empty() ? fs::path(".") : fs::path(DATADISK()); }
 fs::path stagedFor(const std::string& code) { return dataFolder() / ("QVIMPORT_" + code); }
 
-std::string upperCase(std::string s) {
-  for (auto& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}
 std::string extensionOf(const std::string& name) {
   const auto dot = name.rfind('.');
-  return dot == std::string::npos ? "" : upperCase(name.substr(dot + 1));
+  return dot == std::string::npos ? "" : upperAscii(name.substr(dot + 1));
 }
 
 // An archive extracted and checked, waiting to be merged.
@@ -58,7 +53,7 @@ struct Unpacked {
 // tables, and masters of checked codes. Any other entry refuses the archive.
 zip::Allow allowedEntries(const std::set<std::string>& houses) {
   return [houses](const std::string& entry) -> zip::Decision {
-    const std::string name = upperCase(entry), code = extensionOf(name);
+    const std::string name = upperAscii(entry), code = extensionOf(name);
     if (houses.count(code)) {
       if (zip::matches(name, "HOUSEINF.???") || zip::matches(name, "????FILE.???")) return zip::Take{name};
       if (zip::matches(name, "????INDX.???")) return zip::Skip{};  // rebuilt when the house is opened
@@ -102,7 +97,7 @@ std::optional<Unpacked> unpack(const std::string& name, int index, ImportResult&
   Unpacked u;
   u.name = name;
   u.desktopPath = CDESKTOP() + name;
-  if (name.size() > 11 && upperCase(name.substr(0, 5)) == "QVSQ-" && name[10] == '-') u.sender = name.substr(5, 5);
+  if (name.size() > 11 && upperAscii(name.substr(0, 5)) == "QVSQ-" && name[10] == '-') u.sender = name.substr(5, 5);
   const auto fail = [&](const std::string& text, int error) {
     result.messages.push_back(text);
     jobui::ERRORBOX(text, ERRORTITLE(error));
@@ -125,7 +120,7 @@ std::optional<Unpacked> unpack(const std::string& name, int index, ImportResult&
 
   std::set<std::string> houses;
   for (const auto& e : listing.entries) {
-    const std::string entry = upperCase(e.name), code = extensionOf(entry);
+    const std::string entry = upperAscii(e.name), code = extensionOf(entry);
     if (zip::plainName(e.name) && zip::matches(entry, "HOUSEINF.???") && HOUSENUMBEROK(code)) houses.insert(code);
   }
   u.scratch = dataFolder() / ("QVATTACH_" + std::to_string(index));
@@ -318,7 +313,7 @@ std::string takeCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty() || arguments.front().empty()) return "";
   const fs::path given(arguments.front());
   std::error_code ec;
-  if (!fs::is_regular_file(given, ec) || upperCase(given.extension().string()) != ".QVB") return "";
+  if (!fs::is_regular_file(given, ec) || upperAscii(given.extension().string()) != ".QVB") return "";
   const std::string name = given.filename().string();
   if (!zip::plainName(name)) return "";
   const std::string onDesktop = CDESKTOP() + name;

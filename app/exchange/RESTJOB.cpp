@@ -37,12 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string upperCase(std::string s) {
-  for (auto& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}
-
 fs::path dataFolder() { return DATADISK().empty() ? fs::path(".") : fs::path(DATADISK()); }
 fs::path scratchFor(const std::string& code) { return dataFolder() / ("QVRESTORE_" + code); }
 
@@ -52,11 +46,11 @@ fs::path scratchFor(const std::string& code) { return dataFolder() / ("QVRESTORE
 zip::Allow allowedEntries(const std::string& code, bool master) {
   return [code, master](const std::string& name) -> zip::Decision {
     if (master) {
-      if (zip::matches(name, "*." + code)) return zip::Take{upperCase(name)};
+      if (zip::matches(name, "*." + code)) return zip::Take{upperAscii(name)};
       return zip::Refuse{};
     }
     if (zip::matches(name, "HOUSEINF." + code) || zip::matches(name, "????FILE." + code))
-      return zip::Take{upperCase(name)};
+      return zip::Take{upperAscii(name)};
     if (zip::matches(name, "????INDX." + code)) return zip::Skip{};
     return zip::Refuse{};
   };

@@ -1,5 +1,5 @@
 // Small text rules the screens share: fitting a text into a fixed field by
-// cutting and padding, centring in a field, trimming blanks. CP1252 bytes, one
+// cutting and padding, centring in a field, trimming blanks, capitals. CP1252 bytes, one
 // byte a cell.
 #pragma once
 
@@ -17,5 +17,10 @@ std::string centre(std::string_view text, int width);
 
 // The text without leading and trailing blanks.
 std::string trim(std::string_view text);
+
+// The text with the letters a-z made capitals and every other byte as it is:
+// how names from outside (archive entries, files another system wrote) are
+// compared without case.
+std::string upperAscii(std::string_view text);
 
 }  // namespace qv

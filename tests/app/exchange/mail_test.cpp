@@ -44,8 +44,11 @@ class Mail : public BackupTest {
     tb::CLOSEALL();
   }
   std::string opened() const {
-    for (int i = 0; i < 100 && !fs::exists(root() + "/opened.txt"); ++i) ::usleep(20000);  // the opener runs apart
-    return readFile(root() + "/opened.txt");
+    // The opener runs apart: wait (at most 10 seconds) for its whole line.
+    std::string text;
+    for (int i = 0; i < 500 && (text = readFile(root() + "/opened.txt")).find('\n') == std::string::npos; ++i)
+      ::usleep(20000);
+    return text;
   }
   std::string zipList(const std::string& archive) {
     std::string listing;
