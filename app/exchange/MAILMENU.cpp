@@ -131,9 +131,8 @@ void MAILMENU() {
     screen::say(9, 12, "House Number(s)", label);
     for (int i = 0; i < kHouseFields; ++i) {
       const int row = 9 + i % 10, col = i < 10 ? 28 : 40;
-      char number[8];
-      std::snprintf(number, sizeof number, "%4s ", ("[" + std::to_string(i + 1) + "]").c_str());
-      screen::say(row, col, number, label);
+      const std::string number = "[" + std::to_string(i + 1) + "]";
+      screen::say(row, col, std::string(4 - number.size(), ' ') + number + " ", label);
       fields.emplace_back(row, col + 5, forms::bind(houses[static_cast<std::size_t>(i)]), "!99");
     }
     int row = 5;

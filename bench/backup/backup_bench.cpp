@@ -261,6 +261,14 @@ int main(int argc, char** argv) {
     fs::remove_all(copy);
     if (shell("cp -a '" + hard.string() + "' '" + copy.string() + "'") != 0) std::abort();
   });
+  // Every copy of ours is synced before it takes its name (a pulled drive never
+  // holds half a backup); cp -a leaves that to the system.
+  const double cpSynced = bestOf(rounds, [&] {
+    fs::remove_all(copy);
+    if (shell("cp -a '" + hard.string() + "' '" + copy.string() + "' && find '" + copy.string() +
+              "' -type f -exec sync {} +") != 0)
+      std::abort();
+  });
   qv::HARDBACKDISK((root / "hard").string() + "/");
   qv::BACKDISK((root / "stick").string() + "/QVSQ Backup Files/");
 
@@ -284,6 +292,8 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "first synchronisation, 200 archives", sync);
   std::printf("%-44s %8.3f s\n", "reference: cp -a of the same tree", cpA);
   std::printf("%-44s %8.2f x   (aim: within 1.5 x)\n", "ratio", sync / cpA);
+  std::printf("%-44s %8.3f s\n", "cp -a with every file synced, as ours are", cpSynced);
+  std::printf("%-44s %8.2f x\n", "ratio", sync / cpSynced);
 
   // Twelve stocktakes of the house, four weeks apart, each archived into the
   // hard-disk backup folder and copied as a set for the tool.

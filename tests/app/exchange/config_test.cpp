@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/exchange/CONFBACK.h"
+#include "app/exchange/DISKMENU.h"
 #include "app/jobs/MAKEFILE.h"
 #include "platform/files/files.h"
 #include "platform/text/TEXTUTIL.h"
@@ -247,6 +248,24 @@ TEST_F(Config, AFullDiskDuringTheRestoreLeavesTheImagesAsTheyWere) {
     }
     EXPECT_EQ(scratchLeft(), "") << failAt;
   }
+}
+
+TEST_F(Config, TheRestoreScreenOffersTheItemsAndRestoresTheOnesChosen) {
+  makeColours(settings() + "SCREEN.COL", {{"USER", "N"}});
+  BACKUPCONF();
+  makeDefaults(settings() + "DEFAULTS.DAT", "here", 60);  // changed since the backup
+  makeColours(settings() + "SCREEN.COL", {{"USER", "W"}});
+  jobui::SETQUIET(false);
+  keys({"8", "2", "snap choose", "type Y", "PgDn", "snap done", "Enter", "Esc", "Esc"});
+  DISKMENU();
+  const std::string choose = snapped("choose"), done = snapped("done");
+  EXPECT_NE(choose.find("Backup Dated 04/01/24"), std::string::npos) << choose;
+  EXPECT_NE(choose.find("Default Settings No"), std::string::npos) << choose;
+  EXPECT_NE(choose.find("Letterhead, Title Page and Signature Images N/A"), std::string::npos) << choose;
+  EXPECT_NE(done.find("RESTORE COMPLETE"), std::string::npos) << done;
+  EXPECT_EQ(field(settings() + "DEFAULTS.DAT", "PDFDELETE"), "7");  // restored
+  EXPECT_EQ(colours(settings() + "SCREEN.COL"), (std::map<std::string, std::string>{{"USER", "W"}}));  // not chosen
+  EXPECT_EQ(scratchLeft(), "");
 }
 
 }  // namespace

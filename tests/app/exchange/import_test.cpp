@@ -53,6 +53,26 @@ class Import : public BackupTest {
       if (e.is_directory()) left.push_back(e.path().filename().string());
     return left;
   }
+  // House 012 of February sent as an attachment (its tables `incoming`), then
+  // the local house set back to January (`local`, every file).
+  struct TwoCopies {
+    std::string archive, bytes;
+    std::map<std::string, std::string> incoming, local;
+  };
+  TwoCopies twoCopies() {
+    TwoCopies two;
+    makeJob("012", kFeb);
+    two.archive = attach({"012"});
+    two.bytes = readFile(CDESKTOP() + two.archive);
+    two.incoming = tablesOf("012");
+    setClosing("012", kJan);
+    two.local = houseFiles("012");
+    return two;
+  }
+  void putBack(const std::map<std::string, std::string>& files) const {
+    for (const auto& name : filesWith("012")) fs::remove(data() + name);
+    for (const auto& [name, content] : files) std::ofstream(data() + name, std::ios::binary) << content;
+  }
   // A house's files without its index files, which an attachment does not carry.
   std::map<std::string, std::string> tablesOf(const std::string& house) const {
     auto files = houseFiles(house);
@@ -237,12 +257,11 @@ TEST_F(Import, ArchivesThatMustNotBeMergedStayOnTheDesktopAndChangeNothing) {
 }
 
 TEST_F(Import, AFullDiskLeavesTheLocalHouseOrTheImportedOneWhole) {
-  makeJob("012", kFeb);
-  const std::string archive = attach({"012"});
-  const std::string bytes = readFile(CDESKTOP() + archive);
-  const auto incoming = tablesOf("012");
-  setClosing("012", kJan);
-  const auto local = houseFiles("012");
+  const TwoCopies two = twoCopies();
+  const std::string& archive = two.archive;
+  const auto& bytes = two.bytes;
+  const auto& incoming = two.incoming;
+  const auto& local = two.local;
   for (int failAt = 1; failAt <= 12; failAt += 2) {
     std::ofstream(CDESKTOP() + archive, std::ios::binary) << bytes;
     ziptest::FailingFileSystem full(failAt);
@@ -257,18 +276,16 @@ TEST_F(Import, AFullDiskLeavesTheLocalHouseOrTheImportedOneWhole) {
       EXPECT_TRUE(fs::exists(CDESKTOP() + archive)) << failAt;
     }
     // Back to the local house for the next round.
-    for (const auto& name : filesWith("012")) fs::remove(data() + name);
-    for (const auto& [name, content] : local) std::ofstream(data() + name, std::ios::binary) << content;
+    putBack(local);
   }
 }
 
 TEST_F(Import, AKilledImportLeavesTheOldHouseOrTheImportedOne) {
-  makeJob("012", kFeb);
-  const std::string archive = attach({"012"});
-  const std::string bytes = readFile(CDESKTOP() + archive);
-  const auto incoming = tablesOf("012");
-  setClosing("012", kJan);
-  const auto local = houseFiles("012");
+  const TwoCopies two = twoCopies();
+  const std::string& archive = two.archive;
+  const auto& bytes = two.bytes;
+  const auto& incoming = two.incoming;
+  const auto& local = two.local;
   int oldSeen = 0, newSeen = 0;
   for (int round = 0; round < 10; ++round) {
     std::ofstream(CDESKTOP() + archive, std::ios::binary) << bytes;
@@ -295,8 +312,7 @@ TEST_F(Import, AKilledImportLeavesTheOldHouseOrTheImportedOne) {
     } else {
       ADD_FAILURE() << "a mixture of old and new files in round " << round;
     }
-    for (const auto& name : filesWith("012")) fs::remove(data() + name);
-    for (const auto& [name, content] : local) std::ofstream(data() + name, std::ios::binary) << content;
+    putBack(local);
     for (const auto& e : fs::directory_iterator(data()))
       if (e.is_directory()) fs::remove_all(e.path());
   }
