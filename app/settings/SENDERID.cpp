@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/settings/SETGET.h"
+#include "app/settings/SUPPORT.h"
 #include "platform/crypto/crypto.h"
 #include "platform/files/files.h"
 #include "platform/text/TEXTUTIL.h"
@@ -55,8 +56,11 @@ bool SENDERIDOK(std::string_view id) {
 }
 
 std::string OWNSENDERID() {
+  // Early in start-up (the title screen) the support settings are not loaded yet.
+  if (trim(SENDERID()).empty()) LOADSUPPORT(false);
   const std::string given = trim(SENDERID());
   if (!given.empty()) return SENDERIDOK(given) ? given : "";
+  if (SETTINGS().empty()) return "";  // nowhere to keep one
   std::string id = readKept();
   if (!SENDERIDOK(id)) {
     id = makeRandom();

@@ -14,7 +14,8 @@ namespace qv {
 // Five characters, each a capital A-Z or a digit.
 bool SENDERIDOK(std::string_view id);
 
-// The sender id in use: SENDERID() when set (SUPPORT.TXT), else the one kept in
+// The sender id in use: SENDERID() when set (SUPPORT.TXT, read here when the
+// support settings are not loaded yet), else the one kept in
 // SETTINGS() + "SENDERID.TXT", made and kept there on first use. SENDERID() is
 // set to it. "" when the id given is not SENDERIDOK, or none could be kept.
 std::string OWNSENDERID();

@@ -54,13 +54,13 @@ void reportIgnored(const std::string& path, const std::vector<int>& lines) {
 
 }  // namespace
 
-bool LOADSUPPORT() {
+bool LOADSUPPORT(bool notices) {
   const std::string path = SETTINGS() + "SUPPORT.TXT";
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    SETTINGSNOTICE("Quorvel", "Unable to read " + path);
+    if (notices) SETTINGSNOTICE("Quorvel", "Unable to read " + path);
     return false;
   }
   int lineNo = 0;
@@ -79,7 +79,7 @@ bool LOADSUPPORT() {
     }
     setter->second(trim(text.substr(eq + 1)));
   }
-  reportIgnored(path, ignored);
+  if (notices) reportIgnored(path, ignored);
   return true;
 }
 

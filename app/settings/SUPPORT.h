@@ -11,7 +11,8 @@ namespace qv {
 
 // Reads SETTINGS() + "SUPPORT.TXT" into the settings (values trimmed; names in
 // any case). A missing file changes nothing; a line naming no support setting is
-// reported as a notice and skipped. False when the file exists but cannot be read.
-bool LOADSUPPORT();
+// reported as a notice and skipped (quietly, without `notices`). False when the
+// file exists but cannot be read.
+bool LOADSUPPORT(bool notices = true);
 
 }  // namespace qv

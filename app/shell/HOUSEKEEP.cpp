@@ -9,6 +9,7 @@
 #include <regex>
 #include <system_error>
 
+#include "app/settings/SENDERID.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/TRAPKEY.h"
@@ -172,7 +173,7 @@ void unpackZippedAttachments() {
 // none of ours is imported.
 std::vector<std::string> clearOwnAttachments(Date today) {
   std::vector<std::string> others;
-  const std::string own = SENDERID();
+  const std::string own = OWNSENDERID();
   for (const std::string& name : filesLike(CDESKTOP(), kAttachmentPattern)) {
     const auto parts = ATTACHMENTNAME(name);
     if (!parts) continue;
