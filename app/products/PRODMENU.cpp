@@ -80,16 +80,7 @@ void drawSelectionScreen(const ProductSelection& fields) {
   const screen::Attr boxColour = screen::parseColour(CCOLOUR(5));
   screen::box(7, 15, 25, 46, screen::Frame::Single, boxColour);
   screen::box(25, 15, 27, 46, screen::Frame::Single, boxColour);
-  screen::box(19, 48, 25, 84, screen::Frame::Single, boxColour);
-  screen::box(25, 48, 27, 84, screen::Frame::Single, boxColour);
-  const std::string note = CCOLOUR(7);
-  screen::say(20, 50, "Any combination may be selected", note);
-  screen::say(21, 50, "by pressing numbers (1) to (7)", note);
-  screen::say(22, 50, "or ... PRESS 9 TO SELECT ALL.", note);
-  screen::say(23, 50, "Pressing the same number again", note);
-  screen::say(24, 50, "will deselect that item.", note);
-  screen::say(26, 50, "Press space or -/\x1b +/\x1a to change", note);
-  PROMPTTHIS("Select [1-7] or [9] and [-/\x1b],[+/\x1a] or [Spacebar], [Enter] Continue, [Esc] Exit");
+  OPTIONINSTR(7, 20, 48, 26);
 }
 
 // A left click on the selection screen as the key it stands for (0: none).
@@ -108,6 +99,19 @@ int clickKey() {
 }
 
 }  // namespace
+
+void OPTIONINSTR(int last, int row, int col, int modeRow) {
+  const screen::Attr boxColour = screen::parseColour(CCOLOUR(5));
+  screen::box(row - 1, col, row + 5, col + 36, screen::Frame::Single, boxColour);
+  screen::box(modeRow - 1, col, modeRow + 1, col + 36, screen::Frame::Single, boxColour);
+  const std::string note = CCOLOUR(7), n = std::to_string(last);
+  const std::array<std::string, 5> lines = {"Any combination may be selected", "by pressing numbers (1) to (" + n + ")",
+                                            "or ... PRESS 9 TO SELECT ALL.", "Pressing the same number again",
+                                            "will deselect that item."};
+  for (std::size_t i = 0; i < lines.size(); ++i) screen::say(row + static_cast<int>(i), col + 2, lines[i], note);
+  screen::say(modeRow, col + 2, "Press space or -/\x1b +/\x1a to change", note);
+  PROMPTTHIS("Select [1-" + n + "] or [9] and [-/\x1b],[+/\x1a] or [Spacebar], [Enter] Continue, [Esc] Exit");
+}
 
 ProductSelection PRODUCTFIELDS(bool master, bool productMaster) {
   ProductSelection s;

@@ -34,6 +34,10 @@ struct ProductColumns {
 };
 ProductColumns PRODSCREEN(bool noQtyColumn, const ProductSelection& file = {});
 
+// The two instruction boxes of a field-selection screen (items 1 to `last`,
+// 9 for all, a mode line on `modeRow`) from column `col`, and its prompt.
+void OPTIONINSTR(int last, int row, int col, int modeRow);
+
 // The selection screen of the open house (or master); Individual runs PRODINDI.
 void PRODMENU(bool master = false, bool productMaster = false);
 // Which fields the file offers (the availability of the selection screen)

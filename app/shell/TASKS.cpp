@@ -24,6 +24,7 @@
 #include "app/products/MASTMENU.h"
 #include "app/products/PRODLIST.h"
 #include "app/products/PRODMENU.h"
+#include "app/products/PRODVERIFY.h"
 #include "app/products/RECODE.h"
 #include "app/products/SELLPRIC.h"
 #include "app/products/YIELDSCR.h"
@@ -125,6 +126,7 @@ const TaskTable& LANDEDTASKS() {
       {"RE_INDEX", [] { RE_INDEX(); }},
       {"PRODLIST", [] { PRODLIST(); }},
       {"PRODMENU", [] { PRODMENU(); }},
+      {"PRODVERIFY", [] { PRODVERIFY(HOUSE(), ""); }},  // the open master's code
       {"PURCMENU", [] { PURCMENU(false); }},
       {"RECODEMENU", [] { RECODEMENU(); }},
       {"RESTJOB MASTER", [] { RESTJOB(HOUSE()); }},
