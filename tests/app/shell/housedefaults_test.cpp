@@ -1,7 +1,9 @@
 // The Default House Settings screen of "Master Files / Default Settings"
 // through the real program: the weekly fields shown only for a weekly takings
 // method, blank entries put right, and the next new house taking the defaults.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "fields/DEFAMSTR.h"
 #include "fields/HOUSMSTR.h"
@@ -54,7 +56,9 @@ TEST_F(HouseDefaultsProgram, ATotalMethodHidesTheWeeklyFieldsAndTheNextHouseTake
   const auto hidden = snap("defaults", "hidden");
   EXPECT_TRUE(shows(hidden, "1 Total Exc.VAT")) << text(hidden);
   EXPECT_FALSE(shows(hidden, "First DOW")) << text(hidden);
-  EXPECT_FALSE(shows(hidden, "Sunday")) << text(hidden);
+  // The weekday field, not the header's date (which says "Sunday" on Sundays).
+  const std::vector<std::string> form(hidden.begin() + std::min<std::ptrdiff_t>(3, std::ssize(hidden)), hidden.end());
+  EXPECT_FALSE(shows(form, "Sunday")) << text(hidden);
   EXPECT_TRUE(shows(snap("defaults", "tax"), "GST Rate"));
 
   const auto [method, tax, rate] = read(settingsFolder() + "DEFAULTS.DAT", [] {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
@@ -62,7 +63,8 @@ TEST_F(ProgramRun, WorkScheduleForOneWeekPrintsTheHousesDue) {
   const std::string text = pdfText(pdf);
   EXPECT_NE(text.find("CROWN"), std::string::npos) << text;
   EXPECT_NE(text.find("Monday"), std::string::npos) << text;
-  EXPECT_NE(text.find("days"), std::string::npos) << text;
+  // Each house with the days it is due in: "1 day" when run on a Sunday.
+  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]+ days?"))) << text;
 }
 
 class ItemReportsProgram : public ProgramRun {
