@@ -311,14 +311,20 @@ std::vector<std::string> MASTERARCHIVEFILES(const std::string& code) {
 }
 
 int WRITEARCHIVE(const std::string& archive, const std::vector<std::string>& names, std::string* text) {
+  std::vector<ArchivedFile> files;
+  for (const auto& name : names) files.push_back({DATAPATH(name), name});
+  return WRITEARCHIVE(archive, files, text);
+}
+
+int WRITEARCHIVE(const std::string& archive, const std::vector<ArchivedFile>& files, std::string* text) {
   zip::Writer writer;
   const auto failed = [&](int r, const std::string& what) {
     if (text) *text = what + ": " + writer.errorText();
     return r;
   };
   if (const int r = writer.create(archive); r != 0) return failed(r, "create");
-  for (const auto& name : names)
-    if (const int r = writer.add(DATAPATH(name), name); r != 0) return failed(r, "add " + name);
+  for (const auto& file : files)
+    if (const int r = writer.add(file.path, file.entry); r != 0) return failed(r, "add " + file.entry);
   if (const int r = writer.close(); r != 0) return failed(r, "write");
   std::string bad;
   if (const int r = zip::test(archive, &bad); r != 0) {
@@ -328,6 +334,32 @@ int WRITEARCHIVE(const std::string& archive, const std::vector<std::string>& nam
     return r;
   }
   return 0;
+}
+
+std::string HARDDISKBACKUP(const std::string& house, Date closing, bool replace, bool* ok) {
+  *ok = false;
+  const std::string where = CHARDBACKDESC();
+  if (!HOUSENUMBEROK(house) || closing.empty()) return " - " + where + " Backup not done - the house has no stock date";
+  const std::string folder = HARDBACKDISK() + house + "/";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return " - Unable to create " + where + " Backup Folder";
+  const std::string name = JOBARCHIVENAME(house, closing);
+  if (!replace && fs::exists(folder + name, ec)) {
+    *ok = true;
+    return " - " + where + " Backup not done - already exists";
+  }
+  const std::vector<std::string> names = JOBARCHIVEFILES(house);
+  if (!SETTLEJOURNALS(names).empty()) return " - Can't add files for " + where + " Backup";
+  const std::string archive = DATAPATH(name);
+  std::string why;
+  if (WRITEARCHIVE(archive, names, &why) != 0)
+    return why.rfind("create", 0) == 0 ? " - Can't create " + where + " Backup" : " - Can't add files for " + where + " Backup";
+  const int copied = COPYFILE(archive, folder + name);
+  fs::remove(archive, ec);
+  if (copied != 0) return " - Error " + std::to_string(LASTCOPYERROR()) + " copying " + where + " Backup";
+  *ok = true;
+  return " - " + where + " Backup Done";
 }
 
 bool WRITECATALOGUE(const std::string& house, const std::string& folder) {

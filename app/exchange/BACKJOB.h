@@ -36,6 +36,17 @@ std::string SETTLEJOURNALS(const std::vector<std::string>& names);
 // from files of the data folder, then reads it back whole. 0 on success, else
 // the ZIP layer's error; `text` says what failed.
 int WRITEARCHIVE(const std::string& archive, const std::vector<std::string>& names, std::string* text = nullptr);
+// The same from files anywhere: each file (a path) under its entry name.
+struct ArchivedFile {
+  std::string path, entry;
+};
+int WRITEARCHIVE(const std::string& archive, const std::vector<ArchivedFile>& files, std::string* text = nullptr);
+
+// The house's files archived into its folder of the hard-disk backup folder
+// under the job backup's name for `closing`; an archive of that name already
+// there is kept unless `replace`. `ok` tells whether the backup is there; the
+// answer is the text for the house's line (" - <location> Backup Done").
+std::string HARDDISKBACKUP(const std::string& house, Date closing, bool replace, bool* ok);
 
 // Writes the catalogue HOUSE<house>.DBF of the house record open in the
 // current area into `folder`. False on failure.

@@ -205,33 +205,6 @@ HouseFacts readHouse(const std::string& record) {
   return f;
 }
 
-// The house's files archived into its folder of the hard-disk backup folder,
-// as the job backup names them; the text for the house's line.
-std::string hardDiskBackup(const std::string& house, Date closing, bool replace, bool* ok) {
-  *ok = false;
-  const std::string where = CHARDBACKDESC();
-  const std::string folder = HARDBACKDISK() + house + "/";
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return " - Unable to create " + where + " Backup Folder";
-  const std::string name = JOBARCHIVENAME(house, closing);
-  if (!replace && fs::exists(folder + name, ec)) {
-    *ok = true;
-    return " - " + where + " Backup not done - already exists";
-  }
-  const std::vector<std::string> names = JOBARCHIVEFILES(house);
-  if (!SETTLEJOURNALS(names).empty()) return " - Can't add files for " + where + " Backup";
-  const std::string archive = DATAPATH(name);
-  std::string why;
-  if (WRITEARCHIVE(archive, names, &why) != 0)
-    return why.rfind("create", 0) == 0 ? " - Can't create " + where + " Backup" : " - Can't add files for " + where + " Backup";
-  const int copied = COPYFILE(archive, folder + name);
-  fs::remove(archive, ec);
-  if (copied != 0) return " - Error " + std::to_string(LASTCOPYERROR()) + " copying " + where + " Backup";
-  *ok = true;
-  return " - " + where + " Backup Done";
-}
-
 void updateGroupRecord(const std::string& house) {
   if (!GROUPRESULTS()) return;
   HOUSE(house);
@@ -267,7 +240,7 @@ ImportedHouse mergeHouse(Unpacked& u, const std::string& house) {
       return out;
     }
     bool backedUp = false;
-    const std::string text = hardDiskBackup(house, local.closing, true, &backedUp);
+    const std::string text = HARDDISKBACKUP(house, local.closing, true, &backedUp);
     if (!backedUp) {
       out.line += " - Not Replaced" + text;
       u.keepOnDesktop = true;
@@ -283,7 +256,7 @@ ImportedHouse mergeHouse(Unpacked& u, const std::string& house) {
   out.line += " - Extracted";
   HOUSE(house);
   bool ignored = false;
-  out.line += hardDiskBackup(house, incoming.closing, false, &ignored);
+  out.line += HARDDISKBACKUP(house, incoming.closing, false, &ignored);
   updateGroupRecord(house);
   return out;
 }

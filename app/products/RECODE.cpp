@@ -247,6 +247,11 @@ bool recodeHouse(const std::string& code, const CodeMap& map) {
 
 }  // namespace
 
+bool RECODEHOUSETABLES(const std::string& house, const CodeMap& map) {
+  if (!HOUSENUMBEROK(house)) return false;
+  return map.empty() || recodeHouse(house, map);
+}
+
 bool RECODEFILES(const std::string& code, const CodeMap& map, bool master) {
   if (master ? !DESCMASTEROK(code) : !HOUSENUMBEROK(code)) return false;
   if (map.empty()) return true;

@@ -54,6 +54,10 @@ CodeMap AUTORECODEPLAN(const std::vector<RecodeProduct>& products,
 // two products one code; false with the files as they were on any failure.
 // Every table is closed before and after.
 bool RECODEFILES(const std::string& code, const CodeMap& map, bool master = false);
+// The same rewrite of a house for a job that already works on copies of its
+// files (REWRITEONCOPIES): the tables are rewritten where they lie. Refused as
+// RECODEFILES refuses; leaves every table it opened closed.
+bool RECODEHOUSETABLES(const std::string& house, const CodeMap& map);
 
 // ------------------------------------------------------------ the screens
 

@@ -9,7 +9,7 @@ void RUNMENU(const MenuLoop& menu) {
   for (;;) {
     if (menu.beforeShowing) menu.beforeShowing();
     HEADING(menu.heading);
-    const int chosen = DISPMENU(current, menu.items);
+    const int chosen = DISPMENU(current, menu.items, menu.centreRow);
     if (chosen == kMenuHome) continue;
     if (chosen == kMenuEsc) {
       if (!menu.mayLeave || menu.mayLeave()) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/toolkit/DISPMENU.h"
@@ -16,6 +17,7 @@ struct MenuLoop {
   std::function<void(int item)> choose;   // runs the chosen item
   std::function<bool()> mayLeave;         // asked on Esc (none: Esc leaves)
   std::function<void()> beforeShowing;    // runs each time before the menu is shown
+  std::optional<int> centreRow;           // the row the menu box is centred on (DISPMENU's default)
 };
 
 void RUNMENU(const MenuLoop& menu);

@@ -10,6 +10,7 @@
 #include "app/entry/TRANMENU.h"
 #include "app/exchange/BACKJOB.h"
 #include "app/exchange/DISKMENU.h"
+#include "app/exchange/LEDGERMENU.h"
 #include "app/exchange/REINDEX.h"
 #include "app/exchange/RESTJOB.h"
 #include "app/export/XMLREPORTONE.h"
@@ -81,6 +82,7 @@ const TaskTable& LANDEDTASKS() {
       {"DISHASHT", [] { DISHASHT(); }},
       {"INVOICESETUP", [] { INVOICESETUP(); }},
       {"INVSETTINGS", [] { INVSETTINGS(); }},
+      {"LEDGERMENU", [] { LEDGERMENU(); }},
       {"MASTERMENU", [] { MASTERMENU(); }},
       {"MASTERMEN2 0", [] { MASTERMEN2(false); }},
       {"MASTERMEN2 1", [] { MASTERMEN2(true); }},
