@@ -10,6 +10,7 @@
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/SETGET.h"
 #include "app/settings/SETTBL.h"
+#include "fields/HOUSMSTR.h"
 #include "platform/error/error.h"
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
@@ -18,6 +19,7 @@
 namespace qv {
 namespace tb = qv::tables;
 namespace fs = std::filesystem;
+namespace hous = qv::fields::hous;
 
 namespace {
 
@@ -165,7 +167,7 @@ void readTransfers(const std::string& folder, LedgerSet& set) {
 void readClosing(const std::string& folder, LedgerSet& set) {
   readTable(folder, "HOUSFILE.DBF", [&](const Fields& f) {
     // Stored enciphered as text, or by an older companion as a date.
-    if (tb::FIELDPOS("CLOSDATE") == 0) f.at("CLOSDATE", C);  // names the missing field
+    if (tb::FIELDPOS(hous::CLOSDATE) == 0) f.at("CLOSDATE", C);  // names the missing field
     tb::GOTOP();
     set.closing = READCLOSDATE();
   });

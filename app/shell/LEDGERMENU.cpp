@@ -1,4 +1,4 @@
-#include "app/exchange/LEDGERMENU.h"
+#include "app/shell/LEDGERMENU.h"
 
 #include "app/exchange/EMAILCL.h"
 #include "app/exchange/IMPORTLEDGER.h"
