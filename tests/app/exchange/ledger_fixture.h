@@ -84,6 +84,22 @@ void put(const std::string& field, const V& value) {
 
 }  // namespace detail
 
+// Lines of item 010001 (10 in the cellar, sold at 3.20) in `bars`, appended
+// to the transaction table open in the current area: every bar the ledger posts
+// into has its line, so that no price is asked.
+inline void appendItemLines(const std::vector<std::string>& bars) {
+  for (const auto& bar : bars) {
+    tables::APPENDBLANK();
+    tables::REPLACE("BAR", bar);
+    tables::REPLACE("ITEMCODE", "010001");
+    tables::REPLACE("BARCODE", bar + "010001");
+    tables::REPLACE("GROUP", "01");
+    tables::REPLACE("NEWITEM", "0");
+    tables::REPLACE("OPEN", bar == "00" ? 10.0 : 0.0);
+    tables::REPLACE("SELL", 3.2);
+  }
+}
+
 // Writes the six tables into `folder` (made when missing) and zips them as
 // `archive`. False when anything could not be written.
 inline bool writeCompanion(const Companion& c, const std::string& folder, const std::string& archive) {

@@ -47,16 +47,7 @@ class LedgerProgram : public ProgramRun {
     tb::REPLACE("YIELD", 1.0);
     tb::CLOSE();
     ASSERT_TRUE(tb::USE(data() + "TRANFILE.123", "TRAN"));
-    for (const char* bar : {"00", "01", "02", "50"}) {
-      tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("ITEMCODE", "010001");
-      tb::REPLACE("BARCODE", std::string(bar) + "010001");
-      tb::REPLACE("GROUP", "01");
-      tb::REPLACE("NEWITEM", "0");
-      tb::REPLACE("OPEN", std::string(bar) == "00" ? 10.0 : 0.0);
-      tb::REPLACE("SELL", 3.2);
-    }
+    testing::appendItemLines({"00", "01", "02", "50"});
     tb::CLOSE();
     ASSERT_TRUE(tb::USE(data() + "LEDGFILE.123", "LEDG"));
     tb::APPENDBLANK();

@@ -64,16 +64,7 @@ class LedgerImport : public BackupTest {
     setClosing("012", kClosing);
     // Lines for every bar the ledger posts into, so that no price is asked.
     ASSERT_TRUE(FILEOPEN("012", Area::Tran));
-    for (const char* bar : {"00", "01", "02", "03", "50"}) {
-      tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("ITEMCODE", "010001");
-      tb::REPLACE("BARCODE", std::string(bar) + "010001");
-      tb::REPLACE("GROUP", "01");
-      tb::REPLACE("NEWITEM", "0");
-      tb::REPLACE("OPEN", std::string(bar) == "00" ? 10.0 : 0.0);
-      tb::REPLACE("SELL", 3.2);
-    }
+    testing::appendItemLines({"00", "01", "02", "03", "50"});
     tb::CLOSEALL();
     ASSERT_TRUE(FILEOPEN("012", Area::Ledg));
     tb::APPENDBLANK();
