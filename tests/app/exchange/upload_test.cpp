@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/exchange/UPLOADFTP.h"
+#include "app/settings/DEFAULTS.h"
 #include "tests/app/exchange/backup_fixture.h"
+#include "platform/net/net.h"
 #include "tests/platform/net/ftp_server.h"
 
 namespace qv {
@@ -141,6 +143,37 @@ TEST_F(Upload, APasswordFileOthersCanReadIsRefusedByName) {
   EXPECT_TRUE(shownContains(shown, CLOUDPWDFILE()));
   EXPECT_FALSE(shownContains(shown, server.options().password));
   EXPECT_FALSE(fs::exists(server.root() + "/qvsq_cloud/cust"));
+}
+
+
+// After a backup sent to the cloud, an upload refused part way, one turned away
+// at the login and one refused for its open password file, the password is
+// nowhere but in its own file: not in a box shown, a settings file, the queue
+// or anything else written under the test's folder.
+TEST_F(Upload, ThePasswordIsNowhereButInItsOwnFile) {
+  FtpServer server(FtpServerOptions{.refuseStore = 3});
+  configure(server);
+  makeJob("012");
+  ASSERT_TRUE(BACKUPHOUSE("012"));
+  EXPECT_TRUE(onServer(server).count("cust/012/012-20240131.QVB")) << "the backup went up";
+  EXPECT_EQ(UPLOADFTP(queue({"013-20240229.QVB", "014-20240229.QVB"})).size(), 1u);
+  writePassword("not the password");
+  EXPECT_TRUE(UPLOADFTP(queue({"015-20240229.QVB"})).empty());
+  writePassword(server.options().password, 0644);
+  EXPECT_TRUE(UPLOADFTP(queue({"016-20240229.QVB"})).empty());
+  SAVEDEFAULTS(100, 38);
+
+  const std::string password = server.options().password;
+  for (const auto& text : jobui::TAKESHOWN()) EXPECT_EQ(text.find(password), std::string::npos) << text;
+  std::size_t scanned = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root())) {
+    if (!e.is_regular_file() || e.path() == fs::path(CLOUDPWDFILE())) continue;
+    ++scanned;
+    const std::string bytes = readFile(e.path().string());
+    EXPECT_EQ(bytes.find(password), std::string::npos) << e.path();
+    EXPECT_EQ(bytes.find(net::percentEncode(password)), std::string::npos) << e.path();
+  }
+  EXPECT_GT(scanned, 10u);
 }
 
 }  // namespace

@@ -84,4 +84,25 @@ server.serve_forever()
   FtpServerOptions options_;
 };
 
+// A server that takes connections and never says a word (not even the banner):
+// a client must give up on its own.
+class SilentServer : public LoopbackServer {
+ public:
+  SilentServer() : LoopbackServer("silent") {
+    start(R"(import socket, sys, time
+portfile = sys.argv[1]
+s = socket.socket()
+s.bind(('127.0.0.1', 0))
+s.listen(8)
+with open(portfile, 'w') as f:
+    f.write(str(s.getsockname()[1]))
+held = []
+while True:
+    c, _ = s.accept()
+    held.append(c)
+)",
+          {});
+  }
+};
+
 }  // namespace qv::testing

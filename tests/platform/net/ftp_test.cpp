@@ -1,13 +1,16 @@
 // The FTP(S) session against a real server on loopback: a file sent into made
 // folders under its own name, the login kept out of every message, and each
 // way in refused that should be (wrong password, plain server, untrusted
-// certificate, a server gone).
+// certificate, a server gone, one that never greets), and a server killed in
+// the middle of a large file leaving nothing under the file's own name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/net/ftp_server.h"
 #include "platform/net/net.h"
@@ -97,6 +100,53 @@ TEST(Ftp, AServerGoneIsAFailureNotAHang) {
   const std::string path = localFile("abc");
   EXPECT_FALSE(session.upload({"x"}, path, "y"));
   EXPECT_FALSE(session.error().empty());
+  fs::remove(path);
+}
+
+
+TEST(Ftp, AServerThatNeverGreetsIsAFailureNotAHang) {
+  SilentServer server;
+  net::FtpOptions o;
+  o.host = server.host();
+  o.user = "stock@taker.test";
+  o.password = "pa:ss@w/rd";
+  o.replyTimeoutMs = 1000;
+  net::FtpSession session(o);
+  EXPECT_FALSE(session.enter({}));
+  EXPECT_FALSE(session.error().empty());
+  EXPECT_EQ(session.error().find("pa:ss@w/rd"), std::string::npos) << session.error();
+}
+
+// The server killed while a large file is on its way: the upload fails, and
+// nothing lies on the server under the file's own name.
+TEST(Ftp, AServerKilledMidUploadLeavesNothingUnderTheRealName) {
+  FtpServer server;
+  net::FtpSession session(optionsFor(server));
+  ASSERT_TRUE(session.enter({})) << session.error();
+  const std::string path = localFile("");
+  fs::resize_file(path, std::uintmax_t(256) << 20);
+  bool sent = true;
+  std::atomic<bool> over{false};
+  std::thread upload([&] {
+    sent = session.upload({"big"}, path, "012-20240131.QVB");
+    over = true;
+  });
+  // Killed once the server holds a good part of it.
+  const auto partSize = [&] {
+    std::uintmax_t most = 0;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(server.root(), ec))
+      if (e.is_regular_file(ec)) most = std::max(most, e.file_size(ec));
+    return most;
+  };
+  for (int i = 0; i < 600000 && !over && partSize() < (std::uintmax_t(4) << 20); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool endedFirst = over;
+  server.stop();
+  upload.join();
+  ASSERT_FALSE(endedFirst) << "the upload ended before the server was stopped: " << session.error();
+  EXPECT_FALSE(sent);
+  EXPECT_FALSE(fs::exists(server.root() + "/big/012-20240131.QVB"));
   fs::remove(path);
 }
 
