@@ -181,15 +181,17 @@ void FULLSET(int set) {
   FULLSEPB(set, separateFiles);
 }
 
+std::string FULLSETNAME(int set) {
+  const std::string description = trim(FULLDESC(set));
+  return "Full Set " + std::to_string(set) + (description.empty() ? "" : " - " + description);
+}
+
 void FULLRESSETUP() {
   int choice = 1;
   for (;;) {
     HEADING("Full Reports Setup");
     MenuItems items;
-    for (int set = 1; set <= 5; ++set) {
-      const std::string description = trim(FULLDESC(set));
-      items.emplace_back("Full Set " + std::to_string(set) + (description.empty() ? "" : " - " + description));
-    }
+    for (int set = 1; set <= 5; ++set) items.emplace_back(FULLSETNAME(set));
     choice = DISPMENU(choice, items);
     if (choice < 1 || choice > 5) return;
     FULLSET(choice);

@@ -20,6 +20,10 @@ namespace qv {
 // description when it has one), the chosen set edited by FULLSET, until Esc.
 void FULLRESSETUP();
 
+// "Full Set <n>", with " - " and the set's description when it has one: how
+// the set menus name set 1 to 5.
+std::string FULLSETNAME(int set);
+
 // Edits set 1 to 5 of the open house (the house record in area 7): sets 2 to 5
 // are first made active or not; an active set shows its description and the
 // reports the house offers, and is stored whole when the read ends.

@@ -4,4 +4,6 @@ namespace qv::standin {
 
 void TAKEOVEROLDINSTALLATION() {}
 
+void PROJECTEDGP(bool, const std::string&, bool, bool) {}
+
 }  // namespace qv::standin

@@ -43,6 +43,7 @@
 #include "app/reports/group/GROUPMNU.h"
 #include "app/reports/items/PRICELLA.h"
 #include "app/reports/items/PRIEXTEN.h"
+#include "app/reports/items/PRIFULLR.h"
 #include "app/reports/items/PRIINVEN.h"
 #include "app/reports/items/PRIPLUS.h"
 #include "app/reports/items/PRISALES.h"
@@ -98,6 +99,8 @@ const TaskTable& LANDEDTASKS() {
       {"PRINTERSETTINGS", [] { PRINTERSETTINGS(); }},
       {"PRINTSETMENU", [] { PRINTSETMENU(); }},
       {"PRINTAUDITREP", [] { PRINTAUDITREP(true); }},
+      {"PRINTFULLMENU", [] { PRINTFULLMENU(); }},
+      {"PRIFULLR 1", [] { PRIFULLR(true, 1); }},
       {"PRICASH", [] { PRICASH(true); }},
       {"PRIFOODT", [] { PRIFOODT(); }},
       {"PRIBARREL SALES", [] { BARRELAGEMENU(true); }},

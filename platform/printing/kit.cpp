@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -129,7 +130,9 @@ struct Kit::Impl {
   std::string target;     // where the finished PDF goes (UTF-8)
   std::string temp;       // where it is written meanwhile
   std::unique_ptr<detail::PdfWriter> pdf;
-  RecordedDocument recording;
+  // Every document the recording device has kept since recording began; a
+  // deque, so that a test's reference to one stays valid as more are kept.
+  std::deque<RecordedDocument> recordings;
 
   // Drawing state.
   double rows = 48, cols = 192;
@@ -180,7 +183,7 @@ struct Kit::Impl {
     if (!open) return;
     op.gridRows = rows;
     op.gridCols = cols;
-    if (docDevice == Device::Recording) recording.pages.back().push_back(std::move(op));
+    if (docDevice == Device::Recording) recordings.back().pages.back().push_back(std::move(op));
     else pdf->draw(op);
   }
 
@@ -261,9 +264,9 @@ bool Kit::beginDoc() {
 
   int tries = 0;
   if (d.docDevice == Device::Recording || d.recordEverything) {
-    d.recording = RecordedDocument{d.docDevice, d.fileName, {}, d.title, d.job.pageSize, orientation,
-                                   d.job.copies, {{}}};
-    if (d.docDevice == Device::Printer) d.recording.printer = d.queueOf(printerNo);
+    d.recordings.push_back(RecordedDocument{d.docDevice, d.fileName, {}, d.title, d.job.pageSize, orientation,
+                                            d.job.copies, {{}}});
+    if (d.docDevice == Device::Printer) d.recordings.back().printer = d.queueOf(printerNo);
     d.docDevice = Device::Recording;
     d.open = true;
     d.page = 1;
@@ -356,7 +359,7 @@ void Kit::newPage() {
   if (!d.open) return;
   ++d.page;
   d.curRow = d.curCol = 1;
-  if (d.docDevice == Device::Recording) d.recording.pages.emplace_back();
+  if (d.docDevice == Device::Recording) d.recordings.back().pages.emplace_back();
   else d.pdf->newPage();
 }
 
@@ -457,8 +460,16 @@ void Kit::bitmap(double top, double left, double bottom, double right, const std
   impl_->emit(std::move(op));
 }
 
-const RecordedDocument& Kit::recording() const { return impl_->recording; }
-void Kit::setRecordEverything(bool on) { impl_->recordEverything = on; }
+const RecordedDocument& Kit::recording() const {
+  static const RecordedDocument none;
+  return impl_->recordings.empty() ? none : impl_->recordings.back();
+}
+const std::deque<RecordedDocument>& Kit::recordings() const { return impl_->recordings; }
+void Kit::clearRecordings() { impl_->recordings.clear(); }
+void Kit::setRecordEverything(bool on) {
+  impl_->recordEverything = on;
+  if (on) impl_->recordings.clear();
+}
 
 void Kit::setSpooler(std::unique_ptr<Spooler> spooler) {
   impl_->spooler = std::move(spooler);

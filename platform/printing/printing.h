@@ -21,6 +21,7 @@
 // printer concerned; an operation that failed never reports success.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -251,10 +252,17 @@ class Kit {
   void bitmap(double top, double left, double bottom, double right, const std::string& file,
               bool keepAspect = true);
 
-  // The recording device's last document (or the one being drawn).
+  // The recording device's last document (or the one being drawn; an empty
+  // one before any).
   const RecordedDocument& recording() const;
+  // Every document recorded since recording everything was switched on or the
+  // list was cleared, oldest first: a run of several documents (a report set
+  // with one PDF per bar, a run over many houses) is read back whole.
+  const std::deque<RecordedDocument>& recordings() const;
+  void clearRecordings();
   // For tests of whole reports: every document goes to the recording device,
   // whichever device is set (the recording says which one was meant).
+  // Switching it on starts a fresh list of recordings.
   void setRecordEverything(bool on);
 
   // Hooks.

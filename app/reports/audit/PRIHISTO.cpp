@@ -261,8 +261,11 @@ void PRIHISTO(bool standalone, int stockType, std::optional<Date> from, std::opt
   PROMPTTHIS("X");
   const bool liquor = stockType == 1;
   const int e = stockType == 2 ? 24 : 14;
-  RELATETRANSACTIONS(false);
-  BARCALCALL();
+  // A report set has related the lines and recalculated the house already.
+  if (standalone) {
+    RELATETRANSACTIONS(false);
+    BARCALCALL();
+  }
   const History history = readHistory(from);
   const PeriodLine current = currentPeriod(liquor);
   if (!BEGINREPORT(standalone, "Stock Audit History", "History")) return;

@@ -13,8 +13,9 @@ namespace qv {
 // Prints the report for stock type 1 (liquor), 2 (food) or 3 (non-food) from
 // the first history record opened on or after `from` (without it: the whole
 // table) to the last. `to` is accepted for the report sets' calls and not used.
-// Recalculates the house first. Standalone: in its own print session and
-// document; else into the document a report set has open.
+// Standalone: recalculates the house first and prints in its own print
+// session and document; else into the document a report set has open (which
+// has recalculated the house).
 void PRIHISTO(bool standalone, int stockType, std::optional<Date> from, std::optional<Date> to);
 
 // "Historical Results": asks the starting date (within the history's first and

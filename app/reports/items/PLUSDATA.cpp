@@ -95,7 +95,7 @@ double PluCategory::atCost() const {
   return sum;
 }
 
-PluReport READPLUS(const std::string& bar, const PluLimits& limits) {
+PluReport READPLUS(const std::string& bar, const PluLimits& limits, bool rebuildIndexes) {
   PluReport r;
   r.bar = bar;
   r.consolidated = bar == "00";
@@ -107,7 +107,7 @@ PluReport READPLUS(const std::string& bar, const PluLimits& limits) {
   r.barName = r.consolidated ? "CONSOLIDATED REPORT" : tb::USED() && SEEKEXACT(bar) ? tb::FIELDC(bars::BARNAME) : "";
   tb::SELECT(Area::Tran);
   if (!tb::USED()) return r;
-  if (r.consolidated) tb::REINDEX();
+  if (r.consolidated && rebuildIndexes) tb::REINDEX();
   const tb::OrderGuard order(r.consolidated ? "TRCOINDX" : "TRANINDX");
   std::vector<PluItem> items;  // in item-code order
   const auto take = [&] {

@@ -60,6 +60,9 @@ struct PluReport {
 // Reads the report of a bar ("00" consolidated: every bar but "00" and "50") from
 // the transaction lines, their products and the till PLU table. The table's
 // relations, filter, order and deleted-record visibility are as before after.
-PluReport READPLUS(const std::string& bar, const PluLimits& limits);
+// The consolidated report rebuilds the transaction indexes first unless
+// `rebuildIndexes` is false: a report set rebuilds them once for all its
+// comparisons.
+PluReport READPLUS(const std::string& bar, const PluLimits& limits, bool rebuildIndexes = true);
 
 }  // namespace qv

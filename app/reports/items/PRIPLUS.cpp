@@ -252,7 +252,7 @@ void PLUSFOOTER(int page, double percentLimit, double amountLimit, bool keyedOnl
 void PRINTPLUS(bool workbook, bool standalone, const std::string& bar, double amountLimit, double percentLimit,
                bool keyedOnly) {
   const PluLimits limits{percentLimit, amountLimit, keyedOnly};
-  const PluReport report = READPLUS(bar, limits);
+  const PluReport report = READPLUS(bar, limits, standalone);
   if (workbook) {
     WRITEPLUSBOOK(report, keyedOnly);
     return;

@@ -436,3 +436,47 @@ TEST(PrintingFormat, ValuesWithAndWithoutPictures) {
 }
 
 }  // namespace
+
+// A run of several documents (one PDF per bar, many houses) is read back whole:
+// each document stays as it was drawn while the next ones are recorded.
+TEST_F(PrintingKit, RecordingKeepsEveryDocumentOfARun) {
+  Kit k;
+  k.setRecordEverything(true);
+  EXPECT_TRUE(k.recordings().empty());
+  EXPECT_TRUE(k.recording().pages.empty());  // none yet
+  k.setDevice(Device::Pdf);
+  const std::vector<std::string> titles = {"Stock Report 1", "Stock Report 1 Bar 01", "Stock Report 1 Bar 02"};
+  const RecordedDocument* first = nullptr;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    k.setTitle(titles[i]);
+    k.setFileName(path(titles[i] + ".pdf"));
+    ASSERT_TRUE(k.beginDoc());
+    for (std::size_t page = 0; page <= i; ++page) {
+      if (page > 0) k.newPage();
+      k.text(1, 1, titles[i]);
+    }
+    ASSERT_TRUE(k.endDoc());
+    if (!first) first = &k.recording();
+  }
+  ASSERT_EQ(k.recordings().size(), titles.size());
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const RecordedDocument& doc = k.recordings()[i];
+    EXPECT_EQ(doc.title, titles[i]);
+    EXPECT_EQ(doc.device, Device::Pdf);
+    EXPECT_EQ(doc.fileName, path(titles[i] + ".pdf"));
+    EXPECT_EQ(doc.pages.size(), i + 1);
+    EXPECT_NE(doc.find(static_cast<int>(i + 1), titles[i]), nullptr);
+  }
+  EXPECT_EQ(first->title, titles[0]);  // still the first document
+  EXPECT_EQ(&k.recording(), &k.recordings().back());
+  EXPECT_FALSE(fs::exists(path(titles[0] + ".pdf")));  // recorded, not written
+
+  k.clearRecordings();
+  EXPECT_TRUE(k.recordings().empty());
+  ASSERT_TRUE(k.beginDoc());
+  ASSERT_TRUE(k.endDoc());
+  EXPECT_EQ(k.recordings().size(), 1u);
+  k.setRecordEverything(false);
+  k.setRecordEverything(true);  // a fresh list
+  EXPECT_TRUE(k.recordings().empty());
+}
