@@ -125,6 +125,8 @@ struct Kit::Impl {
   // The open document.
   bool open = false;
   int page = 0;
+  bool pageDrawn = false;  // something has been drawn on the current page
+  bool breakPending = false;  // the next drawing starts a new page first
   Device docDevice = Device::Preview;
   PrintJob job;
   std::string target;     // where the finished PDF goes (UTF-8)
@@ -179,8 +181,21 @@ struct Kit::Impl {
     return cache + "/Quorvel/Print";
   }
 
+  void startPage() {
+    ++page;
+    pageDrawn = false;
+    curRow = curCol = 1;
+    if (docDevice == Device::Recording) recordings.back().pages.emplace_back();
+    else pdf->newPage();
+  }
+
   void emit(Operation op) {
     if (!open) return;
+    if (breakPending) {
+      breakPending = false;
+      startPage();
+    }
+    pageDrawn = true;
     op.gridRows = rows;
     op.gridCols = cols;
     if (docDevice == Device::Recording) recordings.back().pages.back().push_back(std::move(op));
@@ -270,6 +285,7 @@ bool Kit::beginDoc() {
     d.docDevice = Device::Recording;
     d.open = true;
     d.page = 1;
+    d.pageDrawn = d.breakPending = false;
     return true;
   }
 
@@ -305,6 +321,7 @@ bool Kit::beginDoc() {
   }
   d.open = true;
   d.page = 1;
+  d.pageDrawn = d.breakPending = false;
   return true;
 }
 
@@ -357,14 +374,18 @@ void Kit::discardDoc() {
 void Kit::newPage() {
   Impl& d = *impl_;
   if (!d.open) return;
-  ++d.page;
-  d.curRow = d.curCol = 1;
-  if (d.docDevice == Device::Recording) d.recordings.back().pages.emplace_back();
-  else d.pdf->newPage();
+  d.breakPending = false;
+  d.startPage();
+}
+
+void Kit::newPageOnDraw() {
+  Impl& d = *impl_;
+  if (d.open && d.pageDrawn) d.breakPending = true;
 }
 
 bool Kit::documentOpen() const { return impl_->open; }
-int Kit::pageNumber() const { return impl_->open ? impl_->page : 0; }
+int Kit::pageNumber() const { return impl_->open ? impl_->page + (impl_->breakPending ? 1 : 0) : 0; }
+bool Kit::pageBlank() const { return !impl_->open || !impl_->pageDrawn || impl_->breakPending; }
 
 bool Kit::setUnit(int unit) { return unit == 8; }
 

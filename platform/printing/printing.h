@@ -211,8 +211,16 @@ class Kit {
   // printed or shown. Does nothing when no document is open.
   void discardDoc();
   void newPage();
+  // A page break for a run of reports: the next drawing starts a new page,
+  // unless the current page holds nothing yet. A report that draws nothing
+  // leaves no blank page, at the start, between two reports or at the end.
+  // newPage() meanwhile makes the one break.
+  void newPageOnDraw();
   bool documentOpen() const;
   int pageNumber() const;                  // from 1 while a document is open
+  // Nothing has been drawn on the page the next drawing goes on (or no
+  // document is open).
+  bool pageBlank() const;
 
   // Unit 8 (the character grid) is the only unit; false for any other.
   bool setUnit(int unit);

@@ -40,6 +40,7 @@
 #include "fields/BARSMSTR.h"
 #include "fields/HISTMSTR.h"
 #include "fields/PLUSMSTR.h"
+#include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 
@@ -319,12 +320,11 @@ void PRIFULLR(bool standalone, int set, bool pdfPerHouse) {
 
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (ownsDocument && !BEGINREPORT(true, "Full Reports", plan[i].title)) break;
-    bool printed = false;
     for (const FullSetReport& report : plan[i].reports) {
-      if (!beginsOwnPage(report.code)) {
-        if (printed) PSNEWPAGE();
-        printed = true;
-      }
+      // Each report on a new page, made only when the report draws: one with
+      // nothing to print (no title page style, no cash record) leaves no
+      // blank page.
+      if (!beginsOwnPage(report.code)) printing::kit().newPageOnDraw();
       printReport(report);
     }
     if (ownsDocument) ENDPRINT(true);

@@ -480,3 +480,35 @@ TEST_F(PrintingKit, RecordingKeepsEveryDocumentOfARun) {
   k.setRecordEverything(true);  // a fresh list
   EXPECT_TRUE(k.recordings().empty());
 }
+
+// A run of reports breaks the page before each report only when that report
+// draws: a report with nothing to print leaves no blank page anywhere.
+TEST_F(PrintingKit, APageBreakOnDrawMakesNoBlankPage) {
+  for (const Device device : {Device::Recording, Device::Pdf}) {
+    Kit k;
+    k.setDevice(device);
+    k.setFileName(path("run.pdf"));
+    ASSERT_TRUE(k.beginDoc());
+    k.newPageOnDraw();  // nothing on the page yet: no break
+    EXPECT_TRUE(k.pageBlank());
+    k.text(1, 1, "first report");
+    EXPECT_FALSE(k.pageBlank());
+    k.newPageOnDraw();
+    EXPECT_TRUE(k.pageBlank());
+    EXPECT_EQ(k.pageNumber(), 2);
+    k.newPageOnDraw();  // a report that drew nothing: still one break
+    k.text(1, 1, "second report");
+    k.newPageOnDraw();
+    k.newPage();  // a report that begins its own page: one break
+    k.text(1, 1, "third report");
+    k.newPageOnDraw();  // the last report draws nothing: no page at the end
+    ASSERT_TRUE(k.endDoc());
+    if (device == Device::Recording) {
+      ASSERT_EQ(k.recording().pages.size(), 3u);
+      for (int page = 1; page <= 3; ++page) EXPECT_EQ(k.recording().pages[static_cast<std::size_t>(page - 1)].size(), 1u);
+      EXPECT_NE(k.recording().find(3, "third report"), nullptr);
+    } else {
+      EXPECT_NE(run("pdfinfo '" + path("run.pdf") + "'").find("Pages:           3"), std::string::npos);
+    }
+  }
+}

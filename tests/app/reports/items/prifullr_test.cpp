@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/jobs/JOBFILES.h"
+#include "app/jobs/MAKEFILE.h"
 #include "app/reports/items/PRIFULLR.h"
 #include "app/reports/items/items_fixture.h"
 #include "app/settings/REPCODES.h"
@@ -135,13 +137,12 @@ class FullSetTest : public ItemReportTest {
     PRINTDEVICE("PDF");
   }
   static const std::deque<printing::RecordedDocument>& docs() { return printing::kit().recordings(); }
-  // Whether a page holds a text that begins with `start`.
-  static bool pageHas(const printing::RecordedDocument& d, std::size_t page, const std::string& start) {
+  static bool pageHas(const printing::RecordedDocument& d, std::size_t page, const std::string& text) {
     for (const auto& o : d.pages.at(page))
-      if (o.kind == printing::Operation::Kind::Text && trim(o.text).rfind(start, 0) == 0) return true;
+      if (o.kind == printing::Operation::Kind::Text && trim(o.text) == text) return true;
     return false;
   }
-  // The pages of the documents, each as the first of `titles` it holds ("" none).
+  // Each page as the first of `titles` it holds ("" none).
   static std::vector<std::string> pageTitles(const printing::RecordedDocument& d,
                                              const std::vector<std::string>& titles) {
     std::vector<std::string> out;
@@ -153,25 +154,149 @@ class FullSetTest : public ItemReportTest {
     }
     return out;
   }
+  static std::size_t count(const std::vector<std::string>& all, const std::string& one) {
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), one));
+  }
+  static void expectNoBlankPage(const printing::RecordedDocument& d) {
+    for (std::size_t p = 0; p < d.pages.size(); ++p) EXPECT_FALSE(d.pages[p].empty()) << d.title << " page " << p + 1;
+  }
+  static std::string pdfOf(const std::string& title) { return PDFLOCATION() + DATEHOUSE(HNAME) + title + ".pdf"; }
+
+  // The till PLU table, made and opened with the house's other tables the
+  // first time, with PLU figures for these bars only.
+  void pluFigures(const std::vector<std::string>& barsWithFigures) {
+    if (!tb::AREAOF("PLUS")) {
+      ASSERT_TRUE(FILEMAKE(kHouse, "PLUS"));  // closes every table
+      ALLOPEN();
+    }
+    tb::AreaGuard keep;
+    tb::SELECT("PLUS");
+    ASSERT_TRUE(tb::ZAP());
+    for (const std::string& bar : barsWithFigures) {
+      tb::SELECT("TRAN");
+      ASSERT_TRUE(tb::SEEK(bar + "010001"));
+      tb::REPLACE("BARPRICE", 2.0);
+      tb::SELECT("PLUS");
+      ASSERT_TRUE(tb::APPENDBLANK());
+      tb::REPLACE("BAR", bar);
+      tb::REPLACE("ITEMCODE", "010001");
+      tb::REPLACE("BARCODE", bar + "010001");
+      tb::REPLACE("TILL1", 8.0);
+      tb::REPLACE("TILLTL", 8.0);
+    }
+  }
+  // The bars of the PLU comparisons printed, in print order ("HOUSE": a
+  // single-bar house's, which names no bar).
+  static std::vector<std::string> pluBarsPrinted() {
+    std::vector<std::string> bars;
+    for (const auto& d : docs())
+      for (std::size_t p = 0; p < d.pages.size(); ++p) {
+        if (!pageHas(d, p, "TILL PLU TO ACTUAL SALES COMPARISON")) continue;
+        std::string bar = "HOUSE";
+        for (const char* name : {"CONSOLIDATED REPORT", "LOUNGE", "PUBLIC BAR"})
+          if (pageHas(d, p, name)) bar = name;
+        bars.push_back(bar);
+      }
+    return bars;
+  }
 };
 
-TEST_F(FullSetTest, ASetPrintsEachReportOnItsOwnPagesWithoutALeadingBlankPage) {
-  FULLRESULT(1, "TA1CE1SY1VC1VL0EX0HI0");
+// Reports that print nothing in this house (the title page without a style,
+// the cash certificate without a cash record) leave no blank page, before the
+// first report or between two.
+TEST_F(FullSetTest, ASetPrintsEachReportOnItsOwnPagesWithoutABlankPage) {
+  FULLRESULT(1, "TI1TA1CE1SY1VC1VL0EX0HI0CR1");
   PRIFULLR(true, 1);
   ASSERT_EQ(docs().size(), 1u);
   const printing::RecordedDocument& d = docs().front();
   EXPECT_EQ(d.device, printing::Device::Pdf);
-  EXPECT_EQ(d.fileName, PDFLOCATION() + DATEHOUSE(HNAME) + "Stock Report 1.pdf");
-  for (std::size_t p = 0; p < d.pages.size(); ++p) EXPECT_FALSE(d.pages[p].empty()) << "page " << p + 1;
+  EXPECT_EQ(d.fileName, pdfOf("Stock Report 1"));
+  expectNoBlankPage(d);
   const auto titles = pageTitles(d, {"LIQUOR TRADING ACCOUNT", "CELLAR DIFFERENCES", "CERTIFICATE OF VALUATION",
-                                     "SUMMARY SHEET", "VALUATION LIST"});
+                                     "CONSOLIDATED SUMMARY", "STOCK ON HAND"});
   ASSERT_GE(titles.size(), 5u);
   EXPECT_EQ(titles[0], "LIQUOR TRADING ACCOUNT");
-  EXPECT_EQ(std::count(titles.begin(), titles.end(), "CERTIFICATE OF VALUATION"), 1);
-  const auto cellar = std::find(titles.begin(), titles.end(), "CELLAR DIFFERENCES");
-  const auto certificate = std::find(titles.begin(), titles.end(), "CERTIFICATE OF VALUATION");
-  EXPECT_LT(cellar, certificate);
-  EXPECT_EQ(std::count(titles.begin(), titles.end(), "VALUATION LIST"), 0);
+  EXPECT_EQ(titles[1], "CELLAR DIFFERENCES");
+  EXPECT_EQ(titles[2], "CERTIFICATE OF VALUATION");  // once, after the cellar differences
+  EXPECT_EQ(count(titles, "CERTIFICATE OF VALUATION"), 1u);
+  EXPECT_EQ(count(titles, "CONSOLIDATED SUMMARY"), 1u);
+  EXPECT_EQ(count(titles, "STOCK ON HAND"), 0u);
+}
+
+TEST_F(FullSetTest, APdfPerBarPutsTheHousesReportsAndTheBarrelageInTheHousesFile) {
+  HOUSETYPE(3);
+  FULLSEPB(2, true);
+  FULLRESULT(2, "SY1VL1HI1FB1");
+  PRIFULLR(true, 2);
+  ASSERT_EQ(docs().size(), 3u);
+  const std::vector<std::string> files = {pdfOf("Stock Report 2"), pdfOf("Stock Report 2 Bar 01"),
+                                          pdfOf("Stock Report 2 Bar 02")};
+  const std::vector<std::string> titles = {"CONSOLIDATED SUMMARY", "STOCK AUDIT HISTORY", "SALES BARRELAGE",
+                                           "STOCK ON HAND", "LOUNGE", "PUBLIC BAR"};
+  const std::vector<std::vector<std::string>> pages = {
+      {"CONSOLIDATED SUMMARY", "STOCK AUDIT HISTORY", "SALES BARRELAGE"},
+      {"LOUNGE", "STOCK ON HAND"},
+      {"PUBLIC BAR", "STOCK ON HAND"}};
+  for (std::size_t i = 0; i < docs().size(); ++i) {
+    EXPECT_EQ(docs()[i].fileName, files[i]);
+    expectNoBlankPage(docs()[i]);
+    EXPECT_EQ(pageTitles(docs()[i], titles), pages[i]) << files[i];
+  }
+
+  // Not for a house with a mainstock, nor on the printer.
+  for (const auto& [houseType, device] : std::vector<std::pair<int, std::string>>{{2, "PDF"}, {3, "PRN"}}) {
+    HOUSETYPE(houseType);
+    PRINTDEVICE(device);
+    printing::kit().clearRecordings();
+    PRIFULLR(true, 2);
+    EXPECT_EQ(docs().size(), 1u) << houseType << " " << device;
+  }
+}
+
+// In a run over many houses the set draws into the run's document; one PDF per
+// bar there would end the run's document at the first bar. With a PDF per
+// house the set owns its document, and its bars their files.
+TEST_F(FullSetTest, InsideARunsDocumentTheSetKeepsToThatDocument) {
+  HOUSETYPE(3);
+  FULLSEPB(1, true);
+  FULLRESULT(1, "SY1VL1");
+  ASSERT_TRUE(BEGINREPORT(true, "Mass Reports", "Mass Reports"));
+  PRIFULLR(false, 1);
+  ENDPRINT(true);
+  ASSERT_EQ(docs().size(), 1u);
+  EXPECT_EQ(docs()[0].fileName, pdfOf("Mass Reports"));
+  const auto titles = pageTitles(docs()[0], {"CONSOLIDATED SUMMARY", "STOCK ON HAND"});
+  EXPECT_EQ(count(titles, "CONSOLIDATED SUMMARY"), 1u);
+  EXPECT_EQ(count(titles, "STOCK ON HAND"), 2u);
+  expectNoBlankPage(docs()[0]);
+
+  printing::kit().clearRecordings();
+  PRIFULLR(false, 1, true);
+  ASSERT_EQ(docs().size(), 3u);
+  EXPECT_EQ(docs()[2].fileName, pdfOf("Stock Report 1 Bar 02"));
+}
+
+TEST_F(FullSetTest, TheConsolidatedPluComparisonNeedsTwoBarsWithPluFigures) {
+  FULLRESULT(1, "PL1SY0");
+  struct Case {
+    int houseType;
+    std::vector<std::string> withFigures, printed;
+  };
+  for (const Case& c : std::vector<Case>{{2, {"01", "02"}, {"CONSOLIDATED REPORT", "LOUNGE", "PUBLIC BAR"}},
+                                         {3, {"02"}, {"PUBLIC BAR"}},
+                                         {2, {}, {}},
+                                         {1, {}, {"HOUSE"}}}) {
+    pluFigures(c.withFigures);
+    HOUSETYPE(c.houseType);
+    printing::kit().clearRecordings();
+    PRIFULLR(true, 1);
+    EXPECT_EQ(pluBarsPrinted(), c.printed) << c.houseType << " " << c.withFigures.size();
+  }
+  // Without the PLU table there is nothing to compare.
+  tb::CLOSE("PLUS");
+  printing::kit().clearRecordings();
+  PRIFULLR(true, 1);
+  EXPECT_TRUE(pluBarsPrinted().empty());
 }
 
 }  // namespace
