@@ -4,6 +4,4 @@ namespace qv::standin {
 
 void TAKEOVEROLDINSTALLATION() {}
 
-void PROJECTEDGP(bool, const std::string&, bool, bool) {}
-
 }  // namespace qv::standin

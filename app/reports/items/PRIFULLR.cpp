@@ -28,7 +28,6 @@
 #include "app/results/BARCALC.h"
 #include "app/results/HISTMENU.h"
 #include "app/settings/SETGET.h"
-#include "app/shell/STANDIN.h"
 #include "app/takings/PRINTTAK.h"
 #include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/DISPMENU.h"
@@ -50,6 +49,16 @@ namespace hist = qv::fields::hist;
 namespace plus = qv::fields::plus;
 
 namespace qv {
+
+namespace {
+namespace standin {
+// STAND-IN for the target-GP price lists of a bar (ET: existing versus target
+// GP%, PB: products below target GP%): draws nothing until the price
+// projections land; their report then takes this call in printReport below
+// and this stand-in goes.
+void PROJECTEDGP(bool /*inSet*/, const std::string& /*bar*/, bool /*versusActual*/, bool /*belowOnly*/) {}
+}  // namespace standin
+}  // namespace
 
 namespace {
 
