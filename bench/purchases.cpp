@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/entry/CELLUPDA.h"
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/entry/PURCPOST.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/entry/CELLUPDA.h"
+#include "app/house/BARS.h"
 #include "app/jobs/GETCODES.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DOZENS.h"

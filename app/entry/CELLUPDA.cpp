@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/products/SELLPRIC.h"
-#include "app/results/BARCALC.h"
+#include "app/house/BARS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/POPUP.h"
@@ -158,11 +158,6 @@ void postIssues(const std::string& item, const std::vector<double>& issues, doub
 }
 
 }  // namespace
-
-int LEDGERCOLUMN(const std::string& bar) {
-  if (bar.size() != 2 || bar[0] != '0' || bar[1] < '1' || bar[1] > '9') return 0;
-  return bar[1] - '0';
-}
 
 std::vector<std::string> BARSOUTSIDELEDGER() {
   std::vector<std::string> bars;

@@ -20,10 +20,6 @@ void CELLUPDA();
 // Whether any ledger line waits to be posted.
 bool LEDGERNEEDSPOSTING();
 
-// The ledger column of a bar ("01" to "09": 1 to 9), or 0 for a bar the ledger
-// cannot hold.
-int LEDGERCOLUMN(const std::string& bar);
-
 // The bars of the open house (other than "00" and "50") that the ledger cannot
 // hold.
 std::vector<std::string> BARSOUTSIDELEDGER();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/toolkit/FRAME.h"
 
 namespace qv {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "app/entry/CELLUPDA.h"
-#include "app/entry/LINEVALS.h"
+#include "app/house/BARS.h"
+#include "app/products/LINEVALS.h"
 #include "app/house/CATCONV.h"
 #include "app/products/MASTLINK.h"
 #include "app/products/PRODRULE.h"
 #include "app/products/SELLPRIC.h"
-#include "app/results/BARCALC.h"
+#include "app/toolkit/GPFIGURE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "platform/arith/ARITH.h"

@@ -6,11 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/entry/TRANMENU.h"
 #include "app/house/CATCONV.h"
 #include "app/products/SELLPRIC.h"
-#include "app/results/BARCALC.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/PROMPT.h"
 #include "fields/BARSMSTR.h"
@@ -24,6 +23,8 @@
 namespace qv {
 
 namespace {
+
+Recalculation recalculation;  // handed in at start-up
 
 namespace tb = tables;
 namespace bars = qv::fields::bars;
@@ -255,10 +256,12 @@ void postNoteValues(const std::string& bar) {
     }
     tb::COMMIT();
   }
-  BARCALC(bar);
+  if (recalculation.bar) recalculation.bar(bar);
 }
 
 }  // namespace
+
+void RECALCULATEWITH(Recalculation handedIn) { recalculation = handedIn; }
 
 PurchaseLine PURCHASELINE() {
   return {tb::FIELDC(purc::SUPPLIER), tb::FIELDC(purc::DELNOTE),  tb::FIELDD(purc::DATE),
@@ -299,7 +302,7 @@ bool UPDATEPURCHASES(const std::string& bar) {
   // worked out again, not only the bar the notes were entered for.
   MARKBARSNOTCALCULATED();
   BARANDLEDGER(bar);
-  BARCALCALL();
+  if (recalculation.all) recalculation.all();
   return created;
 }
 

@@ -47,6 +47,16 @@ struct CostSums {
 // stays as it is) when that too is 0 or cannot be had. Sums below 0.0001 count as 0.
 std::optional<double> WEIGHTEDCOST(const CostSums& sums);
 
+// The calculation posting hands the house to once its lines are rewritten. It
+// lives above the entry screens, so start-up hands it in; without it (a program
+// that never sets it) posting leaves the bars marked not calculated, and the next
+// result screen or report works them out.
+struct Recalculation {
+  void (*bar)(const std::string& bar) = nullptr;  // one bar, when not calculated
+  void (*all)() = nullptr;                        // every bar that needs it
+};
+void RECALCULATEWITH(Recalculation recalculation);
+
 // Rebuilds the transaction lines of the whole house from the purchase table
 // (the posting runs for `bar`: it decides the cellar-ledger step), revalues
 // every line at the new costs and calculates the house. True when a line was

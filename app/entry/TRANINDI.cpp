@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/entry/ENTRYROW.h"
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/entry/TRANMENU.h"
 #include "app/jobs/GETCODES.h"
 #include "app/settings/SETGET.h"

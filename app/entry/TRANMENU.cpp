@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/entry/PLUSALES.h"
 #include "app/entry/TRANINDI.h"
 #include "app/entry/TRANMASS.h"

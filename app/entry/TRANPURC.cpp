@@ -10,7 +10,6 @@
 #include "app/jobs/MAKEFILE.h"
 #include "app/products/MASTLINK.h"
 #include "app/products/PRODRULE.h"
-#include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/CHOICGET.h"

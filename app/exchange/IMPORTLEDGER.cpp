@@ -7,6 +7,7 @@
 #include "app/entry/PURCPOST.h"
 #include "app/exchange/BACKFILE.h"
 #include "app/exchange/BACKJOB.h"
+#include "app/house/BARS.h"
 #include "app/exchange/NEWPRODMASS.h"
 #include "app/house/CATCONV.h"
 #include "app/jobs/FILESWAP.h"

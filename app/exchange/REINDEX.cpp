@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/entry/CELLUPDA.h"
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/entry/TRANMENU.h"
 #include "app/jobs/CHECKVER.h"
 #include "app/jobs/FILESWAP.h"

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "app/entry/CELLUPDA.h"
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/SETFILES.h"
@@ -372,6 +371,11 @@ void BARSDISP() {
     screen::say(row, 64, SURPLUSBASIS(static_cast<int>(tb::FIELDN(bars::COSTRETAIL))), shown);
   }
   waitKey("Press any key to Exit");
+}
+
+int LEDGERCOLUMN(const std::string& bar) {
+  if (bar.size() != 2 || bar[0] != '0' || bar[1] < '1' || bar[1] > '9') return 0;
+  return bar[1] - '0';
 }
 
 }  // namespace qv

@@ -22,6 +22,10 @@ void ADDBARROWS(const std::string& bar);
 // adjustment and allowance rows, takings and sundry rows go.
 bool DELETEBAR(const std::string& bar);
 
+// The cellar-ledger column of a bar ("01" to "09": 1 to 9), or 0 for a bar the
+// ledger cannot hold (it has nine bar columns, BAR1 to BAR9).
+int LEDGERCOLUMN(const std::string& bar);
+
 // "Cost and Retail", "Cost Only", "Retail Only" for COSTRETAIL 0, 1, 2.
 const std::string& SURPLUSBASIS(int costRetail);
 

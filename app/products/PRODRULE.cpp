@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/products/YIELDS.h"
 #include "app/settings/SETGET.h"
 #include "fields/PRODMSTR.h"

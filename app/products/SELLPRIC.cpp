@@ -7,7 +7,7 @@
 #include "app/house/CATCONV.h"
 #include "app/jobs/GETCODES.h"
 #include "app/products/PRODRULE.h"
-#include "app/results/BARCALC.h"
+#include "app/toolkit/GPFIGURE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DISPMENU.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/settings/HOUSEVAR.h"
 
 namespace qv {
@@ -28,11 +28,6 @@ using FamilySlots = OneBased<double, kTotalSlot>;
 // The field of a family for a category 1..20, or its total for slot 21:
 // FAMILYFIELD(kOpenCost, 5) is "OPENCOST05", FAMILYFIELD(kOpenCost, 21) "OPENCOSTTL".
 std::string FAMILYFIELD(ResultFamily family, int slot);
-
-// The category number 1..20 of a two-digit category code, or 0 when it is none;
-// and the code of a category number ("05" for 5).
-int CATEGORYNO(const std::string& group);
-std::string CATEGORYCODE(int category);
 
 // Barrels one line adds, when its category collects barrelage: on sales in every
 // bar but the mainstock "00"; on purchases less credits in houses without a

@@ -54,4 +54,15 @@ void CLEARHOUSEVARS() {
   BARTOTAL = 0;
 }
 
+int CATEGORYNO(const std::string& group) {
+  if (group.size() != 2 || group[0] < '0' || group[0] > '9' || group[1] < '0' || group[1] > '9')
+    return 0;
+  const int n = (group[0] - '0') * 10 + (group[1] - '0');
+  return n <= kCategoryCount ? n : 0;
+}
+
+std::string CATEGORYCODE(int category) {
+  return std::string{static_cast<char>('0' + category / 10 % 10), static_cast<char>('0' + category % 10)};
+}
+
 }  // namespace qv

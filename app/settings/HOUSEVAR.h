@@ -46,6 +46,12 @@ class OneBased {
 inline constexpr int kCategoryCount = 20;  // categories "01".."20"
 inline constexpr int kBarListSize = 49;    // bars of a multi-bar house, "00"/"50" left out
 
+// The category number 1..20 of a two-digit category code, or 0 when it is none;
+// and the code of a category number ("05" for 5).
+int CATEGORYNO(const std::string& group);
+std::string CATEGORYCODE(int category);
+
+
 // Quantity mode of a category (FRACTION): how its quantities are entered and shown.
 enum QuantityMode : int {
   kTenths = 0,

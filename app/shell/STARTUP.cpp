@@ -5,8 +5,10 @@
 #include <optional>
 #include <system_error>
 
+#include "app/entry/PURCPOST.h"
 #include "app/exchange/IMPORTATT.h"
 #include "app/jobs/JOBFILES.h"
+#include "app/results/BARCALC.h"
 #include "app/settings/COLOUR.h"
 #include "app/settings/DEFAULTS.h"
 #include "app/settings/DEFUPDAT.h"
@@ -149,6 +151,7 @@ void startAndRun(const ScreenSize& size, std::optional<InstanceLock>& lock,
   BORDERS();
   bindHotKeys();
   SETTASKS(&LANDEDTASKS());
+  RECALCULATEWITH({[](const std::string& bar) { BARCALC(bar); }, [] { BARCALCALL(); }});
   GETTHEPASSWORD();
   QV_TRACE_LINE();
   openImportedHouse(arguments);

@@ -1,7 +1,6 @@
 #include "app/toolkit/TRAPKEY.h"
 
 #include "app/settings/SETGET.h"
-#include "app/shell/INFOMSG.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/STATUS.h"
 #include "platform/screen/screen.h"
@@ -50,10 +49,6 @@ int TRAPKEY(int eventMask) {
     if (code == key::LeftDown) {
       const int hot = hotKeyClicked(screen::mouseRow(), screen::mouseCol());
       if (hot != 0 && screen::runKey(hot)) continue;
-    }
-    if (code == key::CtrlF10 || code == key::CtrlF11) {
-      INFOMESSAGE(code == key::CtrlF10 ? 'M' : 'F');
-      continue;
     }
     return code;
   }

@@ -1,7 +1,7 @@
 // The one reader through which every screen waits for keys and mouse events.
 // While it waits it keeps the header date current, runs the actions bound to hot
-// keys (F1 help, F5 calculator, F8 output device, Ctrl+F10 status information)
-// and turns clicks on the hot-key texts of the bottom lines into those keys, so
+// keys (F1 help, F5 calculator, F8 output device, Ctrl+F10 and Ctrl+F11 the
+// information boxes: start-up binds them all) and turns clicks on the hot-key texts of the bottom lines into those keys, so
 // that they work on every screen without the screen knowing. QVINKEY is the plain
 // reader without hot keys.
 #pragma once

@@ -5,9 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,21 +24,6 @@ const std::vector<std::string> kLayers = {
     "app/reports/group", "app/reports/items",  // these reports write workbooks as well as print
     "app/exchange", "app/shell",
     "app",  // app/main.cpp
-};
-
-// Includes against the order that the tree still holds, to be taken out as the
-// modules concerned move: the cellar-ledger posting and the line values, which
-// the calculation and the entry screens use both ways, and the key reader's own
-// answer to the information keys where no hot key is bound for them.
-const std::set<std::string> kKnownAgainstTheOrder = {
-    "app/entry/CELLUPDA.cpp -> app/results/BARCALC.h",
-    "app/entry/NEWITEMS.cpp -> app/results/BARCALC.h",
-    "app/entry/PURCPOST.cpp -> app/results/BARCALC.h",
-    "app/entry/TRANPURC.cpp -> app/results/BARSUMS.h",
-    "app/house/BARS.cpp -> app/entry/CELLUPDA.h",
-    "app/products/PRODRULE.cpp -> app/entry/LINEVALS.h",
-    "app/products/SELLPRIC.cpp -> app/results/BARCALC.h",
-    "app/toolkit/TRAPKEY.cpp -> app/shell/INFOMSG.h",
 };
 
 // The index in kLayers of the longest layer that holds `path`, or -1.
@@ -74,7 +57,7 @@ TEST(IncludeOrder, EveryIncludeOfPlatformAndAppRunsDownTheLayers) {
         const std::string where = file + ":" + std::to_string(n) + ": " + target + "\n";
         if (from < 0 || to < 0) {
           unknown += where;
-        } else if (to > from && !kKnownAgainstTheOrder.count(file + " -> " + target)) {
+        } else if (to > from) {
           against += where;
         }
       }
@@ -82,17 +65,6 @@ TEST(IncludeOrder, EveryIncludeOfPlatformAndAppRunsDownTheLayers) {
   }
   EXPECT_TRUE(against.empty()) << "includes of a higher layer (order: kLayers):\n" << against;
   EXPECT_TRUE(unknown.empty()) << "includes of no listed layer (add it to kLayers):\n" << unknown;
-}
-
-// The exceptions still hold: one that has gone comes out of the list.
-TEST(IncludeOrder, EveryKnownExceptionIsStillInTheTree) {
-  for (const std::string& known : kKnownAgainstTheOrder) {
-    const std::string file = known.substr(0, known.find(" -> "));
-    const std::string target = known.substr(known.find(" -> ") + 4);
-    std::ifstream in(fs::path(QV_SOURCE_DIR) / file);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find("#include \"" + target + "\""), std::string::npos) << known;
-  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/house/INFOMENU.h"
 #include "app/jobs/GETCODES.h"
 #include "app/reports/audit/REPDRAW.h"

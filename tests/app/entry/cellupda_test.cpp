@@ -2,6 +2,7 @@
 // cellar difference goes into bar "50" at the lowest bar price, and the house
 // calculation posts waiting issues before it sums the bars.
 #include "app/entry/CELLUPDA.h"
+#include "app/house/BARS.h"
 
 #include <gtest/gtest.h>
 

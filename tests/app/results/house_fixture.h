@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/entry/LINEVALS.h"
+#include "app/entry/PURCPOST.h"
+#include "app/products/LINEVALS.h"
+#include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -54,6 +56,8 @@ class HouseTest : public ::testing::Test {
     HOUSE(kHouse);
     tb::SETDELETED(true);
     CALCBARREL = 1;
+    // Posting hands the house to the calculation, as start-up wires it.
+    RECALCULATEWITH({[](const std::string& bar) { BARCALC(bar); }, [] { BARCALCALL(); }});
   }
 
   void TearDown() override {

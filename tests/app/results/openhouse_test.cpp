@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../jobs/jobs_fixture.h"
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/jobs/OPENHOUS.h"
 #include "app/results/BARCALC.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/jobs/HOUSEREC.h"
 #include "platform/date/date.h"
 #include "platform/tables/tables.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/SETGET.h"
 #include "platform/date/date.h"

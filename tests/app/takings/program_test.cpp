@@ -4,7 +4,7 @@
 // of a hand calculation read in the Result Quick View.
 #include <filesystem>
 
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/SETGET.h"
 #include "platform/tables/tables.h"

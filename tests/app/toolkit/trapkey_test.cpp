@@ -3,6 +3,7 @@
 // masks choose what a wait returns.
 #include <gtest/gtest.h>
 
+#include "app/shell/INFOMSG.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/TRAPKEY.h"
 #include "screen_fixture.h"
@@ -58,7 +59,10 @@ TEST_F(TrapKeyTest, AnUnboundHotKeyTextIsAnOrdinaryClick) {
   EXPECT_EQ(screen::mouseRow(), 35);
 }
 
+// Start-up binds the two information keys as it binds the other hot keys.
 TEST_F(TrapKeyTest, InformationKeysShowTheirBoxesAndNeverReachTheScreen) {
+  screen::setKey(key::CtrlF10, [] { INFOMESSAGE('M'); });
+  screen::setKey(key::CtrlF11, [] { INFOMESSAGE('F'); });
   keys({"Ctrl+F10", "snap status", "Enter", "Ctrl+F11", "snap files", "Enter", "Esc"});
   EXPECT_EQ(TRAPKEY(), key::Esc);
   const auto shows = [](const std::vector<std::string>& lines, const std::string& text) {

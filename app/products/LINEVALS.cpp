@@ -1,4 +1,4 @@
-#include "app/entry/LINEVALS.h"
+#include "app/products/LINEVALS.h"
 
 #include <cstdlib>
 
