@@ -10,8 +10,11 @@
 // attachment of the same house against `zip -r -6` of its files; its start-up
 // import (a house new to the data folder, backed up to the hard disk) against
 // `unzip`; and a first synchronisation of 20 house folders of 10 archives each
-// into an empty backup drive against `cp -a`. Prints the best of each over the
-// rounds and the ratios to the tool.
+// into an empty backup drive against `cp -a`; the whole backup with its upload
+// to a loopback FTPS server against `zip -r -6` of the house's files; and the
+// import of a 2,000-product cellar-ledger archive into the house (made a
+// mainstock house for it) against `unzip` of the house's own archive. Prints
+// the best of each over the rounds and the ratios to the tool.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,8 @@
 #include "app/exchange/BACKJOB.h"
 #include "app/exchange/COMBHARD.h"
 #include "app/exchange/IMPORTATT.h"
+#include "app/exchange/IMPORTLEDGER.h"
+#include "app/exchange/UPLOADFTP.h"
 #include "app/exchange/MAILMENU.h"
 #include "app/exchange/REINDEX.h"
 #include "app/exchange/RESTJOB.h"
@@ -34,11 +39,14 @@
 #include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/JOBUI.h"
+#include "app/jobs/OPENHOUS.h"
 #include "app/house/NEWJOB.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/USERDIRS.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "tests/app/exchange/ledger_fixture.h"
+#include "tests/platform/net/ftp_server.h"
 
 namespace {
 
@@ -56,7 +64,10 @@ const char* const kUsage =
     "archives of the house against zip -r -6 of the twelve sets (aim: within 2 x);\n"
     "the File Recovery of the house against zip -r -6 of its files (aim: within 5 x);\n"
     "its e-mail attachment against zip -r -6 and its start-up import against unzip;\n"
-    "a first synchronisation of 20 folders of 10 archives against cp -a.\n"
+    "a first synchronisation of 20 folders of 10 archives against cp -a;\n"
+    "the backup with its upload to a loopback FTPS server against zip -r -6 of\n"
+    "the house's files (aim: within 2 x); the import of a 2,000-product\n"
+    "cellar-ledger archive against unzip of the house's archive (aim: within 3 x).\n"
     "  --rounds N   rounds of each (default 3); the best is printed\n"
     "  --help       this text\n";
 
@@ -339,6 +350,69 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "File Recovery of the house", recovery);
   std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files", zipHouse);
   std::printf("%-44s %8.2f x   (aim: within 5 x)\n", "ratio", recovery / zipHouse);
+
+  // The whole backup with its upload: FTPS to a pyftpdlib server on loopback.
+  {
+    qv::testing::FtpServer server;
+    fs::create_directories(server.root() + "/qvsq_cloud");
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    fs::create_directories(fs::path(qv::CLOUDPWDFILE()).parent_path());
+    std::ofstream(qv::CLOUDPWDFILE()) << server.options().password << "\n";
+    fs::permissions(qv::CLOUDPWDFILE(), fs::perms::owner_read | fs::perms::owner_write);
+    qv::CLOUDQ((root / "cloudq").string() + "/");
+    qv::CLOUDHOST(server.host());
+    qv::CLOUDUSER(server.options().user);
+    qv::CLOUDFOLDER("bench");
+    qv::CLOUDCERTIFICATES() = server.certificate();
+    const double uploaded = bestOf(rounds, [&] {
+      if (!qv::BACKUPHOUSE(kHouse)) std::abort();
+      if (!fs::is_empty(root / "cloudq")) std::abort();  // every file went up
+    });
+    qv::CLOUDHOST("");
+    std::printf("%-44s %8.3f s\n", "backup with its upload to loopback FTPS", uploaded);
+    std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files", zipR);
+    std::printf("%-44s %8.2f x   (aim: within 2 x)\n", "ratio", uploaded / zipR);
+  }
+
+  // The cellar-ledger import: every product bought into the cellar and issued
+  // to bars 01 and 02 in equal parts.
+  {
+    const qv::Date opening = qv::Date::fromYMD(2024, 1, 3);
+    if (!qv::FILEOPEN(kHouse, 7)) std::abort();
+    tb::REPLACE("HTYPE", 2);
+    tb::REPLACE("OPENDATE", opening);
+    if (!qv::FILEOPEN(kHouse, 3)) std::abort();
+    for (const char* b : {"00", "50"}) {
+      tb::APPENDBLANK();
+      tb::REPLACE("BAR", b);
+    }
+    tb::CLOSEALL();
+    qv::testing::Companion c;
+    c.bars = {{"00", "CELLAR"}, {"01", "BAR 01"}, {"02", "BAR 02"}};
+    c.suppliers = {{"BRW", "THE BREWERY"}};
+    for (int i = 0; i < kProducts; ++i) {
+      c.products.push_back({itemCode(i), "PRODUCT " + std::to_string(i), 0, 20, 0, 0, 20, 0});
+      c.purchases.push_back({"BRW", "0001", opening + 2, "00" + itemCode(i), 20, 0.5});
+      c.transfers.push_back({"00", "01", itemCode(i), 10});
+      c.transfers.push_back({"00", "02", itemCode(i), 10});
+    }
+    c.closing = opening + 27;
+    const std::string ledgerArchive = qv::BACKDISK() + "Ledger" + kHouse + "/" + opening.dtos() + ".zip";
+    fs::create_directories(fs::path(ledgerArchive).parent_path());
+    if (!qv::testing::writeCompanion(c, (root / "companion").string(), ledgerArchive)) std::abort();
+    double imported = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+      if (!qv::OPENHOUSE(kHouse)) std::abort();
+      qv::jobui::QUEUEANSWERS({qv::windows::Answer::Yes});  // purchases exist from the second round
+      const auto start = Clock::now();
+      if (!qv::RUNIMPORTLEDGER()) std::abort();
+      imported = std::min(imported, std::chrono::duration<double>(Clock::now() - start).count());
+      tb::CLOSEALL();
+    }
+    std::printf("%-44s %8.3f s\n", "cellar-ledger import, 2,000 products", imported);
+    std::printf("%-44s %8.3f s\n", "reference: unzip of the house's archive", unzipTool);
+    std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", imported / unzipTool);
+  }
 
   qv::screen::close();
   std::error_code ec;

@@ -133,6 +133,13 @@ bool validHost(const std::string& host) {
   }
 }
 
+// What the server sends back on a session (the SIZE check's header lines, a
+// listing) is not ours to show: without a sink the client writes it to stdout,
+// over the terminal the program draws on.
+namespace {
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+}  // namespace
+
 struct FtpSession::Handle {
   std::unique_ptr<CURL, void (*)(CURL*)> curl{curl_easy_init(), curl_easy_cleanup};
   char message[CURL_ERROR_SIZE] = {};
@@ -161,6 +168,8 @@ FtpSession::FtpSession(FtpOptions options) : options_(std::move(options)) {
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);  // a trace would hold the login
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->message);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, discard);
 }
 
 FtpSession::~FtpSession() = default;

@@ -46,9 +46,12 @@ TEST(Ftp, AFileGoesUpWholeUnderItsOwnNameIntoMadeFolders) {
   const std::string content(300000, 'q');
   const std::string path = localFile(content);
   net::FtpSession session(optionsFor(server));
+  // Nothing the server answers reaches stdout, where the terminal screen is drawn.
+  ::testing::internal::CaptureStdout();
   ASSERT_TRUE(session.enter({"top"})) << session.error();
   ASSERT_TRUE(session.upload({"top", "cust", "012"}, path, "012-20240131.QVB")) << session.error();
   ASSERT_TRUE(session.upload({"top", "cust", "012"}, path, "012-PRODFILE.ABC")) << session.error();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(readAll(server.root() + "/top/cust/012/012-20240131.QVB"), content);
   EXPECT_TRUE(fs::exists(server.root() + "/top/cust/012/012-PRODFILE.ABC"));
   EXPECT_FALSE(fs::exists(server.root() + "/top/cust/012/012-20240131.QVB.part"));
