@@ -41,6 +41,7 @@
 #include "app/reports/invoice/INVSETT.h"
 #include "app/reports/invoice/INVSETUP.h"
 #include "app/reports/group/GROUPMNU.h"
+#include "app/reports/items/MASSMENU.h"
 #include "app/reports/items/PRICELLA.h"
 #include "app/reports/items/PRIEXTEN.h"
 #include "app/reports/items/PRIFULLR.h"
@@ -84,6 +85,7 @@ const TaskTable& LANDEDTASKS() {
       {"INVOICESETUP", [] { INVOICESETUP(); }},
       {"INVSETTINGS", [] { INVSETTINGS(); }},
       {"LEDGERMENU", [] { LEDGERMENU(); }},
+      {"MASSMENU", [] { MASSMENU(); }},
       {"MASTERMENU", [] { MASTERMENU(); }},
       {"MASTERMEN2 0", [] { MASTERMEN2(false); }},
       {"MASTERMEN2 1", [] { MASTERMEN2(true); }},
