@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using ShellProgram = ProgramRun;
 
 TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
-  ASSERT_EQ(run("first", {"snap opening", "4", "snap notyet", "Enter",
+  ASSERT_EQ(run("first", {"snap opening", "4", "snap mass", "Esc",
                           "8", "snap setup", "3", "snap print", "Esc", "Esc", "F8",
                           "snap device", "Esc", "snap closing"}),
             0);
@@ -27,7 +27,10 @@ TEST_F(ShellProgram, FirstStartWalksTheMenusAndASecondStartFindsItsSettings) {
   for (const char* item : {"1           Select House", "2         Directory of Jobs",
                            "6  Master Files / Default Settings", "8     System Setup & Utilities"})
     EXPECT_TRUE(shows(opening, item)) << item;
-  EXPECT_TRUE(shows(snap("first", "notyet"), "Mass Reports is not available yet"));
+  const auto mass = snap("first", "mass");
+  EXPECT_TRUE(shows(mass, "Mass Reports"));
+  EXPECT_TRUE(shows(mass, "Print Full Reports"));
+  EXPECT_TRUE(shows(mass, "Print Stock Forwards"));
   const auto setup = snap("first", "setup");
   EXPECT_TRUE(shows(setup, "System Setup"));
   EXPECT_TRUE(shows(setup, "Letterhead & Invoice Layouts"));
