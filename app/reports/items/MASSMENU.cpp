@@ -1,6 +1,5 @@
 #include "app/reports/items/MASSMENU.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -230,9 +229,8 @@ int MassGrid::labelCol(int i) const { return left + (i < 10 ? 15 : 43); }
 int MassGrid::fieldCol(int i) const { return labelCol(i) + static_cast<int>(label(i).size()); }
 int MassGrid::statusCol(int i) const { return left + (i < 10 ? 27 : 55); }
 std::string MassGrid::label(int i) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%4s ", ("[" + std::to_string(i + 1) + "]").c_str());
-  return text;
+  const std::string number = "[" + std::to_string(i + 1) + "]";
+  return std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number + " ";
 }
 
 std::string MASSDOCUMENT(bool stockForwards, const std::string& yyyymmdd) {
