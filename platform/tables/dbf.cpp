@@ -284,7 +284,7 @@ std::unique_ptr<Dbf> Dbf::open(const std::string& path) {
   dbf->headerLen_ = headerLen;
   dbf->recLen_ = recLen;
   dbf->count_ = count;
-  dbf->cache_ = std::make_unique<PageCache>(file.get(), fileSize);
+  dbf->cache_ = std::make_unique<PageCache>(file.get(), fileSize, cachePages());
   dbf->file_ = std::move(file);
   return dbf;
 }

@@ -108,42 +108,66 @@ bool recoverJournal(const std::string& tablePath);
 // Pages of a file held in memory; writes stay here until the commit takes
 // them (dirty(), then committed()). The logical size grows with writes past the
 // end and shrinks with truncate(); the file itself changes only in a commit.
+//
+// The pages live in one arena of page-sized slots, found through a table by
+// page number. Clean pages are kept in least-recently-used order: once the
+// cache holds its most, the page used longest ago gives its slot to the next
+// one read, so a table larger than the cache costs one read per page it does
+// not hold, never a flush of half the cache. Dirty pages are outside that
+// order and stay until their commit, however many there are.
 class PageCache {
  public:
   static constexpr std::size_t kPage = 8 * 1024;
-  // 64 MiB of clean pages held at most; then the least recently used half of
-  // them is dropped. Dirty pages stay until their commit.
+  // 64 MiB of pages held at most, unless more are dirty.
   static constexpr std::size_t kMaxPages = 8192;
 
-  PageCache(File* file, std::uint64_t size) : file_(file), size_(size), diskSize_(size) {}
+  PageCache(File* file, std::uint64_t size, std::size_t maxPages = kMaxPages)
+      : file_(file), size_(size), diskSize_(size), maxPages_(maxPages < 1 ? 1 : maxPages) {}
   int read(std::uint64_t offset, void* buf, std::size_t n);   // past the end reads zeros
   int write(std::uint64_t offset, const void* buf, std::size_t n);
   void truncate(std::uint64_t size);
   std::uint64_t size() const { return size_; }
   std::uint64_t diskSize() const { return diskSize_; }
+  std::size_t heldPages() const { return held_; }
   // The dirty pages, cut to the logical size, as writes of a commit.
   void dirty(std::vector<FileWrite>* out) const;
   // After the commit wrote them: every page clean, the file as large as the cache.
   void committed();
 
  private:
-  struct Page {
-    std::vector<char> data;
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  struct Slot {
+    char* data = nullptr;  // kPage bytes in the arena
+    std::uint64_t pageNo = 0;
+    std::uint32_t prev = kNone, next = kNone;  // neighbours in the clean order
     bool dirty = false;
-    std::uint64_t used = 0;  // tick of the last use
   };
-  int load(std::uint64_t pageNo, Page** out);
-  void evictIfFull();
-  // Calls use(page, offset in page, offset in buf, length) for each page span.
+  int load(std::uint64_t pageNo, std::uint32_t* out);
+  std::uint32_t takeSlot();
+  void release(std::uint32_t slot);  // the page leaves the cache
+  void unlink(std::uint32_t slot);
+  void pushFront(std::uint32_t slot);
+  // Calls use(page bytes, offset in page, offset in buf, length) for each page span.
   template <class Use>
   int spans(std::uint64_t offset, std::size_t n, Use use);
 
   File* file_;
   std::uint64_t size_;       // logical size, including uncommitted writes
   std::uint64_t diskSize_;   // what the file holds on disk
-  std::uint64_t tick_ = 0;
-  std::map<std::uint64_t, Page> pages_;
+  std::size_t maxPages_;
+  std::size_t held_ = 0;                      // pages in the cache, clean and dirty
+  std::vector<std::uint32_t> slotOf_;         // by page number; kNone when not held
+  std::vector<Slot> slots_;
+  std::vector<std::unique_ptr<char[]>> arena_;  // blocks of slots, growing
+  std::vector<std::uint32_t> free_;           // slots holding no page
+  std::vector<std::uint64_t> dirty_;          // page numbers of the dirty pages
+  std::uint32_t head_ = kNone, tail_ = kNone;  // clean pages, most recently used first
 };
+
+// The pages a table's cache may hold; tests make it small so that their
+// tables outgrow it. Answers the old value; 0 puts back the default.
+std::size_t setCachePages(std::size_t pages);
+std::size_t cachePages();
 
 // ================================================================ DBF record layer
 // dBASE III table file.
