@@ -476,6 +476,20 @@ std::string numericKey(double v, int width, int dec) {
   return s;
 }
 
+// The fields of a key made only of character fields joined by +, in order;
+// false when it is anything else.
+bool joinedFields(const ExprNode& n, const std::vector<Field>& fields,
+                  std::vector<std::pair<std::size_t, std::size_t>>* spans) {
+  if (n.op == ExprNode::Op::Field) {
+    const Field& f = fields[static_cast<std::size_t>(n.field)];
+    if (f.type != FieldType::Character) return false;
+    spans->emplace_back(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+    return true;
+  }
+  return n.op == ExprNode::Op::Add && joinedFields(*n.args[0], fields, spans) &&
+         joinedFields(*n.args[1], fields, spans);
+}
+
 void markFields(const ExprNode& n, std::vector<bool>* uses) {
   if (n.op == ExprNode::Op::Field) (*uses)[static_cast<std::size_t>(n.field)] = true;
   for (const auto& arg : n.args) markFields(*arg, uses);
@@ -496,6 +510,7 @@ std::unique_ptr<KeyExpr> KeyExpr::parse(std::string_view text, const std::vector
   expr->fields_ = &fields;
   expr->uses_.assign(fields.size(), false);
   markFields(*expr->root_, &expr->uses_);
+  if (!joinedFields(*expr->root_, fields, &expr->spans_)) expr->spans_.clear();
   std::string blank(1, ' ');
   for (const auto& f : fields) blank.append(static_cast<std::size_t>(f.width), ' ');
   Value probe = eval(*expr->root_, fields, blank);
@@ -517,15 +532,20 @@ bool KeyExpr::test(const std::string& rec) const {
 }
 
 std::string KeyExpr::evaluate(const std::string& rec, std::size_t length) const {
-  Value v = eval(*root_, *fields_, rec);
   std::string key;
-  if (v.kind == Kind::Number) {
-    key = numericKey(v.number, width_, decimals_);
-  } else {
-    key = textOf(v);
-  }
-  if (length > 0) key.resize(length, ' ');
+  evaluateInto(rec, length, &key);
   return key;
+}
+
+void KeyExpr::evaluateInto(const std::string& rec, std::size_t length, std::string* out) const {
+  if (!spans_.empty()) {
+    out->clear();
+    for (const auto& [offset, width] : spans_) out->append(rec, offset, width);
+  } else {
+    Value v = eval(*root_, *fields_, rec);
+    *out = v.kind == Kind::Number ? numericKey(v.number, width_, decimals_) : textOf(v);
+  }
+  if (length > 0) out->resize(length, ' ');
 }
 
 }  // namespace qv::tables::detail

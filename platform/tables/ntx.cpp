@@ -83,6 +83,92 @@ void KeyList::pushBack(std::string_view key, std::uint32_t recno) {
   ++c.count;
 }
 
+void KeyList::assignSorted(const unsigned char* items, std::size_t count, bool unique) {
+  clear();
+  const std::size_t itemSize = keyLen_ + 4;
+  chunks_.reserve(count / kChunk + 1);
+  const unsigned char* kept = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char* item = items + i * itemSize;
+    if (unique && kept && std::memcmp(kept, item, keyLen_) == 0) continue;
+    kept = item;
+    if (chunks_.empty() || chunks_.back().count >= kChunk) {
+      chunks_.emplace_back();
+      chunks_.back().data.reserve(kChunk * entry_);
+    }
+    Chunk& c = chunks_.back();
+    const std::uint32_t recno = (static_cast<std::uint32_t>(item[keyLen_]) << 24) |
+                                (static_cast<std::uint32_t>(item[keyLen_ + 1]) << 16) |
+                                (static_cast<std::uint32_t>(item[keyLen_ + 2]) << 8) | item[keyLen_ + 3];
+    c.data.insert(c.data.end(), reinterpret_cast<const char*>(item), reinterpret_cast<const char*>(item) + keyLen_);
+    c.data.resize(c.data.size() + 4);
+    std::memcpy(c.data.data() + c.data.size() - 4, &recno, 4);
+    ++c.count;
+    ++size_;
+  }
+}
+
+// ================================================================ sorting index items
+
+namespace {
+
+// Items of fewer than this go by insertion: cheaper than another radix pass.
+constexpr std::size_t kInsertionItems = 24;
+
+void insertionSort(unsigned char* items, std::size_t count, std::size_t itemSize, std::size_t from) {
+  unsigned char held[256 + 4];
+  for (std::size_t i = 1; i < count; ++i) {
+    unsigned char* item = items + i * itemSize;
+    std::size_t j = i;
+    if (std::memcmp(item - itemSize + from, item + from, itemSize - from) <= 0) continue;
+    std::memcpy(held, item, itemSize);
+    while (j > 0 && std::memcmp(items + (j - 1) * itemSize + from, held + from, itemSize - from) > 0) --j;
+    std::memmove(items + (j + 1) * itemSize, items + j * itemSize, (i - j) * itemSize);
+    std::memcpy(items + j * itemSize, held, itemSize);
+  }
+}
+
+// Most significant byte first: items counted into 256 buckets by byte `at`,
+// moved through `spare` into bucket order, each bucket then sorted on the
+// bytes after. A byte all items share costs one counting pass and no move.
+void radixSort(unsigned char* items, unsigned char* spare, std::size_t count, std::size_t itemSize,
+               std::size_t at) {
+  while (at < itemSize) {
+    if (count < kInsertionItems) return insertionSort(items, count, itemSize, at);
+    std::size_t sizes[256] = {};
+    for (std::size_t i = 0; i < count; ++i) ++sizes[items[i * itemSize + at]];
+    if (sizes[items[at]] == count) {  // one bucket: on to the next byte
+      ++at;
+      continue;
+    }
+    std::size_t starts[256];
+    std::size_t next = 0;
+    for (int b = 0; b < 256; ++b) {
+      starts[b] = next;
+      next += sizes[b];
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const unsigned char* item = items + i * itemSize;
+      std::memcpy(spare + starts[item[at]]++ * itemSize, item, itemSize);
+    }
+    std::memcpy(items, spare, count * itemSize);
+    std::size_t begin = 0;
+    for (int b = 0; b < 256; ++b) {
+      if (sizes[b] > 1) radixSort(items + begin * itemSize, spare, sizes[b], itemSize, at + 1);
+      begin += sizes[b];
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+void sortKeyItems(unsigned char* items, std::size_t count, std::size_t itemSize) {
+  if (count < 2) return;
+  std::vector<unsigned char> spare(count * itemSize);
+  radixSort(items, spare.data(), count, itemSize, 0);
+}
+
 KeyList::Pos KeyList::find(std::string_view key, std::uint32_t recno) const {
   std::size_t ci = chunkFor(key, recno);
   if (ci >= chunks_.size()) return end();
@@ -328,6 +414,12 @@ std::unique_ptr<Ntx> Ntx::build(const std::string& path, std::string_view exprTe
   return ntx;
 }
 
+void Ntx::keyInto(const std::string& rec, std::string* out) const {
+  expr_->evaluateInto(rec, keys_.keyLength(), out);
+  if (descending_)
+    for (char& c : *out) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+}
+
 std::string Ntx::stored(std::string key) const {
   if (descending_)
     for (char& c : key) c = static_cast<char>(255 - static_cast<unsigned char>(c));
@@ -337,12 +429,14 @@ std::string Ntx::stored(std::string key) const {
 // ================================================================ writing
 
 void Ntx::add(const std::string& storedKey, std::uint32_t recno) {
+  if (!whole_) ensureNodes();
   keys_.insert(storedKey, recno);
   if (!whole_) treeInsert(storedKey, recno);
   dirty_ = true;
 }
 
 bool Ntx::remove(const std::string& storedKey, std::uint32_t recno) {
+  if (!whole_) ensureNodes();
   if (!keys_.erase(storedKey, recno)) return false;
   // A tree whose equal keys another writer left out of record order may not
   // be found by the descent: it is then written anew from the keys.
@@ -352,10 +446,9 @@ bool Ntx::remove(const std::string& storedKey, std::uint32_t recno) {
 }
 
 bool Ntx::write() {
-  packNodes();
-  std::vector<unsigned char> out(nextPage_, 0);
+  std::vector<unsigned char> out;
+  encodePacked(&out);
   encodeHeader(out.data());
-  for (const auto& [at, node] : nodes_) encodeNode(node, out.data() + at);
   const std::string temp = path_ + ".new";
   for (;;) {
     std::unique_ptr<File> file;
@@ -379,12 +472,20 @@ bool Ntx::write() {
 
 bool Ntx::collect(std::vector<FileChange>* changes) {
   if (!dirty_) return true;
-  if (whole_) packNodes();
   FileChange change;
   change.path = path_;
   change.file = file_.get();
   change.oldSize = diskSize_;
-  change.newSize = whole_ ? nextPage_ : std::max<std::uint64_t>(diskSize_, nextPage_);
+  if (whole_) {  // header and tree in one write
+    std::vector<unsigned char> out;
+    encodePacked(&out);
+    encodeHeader(out.data());
+    change.newSize = pendingSize_ = out.size();
+    change.writes.push_back({0, std::string(out.begin(), out.end())});
+    changes->push_back(std::move(change));
+    return true;
+  }
+  change.newSize = std::max<std::uint64_t>(diskSize_, nextPage_);
   std::string page(kPageSize, '\0');
   auto* bytes = reinterpret_cast<unsigned char*>(page.data());
   encodeHeader(bytes);

@@ -12,6 +12,7 @@
 //       unlinked pages are never read (an open follows only the tree).
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "platform/tables/tablesint.h"
 
@@ -201,63 +202,123 @@ void Ntx::rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::
 
 // ---------------------------------------------------------------- building
 
-// The whole tree anew from the KeyList, packed: each level's pages filled
-// evenly, as a fresh build writes them.
-void Ntx::packNodes() {
-  nodes_.clear();
-  freePages_.clear();
-  nextPage_ = kPageSize;
-  std::vector<NtxNode::Item> items;
-  items.reserve(keys_.size());
-  for (auto p = keys_.begin(); !keys_.atEnd(p); p = keys_.next(p))
-    items.push_back({0, keys_.recno(p), std::string(keys_.key(p))});
+namespace {
+
+// An item of the packed tree: a key as the KeyList holds it, its record
+// number and the page left of it.
+struct PackItem {
+  const char* key;
+  std::uint32_t recno;
+  std::uint32_t left;
+};
+
+// The tree a fresh build writes, laid out from the keys in order: each level's
+// pages filled evenly, leaves first, pages numbered on from `first`. Calls
+// page(offset, items, count, right) for every page; answers the root.
+template <class Page>
+std::uint32_t layOutPacked(const KeyList& keys, int maxItem, std::uint32_t first, Page page) {
+  std::vector<PackItem> items;
+  items.reserve(keys.size());
+  for (auto p = keys.begin(); !keys.atEnd(p); p = keys.next(p)) items.push_back({keys.key(p).data(), keys.recno(p), 0});
   std::vector<std::uint32_t> children(items.size() + 1, 0);
+  std::uint32_t at = first;
   for (;;) {
-    const std::size_t n = items.size(), m = static_cast<std::size_t>(maxItem_);
+    const std::size_t n = items.size(), m = static_cast<std::size_t>(maxItem);
     const std::size_t pages = std::max<std::size_t>(1, (n + 1 + m) / (m + 1));
     const std::size_t perPage = (n - (pages - 1)) / pages, extra = (n - (pages - 1)) % pages;
-    std::vector<NtxNode::Item> up;
+    std::vector<PackItem> up;
     std::vector<std::uint32_t> upChildren;
     std::size_t i = 0;
-    for (std::size_t pg = 0; pg < pages; ++pg) {
+    for (std::size_t pg = 0; pg < pages; ++pg, at += Ntx::kPageSize) {
       const std::size_t take = perPage + (pg < extra ? 1 : 0);
-      const std::uint32_t at = newPage();
-      NtxNode& node = nodes_.at(at);
-      for (std::size_t k = 0; k < take; ++k, ++i) {
-        items[i].left = children[i];
-        node.items.push_back(std::move(items[i]));
-      }
-      node.right = children[i];
+      for (std::size_t k = 0; k < take; ++k) items[i + k].left = children[i + k];
+      page(at, items.data() + i, take, children[i + take]);
+      i += take;
       upChildren.push_back(at);
-      if (pg + 1 < pages) up.push_back(std::move(items[i++]));
+      if (pg + 1 < pages) up.push_back(items[i++]);
     }
-    if (pages == 1) {
-      root_ = upChildren[0];
-      return;
-    }
+    if (pages == 1) return upChildren[0];
     items = std::move(up);
     children = std::move(upChildren);
   }
 }
 
-// One node as its page: item slots in order (offsets 2.. name them), the keys
-// in their form on disk.
-void Ntx::encodeNode(const NtxNode& node, unsigned char* p) const {
-  const std::size_t keySize = keys_.keyLength();
+// One page: item slots in order (offsets 2.. name them), then the items with
+// their keys in their form on disk (a descending index's bytes complemented
+// back), then the page right of the last. item(k) gives the k-th item's left
+// page, record number and stored key.
+template <class Item>
+void encodePage(unsigned char* p, std::size_t keySize, int maxItem, bool descending, std::size_t count, Item item,
+                std::uint32_t right) {
   const std::size_t itemSize = keySize + 8;
-  const std::size_t itemsStart = 2 + 2 * static_cast<std::size_t>(maxItem_ + 1);
-  std::memset(p, 0, kPageSize);
-  put16(p, static_cast<std::uint16_t>(node.items.size()));
-  for (int i = 0; i <= maxItem_; ++i)
+  const std::size_t itemsStart = 2 + 2 * static_cast<std::size_t>(maxItem + 1);
+  std::memset(p, 0, Ntx::kPageSize);
+  put16(p, static_cast<std::uint16_t>(count));
+  for (int i = 0; i <= maxItem; ++i)
     put16(p + 2 + 2 * i, static_cast<std::uint16_t>(itemsStart + static_cast<std::size_t>(i) * itemSize));
-  for (std::size_t k = 0; k < node.items.size(); ++k) {
-    unsigned char* item = p + itemsStart + k * itemSize;
-    put32(item, node.items[k].left);
-    put32(item + 4, node.items[k].recno);
-    const std::string shown = shownKey(node.items[k].key);
-    std::memcpy(item + 8, shown.data(), std::min(keySize, shown.size()));
+  for (std::size_t k = 0; k < count; ++k) {
+    unsigned char* at = p + itemsStart + k * itemSize;
+    const auto [left, recno, key] = item(k);
+    put32(at, left);
+    put32(at + 4, recno);
+    std::memcpy(at + 8, key, keySize);
+    if (descending)
+      for (std::size_t b = 0; b < keySize; ++b) at[8 + b] = static_cast<unsigned char>(255 - at[8 + b]);
   }
-  put32(p + itemsStart + node.items.size() * itemSize, node.right);
+  put32(p + itemsStart + count * itemSize, right);
+}
+
+}  // namespace
+
+// The whole tree anew from the KeyList, packed, as nodes to change in place.
+void Ntx::packNodes() {
+  nodes_.clear();
+  freePages_.clear();
+  const std::size_t keySize = keys_.keyLength();
+  root_ = layOutPacked(keys_, maxItem_, kPageSize, [&](std::uint32_t at, const PackItem* items, std::size_t n,
+                                                       std::uint32_t right) {
+    NtxNode& node = nodes_[at];
+    node.items.reserve(n);
+    for (std::size_t k = 0; k < n; ++k)
+      node.items.push_back({items[k].left, items[k].recno, std::string(items[k].key, keySize)});
+    node.right = right;
+    node.dirty = true;
+    nextPage_ = at + kPageSize;
+  });
+  nodesStale_ = false;
+}
+
+// The whole tree anew from the KeyList, straight into its pages after the
+// header page (left for encodeHeader()). The nodes are made from the keys
+// when a change in place first needs them: they are the same tree.
+void Ntx::encodePacked(std::vector<unsigned char>* out) {
+  nodes_.clear();
+  freePages_.clear();
+  const std::size_t keySize = keys_.keyLength();
+  out->assign(kPageSize, 0);
+  root_ = layOutPacked(keys_, maxItem_, kPageSize, [&](std::uint32_t at, const PackItem* items, std::size_t n,
+                                                       std::uint32_t right) {
+    out->resize(at + kPageSize);
+    encodePage(out->data() + at, keySize, maxItem_, descending_, n,
+               [&](std::size_t k) { return std::tuple(items[k].left, items[k].recno, items[k].key); }, right);
+  });
+  nextPage_ = static_cast<std::uint32_t>(out->size());
+  nodesStale_ = true;
+}
+
+void Ntx::ensureNodes() {
+  if (!nodesStale_) return;
+  packNodes();
+  for (auto& [at, node] : nodes_) node.dirty = false;  // as the file holds them
+}
+
+void Ntx::encodeNode(const NtxNode& node, unsigned char* p) const {
+  encodePage(p, keys_.keyLength(), maxItem_, descending_, node.items.size(),
+             [&](std::size_t k) {
+               const NtxNode::Item& item = node.items[k];
+               return std::tuple(item.left, item.recno, item.key.data());
+             },
+             node.right);
 }
 
 void Ntx::encodeHeader(unsigned char* h) const {

@@ -256,6 +256,8 @@ class KeyExpr {
   // The key text over `rec` (a whole record including its deletion byte),
   // padded or cut to `length` when length > 0.
   std::string evaluate(const std::string& rec, std::size_t length = 0) const;
+  // The same into *out, whose memory is reused from key to key.
+  void evaluateInto(const std::string& rec, std::size_t length, std::string* out) const;
   const std::string& text() const { return text_; }
   int decimals() const { return decimals_; }
   bool numeric() const { return numeric_; }
@@ -274,6 +276,9 @@ class KeyExpr {
   std::unique_ptr<ExprNode> root_;
   const std::vector<Field>* fields_ = nullptr;
   std::vector<bool> uses_;
+  // A key that is character fields joined (BAR+NEWITEM+ITEMCODE): the
+  // (offset, width) of each in the record, copied straight. Empty otherwise.
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
   bool numeric_ = false;
   bool logical_ = false;
   int width_ = 10;
@@ -297,6 +302,9 @@ class KeyList {
   bool erase(std::string_view key, std::uint32_t recno);
   // Appends in order (the caller guarantees ascending (key, recno)).
   void pushBack(std::string_view key, std::uint32_t recno);
+  // Replaces every key with `count` packed items of sortKeyItems(), already in
+  // order; with `unique` an item whose key equals the one before is left out.
+  void assignSorted(const unsigned char* items, std::size_t count, bool unique);
 
   Pos begin() const { return {0, 0}; }
   Pos end() const { return {chunks_.size(), 0}; }
@@ -328,6 +336,12 @@ class KeyList {
   std::size_t size_ = 0;
   std::uint64_t version_ = 0;
 };
+
+// Index items packed for a build: keyLength bytes of stored key, then the
+// record number in 4 bytes, most significant first, so that an item's bytes
+// compare as the index orders it: (key, record number). Sorts `count` items
+// of `itemSize` bytes in place, byte by byte from the first (a radix sort).
+void sortKeyItems(unsigned char* items, std::size_t count, std::size_t itemSize);
 
 // One page of an index's B-tree in memory (ntxtree.cpp): its items in order,
 // each with the page left of it, and the page right of the last.
@@ -404,7 +418,13 @@ class Ntx {
   // The stored form of a key (or of a seek's prefix), and back.
   std::string stored(std::string key) const;
   std::string shownKey(std::string storedKey) const { return stored(std::move(storedKey)); }
-  std::string keyOf(const std::string& rec) const { return stored(expr_->evaluate(rec, keys_.keyLength())); }
+  std::string keyOf(const std::string& rec) const {
+    std::string key;
+    keyInto(rec, &key);
+    return key;
+  }
+  // The same into *out, whose memory is reused from key to key.
+  void keyInto(const std::string& rec, std::string* out) const;
   // Whether the record belongs in the index (its FOR condition holds).
   bool member(const std::string& rec) const { return !cond_ || cond_->test(rec); }
   bool uses(std::size_t field) const { return expr_->uses(field) || (cond_ && cond_->uses(field)); }
@@ -430,6 +450,8 @@ class Ntx {
   bool treeErase(const std::string& key, std::uint32_t recno);
   void rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::size_t>>& path);
   void packNodes();
+  void encodePacked(std::vector<unsigned char>* out);
+  void ensureNodes();
   void encodeNode(const NtxNode& node, unsigned char* page) const;
   void encodeHeader(unsigned char* page) const;
   std::map<std::uint32_t, NtxNode> nodes_;  // by page offset
@@ -437,6 +459,7 @@ class Ntx {
   std::uint32_t nextPage_ = kPageSize;      // where a new page goes
   std::vector<std::uint32_t> freePages_;
   bool whole_ = false;                      // the tree is to be written anew
+  bool nodesStale_ = false;                 // nodes_ not made since encodePacked()
   std::string path_;
   std::unique_ptr<KeyExpr> cond_;
   bool descending_ = false;

@@ -432,35 +432,26 @@ bool commitArea(Area& a) {
   return true;
 }
 
-// Fills an index with the keys of every record (deleted ones too).
+// Fills an index with the keys of every record (deleted ones too): each key
+// with its record number packed into one array, sorted as bytes, and taken
+// in order by the index.
 bool fillIndex(Area& a, Ntx& x) {
   const std::uint32_t count = a.dbf->recordCount();
   const std::size_t keyLen = x.keys().keyLength();
-  const std::size_t entry = keyLen + 4;
-  std::vector<char> flat(static_cast<std::size_t>(count) * entry);
-  std::string rec;
-  std::vector<std::uint32_t> order;
-  order.reserve(count);
+  const std::size_t itemSize = keyLen + 4;
+  std::vector<unsigned char> items(static_cast<std::size_t>(count) * itemSize);
+  std::size_t held = 0;
+  std::string rec, key;
   for (std::uint32_t r = 1; r <= count; ++r) {
     if (!a.dbf->read(r, &rec)) return false;
     if (!x.member(rec)) continue;
-    std::string key = x.keyOf(rec);
-    char* e = flat.data() + static_cast<std::size_t>(r - 1) * entry;
-    std::memcpy(e, key.data(), keyLen);
-    std::memcpy(e + keyLen, &r, 4);
-    order.push_back(r - 1);
+    x.keyInto(rec, &key);
+    unsigned char* item = items.data() + held++ * itemSize;
+    std::memcpy(item, key.data(), keyLen);
+    for (int b = 0; b < 4; ++b) item[keyLen + static_cast<std::size_t>(b)] = static_cast<unsigned char>(r >> (24 - 8 * b));
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
-    return std::memcmp(flat.data() + l * entry, flat.data() + r * entry, keyLen) < 0;
-  });
-  x.keys().clear();
-  std::string_view prevKey;
-  for (std::uint32_t i : order) {
-    std::string_view key(flat.data() + static_cast<std::size_t>(i) * entry, keyLen);
-    if (x.unique() && x.keys().size() > 0 && key == prevKey) continue;
-    x.keys().pushBack(key, i + 1);
-    prevKey = key;
-  }
+  sortKeyItems(items.data(), held, itemSize);
+  x.keys().assignSorted(items.data(), held, x.unique());
   x.touch();
   return true;
 }
