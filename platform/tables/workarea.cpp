@@ -29,6 +29,15 @@ struct LayoutView {
   bool matches = false;     // every field of the layout is there with its type
 };
 
+// What an index holds of a record whose key may have changed since: the key
+// and membership it was indexed under (a record just appended is in none).
+struct HeldKey {
+  bool touched = false;    // the record's key in this index may differ now
+  bool had = false;        // the index holds the record under oldKey
+  bool wasMember = false;  // the record met the index's FOR condition
+  std::string oldKey;
+};
+
 struct Area {
   int number = 0;
   std::unique_ptr<Dbf> dbf;
@@ -44,6 +53,11 @@ struct Area {
   KeyList::Pos pos;                      // of the current record in the controlling order
   std::uint64_t posVersion = UINT64_MAX;  // keys().version() when pos was taken
   std::vector<LayoutView> views;          // field handles' layouts seen since USE
+  // The indexes learn of the current record's new keys once, when the record
+  // is left (flushKeys), not at every replace of a field that feeds a key.
+  bool keysPending = false;
+  std::uint32_t pendingRecno = 0;
+  std::vector<HeldKey> held;              // per index, while keysPending
 
   Ntx* active() const {
     return order > 0 && order <= static_cast<int>(indexes.size()) ? indexes[static_cast<std::size_t>(order) - 1].get()
@@ -89,6 +103,44 @@ std::string trimmed(std::string_view s) {
 
 bool noTable(const char* op) {
   return fail(gencode::NoTable, subcode::NoTable, "Work area not in use", "", op);
+}
+
+// ---------------------------------------------------------------- key upkeep
+
+bool holdsKey(const Ntx& x, std::string_view key) {
+  KeyList::Pos p = x.keys().lowerBound(key);
+  return !x.keys().atEnd(p) && x.keys().key(p) == key;
+}
+
+// Puts the pending record under its keys now: in each index whose key of it
+// changed, the old key out and the new one in, once however many replaces
+// changed it. Runs before anything reads an index's keys or the record is
+// left; nothing else changes an index while a record is pending.
+void flushKeys(Area& a) {
+  if (!a.keysPending) return;
+  a.keysPending = false;
+  for (std::size_t i = 0; i < a.indexes.size() && i < a.held.size(); ++i) {
+    HeldKey& m = a.held[i];
+    if (!m.touched) continue;
+    Ntx& x = *a.indexes[i];
+    const bool isMember = x.member(a.rec);
+    const std::string newKey = x.keyOf(a.rec);
+    if (m.oldKey != newKey || m.wasMember != isMember) {
+      if (m.had) x.remove(m.oldKey, a.pendingRecno);
+      // A unique index holds one record a key: a record kept out of it for
+      // another's key stays out, and no record goes in beside another's key.
+      const bool mayHold = !x.unique() || m.had || !m.wasMember;
+      if (isMember && mayHold && !(x.unique() && holdsKey(x, newKey))) x.add(newKey, a.pendingRecno);
+    }
+    m = HeldKey{};
+  }
+}
+
+// The record just appended as one no index holds yet.
+void pendAppended(Area& a) {
+  a.held.assign(a.indexes.size(), HeldKey{true, false, false, {}});
+  a.keysPending = !a.indexes.empty();
+  a.pendingRecno = a.recno;
 }
 
 // ---------------------------------------------------------------- positioning
@@ -184,6 +236,7 @@ bool prev(Area& a) {
 
 // GO TOP or GO BOTTOM; with no visible record, the phantom with BOF and EOF.
 void goEnd(Area& a, bool top) {
+  flushKeys(a);
   a.bof = false;
   a.eof = false;
   if (!(top ? first(a) : last(a))) {
@@ -195,6 +248,7 @@ void goEnd(Area& a, bool top) {
 void goTop(Area& a) { goEnd(a, true); }
 
 void goTo(Area& a, std::int64_t recno) {
+  flushKeys(a);
   a.bof = false;
   a.eof = false;
   a.posVersion = UINT64_MAX;
@@ -204,6 +258,7 @@ void goTo(Area& a, std::int64_t recno) {
 }
 
 void skip(Area& a, int n) {
+  flushKeys(a);
   if (n == 0) {
     if (!a.eof) loadRaw(a, a.recno);
     settle(a);
@@ -247,6 +302,7 @@ void skip(Area& a, int n) {
 }
 
 bool seekIn(Area& a, std::string_view key, bool soft) {
+  flushKeys(a);
   Ntx* x = a.active();
   if (!x) {
     a.found = false;
@@ -338,15 +394,11 @@ Date dateOf(Area& a, const Field* f) {
   return Date::fromDTOS(raw(a, *f)).value_or(Date());
 }
 
-bool holdsKey(const Ntx& x, std::string_view key) {
-  KeyList::Pos p = x.keys().lowerBound(key);
-  return !x.keys().atEnd(p) && x.keys().key(p) == key;
-}
-
-// Writes new text into the current record and keeps the indexes current.
-// Every index's change is worked out before anything is written: an index
-// that lacks the record's old key is damaged, and the replace fails with a
-// Corruption error rather than put the new key beside a stale one.
+// Writes new text into the current record; the indexes follow when the record
+// is left (flushKeys). Each index whose key the change moves is checked at its
+// first such change: an index that lacks the record's old key is damaged, and
+// the replace fails with a Corruption error rather than put the new key beside
+// a stale one.
 bool putText(Area& a, const Field& f, std::string_view text) {
   if (a.eof || a.recno < 1 || a.recno > a.dbf->recordCount()) return false;
   const std::size_t fieldNo = static_cast<std::size_t>(&f - a.dbf->fields().data());
@@ -354,37 +406,35 @@ bool putText(Area& a, const Field& f, std::string_view text) {
   std::string value(text.substr(0, std::min(text.size(), static_cast<std::size_t>(f.width))));
   value.resize(static_cast<std::size_t>(f.width), ' ');
   rec.replace(static_cast<std::size_t>(f.offset), value.size(), value);
-  struct Move {
-    bool change = false, had = false, wasMember = false, isMember = false;
-    std::string oldKey, newKey;
-  };
-  std::vector<Move> moves(a.indexes.size());
+  if (!a.keysPending || a.pendingRecno != a.recno || a.held.size() != a.indexes.size()) {
+    flushKeys(a);
+    a.held.assign(a.indexes.size(), HeldKey{});
+  }
+  std::vector<std::size_t> moved;
   for (std::size_t i = 0; i < a.indexes.size(); ++i) {
     const Ntx& x = *a.indexes[i];
-    Move& m = moves[i];
-    if (!x.uses(fieldNo)) continue;
-    m.oldKey = x.keyOf(a.rec);
-    m.newKey = x.keyOf(rec);
-    m.wasMember = x.member(a.rec);
-    m.isMember = x.member(rec);
-    m.change = m.oldKey != m.newKey || m.wasMember != m.isMember;
-    if (!m.change || !m.wasMember) continue;
-    m.had = !x.keys().atEnd(x.keys().find(m.oldKey, a.recno));
+    HeldKey& m = a.held[i];
+    if (m.touched || !x.uses(fieldNo)) continue;
+    const std::string oldKey = x.keyOf(a.rec);
+    const bool wasMember = x.member(a.rec);
+    if (oldKey == x.keyOf(rec) && wasMember == x.member(rec)) continue;
+    const bool had = wasMember && !x.keys().atEnd(x.keys().find(oldKey, a.recno));
     // A unique index holds one record a key: another may hold this one's.
-    if (!m.had && !(x.unique() && holdsKey(x, m.oldKey)))
+    if (wasMember && !had && !(x.unique() && holdsKey(x, oldKey)))
       return fail(gencode::Corruption, subcode::Corruption,
                   "Corruption detected: index " + x.name() + " lacks the key of record " + std::to_string(a.recno),
                   x.path(), "REPLACE");
+    m.had = had;
+    m.wasMember = wasMember;
+    m.oldKey = oldKey;
+    moved.push_back(i);
   }
   if (!a.dbf->write(a.recno, rec)) return false;
   a.rec = std::move(rec);
-  for (std::size_t i = 0; i < a.indexes.size(); ++i) {
-    Ntx& x = *a.indexes[i];
-    const Move& m = moves[i];
-    if (!m.change) continue;
-    if (m.had) x.remove(m.oldKey, a.recno);
-    const bool mayHold = !x.unique() || m.had || !m.wasMember;
-    if (m.isMember && mayHold && !(x.unique() && holdsKey(x, m.newKey))) x.add(m.newKey, a.recno);
+  for (std::size_t i : moved) a.held[i].touched = true;
+  if (!moved.empty()) {
+    a.keysPending = true;
+    a.pendingRecno = a.recno;
   }
   return true;
 }
@@ -422,6 +472,7 @@ bool putValue(Area& a, const Field* f, Date v) {
 // The table and all its open indexes go to disk in one journaled commit.
 bool commitArea(Area& a) {
   if (!a.dbf) return true;
+  flushKeys(a);
   std::vector<FileChange> changes;
   if (!a.dbf->collect(&changes)) return false;
   for (auto& x : a.indexes)
@@ -436,6 +487,7 @@ bool commitArea(Area& a) {
 // with its record number packed into one array, sorted as bytes, and taken
 // in order by the index.
 bool fillIndex(Area& a, Ntx& x) {
+  flushKeys(a);
   const std::uint32_t count = a.dbf->recordCount();
   const std::size_t keyLen = x.keys().keyLength();
   const std::size_t itemSize = keyLen + 4;
@@ -482,6 +534,7 @@ std::string bare(std::string_view expr) {
 // trusted: it is rebuilt from `expected` (over the committed records: the area
 // was committed when its indexes were closed) and the error names both.
 bool openIndexExpecting(Area& a, const std::string& path, const std::string& expected) {
+  flushKeys(a);
   const std::optional<std::string> held = Ntx::storedExpression(path);
   if (!held || bare(*held) == bare(expected)) return openIndex(a, path);
   std::string error;
@@ -497,6 +550,7 @@ bool openIndexExpecting(Area& a, const std::string& path, const std::string& exp
 }
 
 bool openIndex(Area& a, const std::string& path) {
+  flushKeys(a);
   auto x = Ntx::open(path, a.dbf->fields());
   if (!x) return false;
   if (outOfStep(a, *x) && !fillIndex(a, *x)) return false;
@@ -537,18 +591,13 @@ void closeArea(Area& a) {
 }
 
 bool appendRecord(Area& a, const std::string& rec) {
+  flushKeys(a);
   if (!a.dbf->append(rec)) return false;
-  std::uint32_t recno = a.dbf->recordCount();
-  for (auto& x : a.indexes) {
-    if (!x->member(rec)) continue;
-    std::string key = x->keyOf(rec);
-    if (x->unique() && holdsKey(*x, key)) continue;
-    x->add(key, recno);
-  }
-  a.recno = recno;
+  a.recno = a.dbf->recordCount();
   a.rec = rec;
   a.bof = a.eof = false;
   a.posVersion = UINT64_MAX;
+  pendAppended(a);
   return true;
 }
 
