@@ -5,12 +5,15 @@
 // seeks, a full scan in index order, a replace of one numeric field on every
 // record followed by a commit, and many commits of one replaced key field each
 // (SQLite: one transaction each, synchronous=FULL, rollback journal); one line
-// per operation with each engine's time and our ratio to each. Last, the limit
-// line: one index build against sorting the same keys in memory.
+// per operation with each engine's time and our ratio to each. Then, for each
+// size, the limit lines: the three key sets with their record numbers sorted in
+// memory (what building the three indexes cannot beat), and one pass over the
+// table file's bytes (what a scan cannot beat), each with our ratio to it.
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -254,29 +257,54 @@ std::string ratio(double a, const std::map<std::string, double>& m, const std::s
   return buf;
 }
 
-// One index built over `records` keys against the same keys sorted in memory
-// (the 8-byte keys with their record numbers, as the index holds them).
-void limitLine(int records) {
-  char pattern[] = "/tmp/qvbench.XXXXXX";
-  std::string dir = mkdtemp(pattern);
-  check(t::CREATE(dir + "/K.DBF", {{"BARCODE", t::FieldType::Character, 8, 0}}), "create");
-  t::SELECT(1);
-  check(t::USE(dir + "/K.DBF"), "use");
-  for (int n = 1; n <= records; ++n) {
-    t::APPENDBLANK();
-    t::FIELDPUT(1, record(n).barcode);
+// A key of N bytes with its record number, as an index holds it, ordered by
+// (key, record number).
+template <std::size_t N>
+struct KeyItem {
+  std::array<char, N> key;
+  std::uint32_t recno;
+  bool operator<(const KeyItem& o) const {
+    const int c = std::memcmp(key.data(), o.key.data(), N);
+    return c < 0 || (c == 0 && recno < o.recno);
   }
-  check(t::COMMIT(), "commit");
-  const double build = timed([&] { check(t::INDEXON("BARCODE", dir + "/K.NTX"), "index on"); });
-  t::CLOSEALL();
-  std::vector<std::pair<std::string, int>> keys;
-  keys.reserve(static_cast<std::size_t>(records));
-  for (int n = 1; n <= records; ++n) keys.emplace_back(record(n).barcode, n);
-  const double sort = timed([&] { std::stable_sort(keys.begin(), keys.end()); });
-  std::printf("%-9d %-26s %8.3f s   (the limit line)\n", records, "sort the keys in memory", sort);
-  std::printf("%-9d %-26s %8.3f s   %.2fx the sort (target: at most 1.50x)\n", records, "build 1 index", build,
-              build / sort);
-  std::filesystem::remove_all(dir);
+};
+
+template <std::size_t N>
+double sortKeys(int records, const std::function<std::string(const Rec&)>& keyOf) {
+  std::vector<KeyItem<N>> items(static_cast<std::size_t>(records));
+  for (int n = 1; n <= records; ++n) {
+    const std::string key = keyOf(record(n));
+    std::memcpy(items[static_cast<std::size_t>(n - 1)].key.data(), key.data(), N);
+    items[static_cast<std::size_t>(n - 1)].recno = static_cast<std::uint32_t>(n);
+  }
+  return timed([&] { std::sort(items.begin(), items.end()); });
+}
+
+// Every byte of a file read in 1 MiB blocks and looked at once.
+double readBytes(const std::string& path) {
+  long sum = 0;
+  const double secs = timed([&] {
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    check(in != nullptr, "open the table file");
+    std::vector<unsigned char> block(1 << 20);
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in.get())) > 0;)
+      for (std::size_t i = 0; i < got; ++i) sum += block[i];
+  });
+  if (sum == 42) std::puts("");  // keeps the loop from being optimised away
+  return secs;
+}
+
+// The limit lines of one size: what building the indexes and scanning the
+// table are held to, with our times as ratios to them.
+void limitLines(int records, const std::string& table, const std::map<std::string, double>& o) {
+  const double sort = sortKeys<8>(records, [](const Rec& r) { return r.barcode; }) +
+                      sortKeys<9>(records, [](const Rec& r) { return r.bar + r.newitem + r.itemcode; }) +
+                      sortKeys<6>(records, [](const Rec& r) { return r.itemcode; });
+  const double bytes = readBytes(table);
+  std::printf("%-9d %-26s %10.3f s  (limit)   create 3 indexes: %.2fx (target: at most 1.50x)\n", records,
+              "sort 3 key sets in memory", sort, o.at("index") / sort);
+  std::printf("%-9d %-26s %10.3f s  (limit)   full scan in index order: %.2fx\n", records,
+              "read the table's bytes", bytes, o.at("scan") / bytes);
 }
 
 }  // namespace
@@ -287,9 +315,10 @@ constexpr const char* kUsage =
     "transaction lines, and prints each time with our ratio to each reference.\n"
     "The 1-record commits line replaces one key field and commits, N times, on\n"
     "the table of that size with its 3 indexes (SQLite: one transaction each,\n"
-    "synchronous=FULL, WAL off). The last line is the limit an index build is held\n"
-    "to: one index of the largest size built, against sorting its keys in memory\n"
-    "(target: within 1.5x).\n"
+    "synchronous=FULL, WAL off). After each size come its limit lines: the three\n"
+    "key sets with their record numbers sorted in memory, against which the index\n"
+    "build is held (target: within 1.5x), and one pass over the table file's bytes,\n"
+    "against which the scan in index order is shown.\n"
     "  --sizes N,N,...   record counts to run (default 100000,1000000)\n"
     "  --python-max N    largest count python3-dbf is timed at (default 100000:\n"
     "                    it takes many minutes at a million records)\n"
@@ -340,9 +369,9 @@ int main(int argc, char** argv) {
                   cell(p, op).c_str(), cell(s, op).c_str(), ratio(o[op], p, op).c_str(),
                   ratio(o[op], s, op).c_str());
     }
+    limitLines(records, dir + "/TRANFILE.001", o);
     std::fflush(stdout);
     std::filesystem::remove_all(dir);
   }
-  limitLine(*std::max_element(sizes.begin(), sizes.end()));
   return 0;
 }
