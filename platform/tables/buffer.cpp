@@ -125,7 +125,29 @@ int PageCache::spans(std::uint64_t offset, std::size_t n, Use use) {
   return 0;
 }
 
+// Whether a read is to go straight to the file (see the class comment).
+bool PageCache::readsAlone(std::uint64_t offset, std::size_t n) {
+  const std::uint64_t pageNo = offset / kPage;
+  if (held_ < maxPages_ || n > kPage - offset % kPage) return false;
+  if (pageNo < slotOf_.size() && slotOf_[pageNo] != kNone) return false;
+  const bool runsOn = pageNo == lastMiss_ || pageNo == lastMiss_ + 1;
+  lastMiss_ = pageNo;
+  return !runsOn && (++jumps_ & 7) != 0;
+}
+
+int PageCache::readDirect(std::uint64_t offset, void* buf, std::size_t n) {
+  char* dst = static_cast<char*>(buf);
+  const std::uint64_t held = std::min(diskSize_, size_);
+  std::size_t got = 0;
+  if (offset < held)
+    if (int e = file_->read(offset, dst, static_cast<std::size_t>(std::min<std::uint64_t>(n, held - offset)), &got))
+      return e;
+  std::memset(dst + got, 0, n - got);
+  return 0;
+}
+
 int PageCache::read(std::uint64_t offset, void* buf, std::size_t n) {
+  if (readsAlone(offset, n)) return readDirect(offset, buf, n);
   char* dst = static_cast<char*>(buf);
   return spans(offset, n, [&](Slot& page, std::size_t in, std::size_t at, std::size_t len) {
     std::memcpy(dst + at, page.data + in, len);

@@ -115,6 +115,11 @@ bool recoverJournal(const std::string& tablePath);
 // one read, so a table larger than the cache costs one read per page it does
 // not hold, never a flush of half the cache. Dirty pages are outside that
 // order and stay until their commit, however many there are.
+//
+// Once the cache is full, a read that jumps to a page it does not hold (as a
+// walk in index order over a large table does) reads only the bytes asked
+// for, and only every eighth such page takes a slot; reads that run on from
+// the page read before load whole pages as usual.
 class PageCache {
  public:
   static constexpr std::size_t kPage = 8 * 1024;
@@ -143,6 +148,8 @@ class PageCache {
     bool dirty = false;
   };
   int load(std::uint64_t pageNo, std::uint32_t* out);
+  bool readsAlone(std::uint64_t offset, std::size_t n);
+  int readDirect(std::uint64_t offset, void* buf, std::size_t n);
   std::uint32_t takeSlot();
   void release(std::uint32_t slot);  // the page leaves the cache
   void unlink(std::uint32_t slot);
@@ -162,6 +169,8 @@ class PageCache {
   std::vector<std::uint32_t> free_;           // slots holding no page
   std::vector<std::uint64_t> dirty_;          // page numbers of the dirty pages
   std::uint32_t head_ = kNone, tail_ = kNone;  // clean pages, most recently used first
+  std::uint64_t lastMiss_ = UINT64_MAX;       // the page last read while not held
+  std::uint32_t jumps_ = 0;                   // misses away from the page before
 };
 
 // The pages a table's cache may hold; tests make it small so that their
