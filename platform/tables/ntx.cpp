@@ -16,7 +16,7 @@ namespace qv::tables::detail {
 // ================================================================ KeyList
 
 int KeyList::compare(const char* e, std::string_view key, std::uint32_t recno) const {
-  int c = std::memcmp(e, key.data(), std::min(keyLen_, key.size()));
+  const int c = compareKeys(e, key.data(), std::min(keyLen_, key.size()));
   if (c != 0) return c;
   std::uint32_t r;
   std::memcpy(&r, e + keyLen_, 4);
@@ -60,12 +60,12 @@ void KeyList::insert(std::string_view key, std::uint32_t recno) {
   std::memcpy(at, key.data(), std::min(key.size(), keyLen_));
   std::memcpy(at + keyLen_, &recno, 4);
   ++c->count;
-  if (c->count >= 2 * kChunk) {  // split in halves
+  if (c->count >= 2 * chunk_) {  // split in halves
     Chunk right;
-    right.count = c->count - kChunk;
-    right.data.assign(c->data.begin() + static_cast<std::ptrdiff_t>(kChunk * entry_), c->data.end());
-    c->count = kChunk;
-    c->data.resize(kChunk * entry_);
+    right.count = c->count - chunk_;
+    right.data.assign(c->data.begin() + static_cast<std::ptrdiff_t>(chunk_ * entry_), c->data.end());
+    c->count = chunk_;
+    c->data.resize(chunk_ * entry_);
     chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(ci) + 1, std::move(right));
   }
 }
@@ -73,7 +73,7 @@ void KeyList::insert(std::string_view key, std::uint32_t recno) {
 void KeyList::pushBack(std::string_view key, std::uint32_t recno) {
   ++version_;
   ++size_;
-  if (chunks_.empty() || chunks_.back().count >= kChunk) chunks_.emplace_back();
+  if (chunks_.empty() || chunks_.back().count >= chunk_) chunks_.emplace_back();
   Chunk& c = chunks_.back();
   c.data.resize((c.count + 1) * entry_);
   char* at = c.data.data() + c.count * entry_;
@@ -86,15 +86,15 @@ void KeyList::pushBack(std::string_view key, std::uint32_t recno) {
 void KeyList::assignSorted(const unsigned char* items, std::size_t count, bool unique) {
   clear();
   const std::size_t itemSize = keyLen_ + 4;
-  chunks_.reserve(count / kChunk + 1);
+  chunks_.reserve(count / chunk_ + 1);
   const unsigned char* kept = nullptr;
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* item = items + i * itemSize;
     if (unique && kept && std::memcmp(kept, item, keyLen_) == 0) continue;
     kept = item;
-    if (chunks_.empty() || chunks_.back().count >= kChunk) {
+    if (chunks_.empty() || chunks_.back().count >= chunk_) {
       chunks_.emplace_back();
-      chunks_.back().data.reserve(kChunk * entry_);
+      chunks_.back().data.reserve(chunk_ * entry_);
     }
     Chunk& c = chunks_.back();
     const std::uint32_t recno = (static_cast<std::uint32_t>(item[keyLen_]) << 24) |
@@ -199,7 +199,7 @@ bool KeyList::erase(std::string_view key, std::uint32_t recno) {
 
 KeyList::Pos KeyList::lowerBound(std::string_view prefix) const {
   std::size_t n = std::min(prefix.size(), keyLen_);
-  auto less = [&](const char* e) { return std::memcmp(e, prefix.data(), n) < 0; };
+  auto less = [&](const char* e) { return compareKeys(e, prefix.data(), n) < 0; };
   std::size_t lo = 0, hi = chunks_.size();
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
@@ -490,9 +490,12 @@ bool Ntx::collect(std::vector<FileChange>* changes) {
   auto* bytes = reinterpret_cast<unsigned char*>(page.data());
   encodeHeader(bytes);
   change.writes.push_back({0, page});
-  for (const auto& [at, node] : nodes_) {
-    if (!node.dirty) continue;
-    encodeNode(node, bytes);
+  std::sort(dirtyNodes_.begin(), dirtyNodes_.end());
+  dirtyNodes_.erase(std::unique(dirtyNodes_.begin(), dirtyNodes_.end()), dirtyNodes_.end());
+  for (std::uint32_t at : dirtyNodes_) {
+    auto it = nodes_.find(at);
+    if (it == nodes_.end() || !it->second.dirty) continue;  // freed since
+    encodeNode(it->second, bytes);
     change.writes.push_back({at, page});
   }
   // Pages a merge freed and no split took again are written blank.
@@ -506,7 +509,11 @@ bool Ntx::collect(std::vector<FileChange>* changes) {
 
 void Ntx::committed() {
   if (!dirty_) return;
-  for (auto& [at, node] : nodes_) node.dirty = false;
+  for (std::uint32_t at : dirtyNodes_) {
+    auto it = nodes_.find(at);
+    if (it != nodes_.end()) it->second.dirty = false;
+  }
+  dirtyNodes_.clear();
   diskSize_ = pendingSize_;
   ++version_;
   dirty_ = whole_ = false;

@@ -21,13 +21,32 @@ namespace qv::tables::detail {
 namespace {
 
 bool before(const NtxNode::Item& item, std::string_view key, std::uint32_t recno) {
-  int c = item.key.compare(key);
-  return c < 0 || (c == 0 && item.recno < recno);
+  const int c = compareKeys(item.key.data(), key.data(), std::min(item.key.size(), key.size()));
+  if (c != 0) return c < 0;
+  return item.key.size() != key.size() ? item.key.size() < key.size() : item.recno < recno;
+}
+
+// The first item of a page not before (key, recno), by halves.
+std::size_t firstNotBefore(const NtxNode& node, std::string_view key, std::uint32_t recno) {
+  std::size_t lo = 0, hi = node.items.size();
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (before(node.items[mid], key, recno)) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
 }
 
 }  // namespace
 
 std::uint32_t& NtxNode::child(std::size_t i) { return i < items.size() ? items[i].left : right; }
+
+void Ntx::markDirty(std::uint32_t at) {
+  NtxNode& node = nodes_.at(at);
+  if (node.dirty) return;
+  node.dirty = true;
+  dirtyNodes_.push_back(at);
+}
 
 std::uint32_t Ntx::newPage() {
   std::uint32_t at;
@@ -39,7 +58,7 @@ std::uint32_t Ntx::newPage() {
     nextPage_ += kPageSize;
   }
   nodes_[at] = NtxNode{};
-  nodes_[at].dirty = true;
+  markDirty(at);
   return at;
 }
 
@@ -55,11 +74,10 @@ void Ntx::treeInsert(const std::string& key, std::uint32_t recno) {
   std::uint32_t at = root_;
   for (;;) {
     NtxNode& node = nodes_.at(at);
-    std::size_t i = 0;
-    while (i < node.items.size() && before(node.items[i], key, recno)) ++i;
+    std::size_t i = firstNotBefore(node, key, recno);
     if (node.leaf()) {
       node.items.insert(node.items.begin() + static_cast<std::ptrdiff_t>(i), NtxNode::Item{0, recno, key});
-      node.dirty = true;
+      markDirty(at);
       break;
     }
     path.emplace_back(at, i);
@@ -76,7 +94,7 @@ void Ntx::treeInsert(const std::string& key, std::uint32_t recno) {
     right.right = node.right;
     node.right = up.left;
     node.items.resize(mid);
-    node.dirty = true;
+    markDirty(at);
     up.left = at;
     if (path.empty()) {  // the root split: a new root above both halves
       const std::uint32_t rootAt = newPage();
@@ -91,7 +109,7 @@ void Ntx::treeInsert(const std::string& key, std::uint32_t recno) {
     NtxNode& parent = nodes_.at(parentAt);
     parent.items.insert(parent.items.begin() + static_cast<std::ptrdiff_t>(i), up);
     parent.child(i + 1) = rightAt;
-    parent.dirty = true;
+    markDirty(parentAt);
     at = parentAt;
   }
 }
@@ -103,12 +121,11 @@ bool Ntx::treeErase(const std::string& key, std::uint32_t recno) {
   std::uint32_t at = root_;
   for (;;) {
     NtxNode& node = nodes_.at(at);
-    std::size_t i = 0;
-    while (i < node.items.size() && before(node.items[i], key, recno)) ++i;
+    std::size_t i = firstNotBefore(node, key, recno);
     const bool here = i < node.items.size() && node.items[i].key == key && node.items[i].recno == recno;
     if (here && node.leaf()) {
       node.items.erase(node.items.begin() + static_cast<std::ptrdiff_t>(i));
-      node.dirty = true;
+      markDirty(at);
       break;
     }
     if (here) {
@@ -123,11 +140,11 @@ bool Ntx::treeErase(const std::string& key, std::uint32_t recno) {
       if (leaf.items.empty()) return false;
       NtxNode::Item last = leaf.items.back();
       leaf.items.pop_back();
-      leaf.dirty = true;
+      markDirty(leafAt);
       NtxNode& holder = nodes_.at(at);
       holder.items[i].key = last.key;
       holder.items[i].recno = last.recno;
-      holder.dirty = true;
+      markDirty(at);
       at = leafAt;
       break;
     }
@@ -147,7 +164,8 @@ void Ntx::rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::
     path.pop_back();
     NtxNode& parent = nodes_.at(parentAt);
     NtxNode& node = nodes_.at(at);
-    parent.dirty = node.dirty = true;
+    markDirty(parentAt);
+    markDirty(at);
     if (c > 0 && nodes_.at(parent.child(c - 1)).items.size() > half) {
       // Borrow through the parent from the left sibling.
       NtxNode& left = nodes_.at(parent.child(c - 1));
@@ -159,7 +177,7 @@ void Ntx::rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::
       left.right = up.left;
       parent.items[c - 1].key = up.key;
       parent.items[c - 1].recno = up.recno;
-      left.dirty = true;
+      markDirty(parent.child(c - 1));
       return;
     }
     if (c < parent.items.size() && nodes_.at(parent.child(c + 1)).items.size() > half) {
@@ -173,7 +191,7 @@ void Ntx::rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::
       node.right = up.left;
       parent.items[c].key = up.key;
       parent.items[c].recno = up.recno;
-      right.dirty = true;
+      markDirty(parent.child(c + 1));
       return;
     }
     // Merge with a sibling: left part, the parent's separator, right part.
@@ -187,7 +205,7 @@ void Ntx::rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::
     left.items.push_back(sep);
     left.items.insert(left.items.end(), right.items.begin(), right.items.end());
     left.right = right.right;
-    left.dirty = true;
+    markDirty(leftAt);
     parent.items.erase(parent.items.begin() + static_cast<std::ptrdiff_t>(s));
     parent.child(s) = leftAt;
     freePage(rightAt);
@@ -274,7 +292,9 @@ void encodePage(unsigned char* p, std::size_t keySize, int maxItem, bool descend
 void Ntx::packNodes() {
   nodes_.clear();
   freePages_.clear();
+  dirtyNodes_.clear();
   const std::size_t keySize = keys_.keyLength();
+  nodes_.reserve(keys_.size() / static_cast<std::size_t>(std::max(1, maxItem_ / 2)) + 2);
   root_ = layOutPacked(keys_, maxItem_, kPageSize, [&](std::uint32_t at, const PackItem* items, std::size_t n,
                                                        std::uint32_t right) {
     NtxNode& node = nodes_[at];
@@ -282,7 +302,7 @@ void Ntx::packNodes() {
     for (std::size_t k = 0; k < n; ++k)
       node.items.push_back({items[k].left, items[k].recno, std::string(items[k].key, keySize)});
     node.right = right;
-    node.dirty = true;
+    markDirty(at);
     nextPage_ = at + kPageSize;
   });
   nodesStale_ = false;
@@ -294,6 +314,7 @@ void Ntx::packNodes() {
 void Ntx::encodePacked(std::vector<unsigned char>* out) {
   nodes_.clear();
   freePages_.clear();
+  dirtyNodes_.clear();
   const std::size_t keySize = keys_.keyLength();
   out->assign(kPageSize, 0);
   root_ = layOutPacked(keys_, maxItem_, kPageSize, [&](std::uint32_t at, const PackItem* items, std::size_t n,
@@ -310,6 +331,7 @@ void Ntx::ensureNodes() {
   if (!nodesStale_) return;
   packNodes();
   for (auto& [at, node] : nodes_) node.dirty = false;  // as the file holds them
+  dirtyNodes_.clear();
 }
 
 void Ntx::encodeNode(const NtxNode& node, unsigned char* p) const {

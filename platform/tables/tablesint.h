@@ -7,13 +7,17 @@
 //   file-I/O seam (fileio.cpp: POSIX, replaceable so tests can fail the Nth write)
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/error/error.h"
@@ -33,6 +37,26 @@ inline void put16(unsigned char* p, std::uint16_t v) {
 inline void put32(unsigned char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
+// The order of two keys of n bytes, as unsigned bytes: compared eight bytes
+// at a time as big-endian words, inlined, with no call per comparison.
+inline int compareKeys(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+      }
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b) ? -1 : 1;
+  return 0;
+}
+
 inline std::string upper(std::string_view text) {
   std::string s(text);
   for (char& c : s)
@@ -303,7 +327,8 @@ class KeyList {
     std::size_t chunk = 0;
     std::size_t index = 0;
   };
-  explicit KeyList(std::size_t keyLen) : keyLen_(keyLen), entry_(keyLen + 4) {}
+  explicit KeyList(std::size_t keyLen)
+      : keyLen_(keyLen), entry_(keyLen + 4), chunk_(chunkEntries(keyLen + 4)) {}
   std::size_t keyLength() const { return keyLen_; }
   std::size_t size() const { return size_; }
   void clear();
@@ -334,13 +359,17 @@ class KeyList {
     std::vector<char> data;  // count entries of entry_ bytes
     std::size_t count = 0;
   };
-  static constexpr std::size_t kChunk = 64;  // split at twice this: small memmoves on insert
+  // Entries a chunk is filled with (and split into halves at twice as many):
+  // about 4 KiB of them, so that a search touches few chunks and an insert
+  // moves little memory.
+  static std::size_t chunkEntries(std::size_t entry) { return std::clamp<std::size_t>(4096 / entry, 16, 256); }
   const char* at(Pos p) const { return chunks_[p.chunk].data.data() + p.index * entry_; }
   int compare(const char* e, std::string_view key, std::uint32_t recno) const;
   std::size_t chunkFor(std::string_view key, std::uint32_t recno) const;
 
   std::size_t keyLen_;
   std::size_t entry_;
+  std::size_t chunk_;  // chunkEntries(entry_)
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
   std::uint64_t version_ = 0;
@@ -455,6 +484,7 @@ class Ntx {
   // The B-tree's pages (ntxtree.cpp).
   std::uint32_t newPage();
   void freePage(std::uint32_t at);
+  void markDirty(std::uint32_t at);  // the page is to be written at the commit
   void treeInsert(const std::string& key, std::uint32_t recno);
   bool treeErase(const std::string& key, std::uint32_t recno);
   void rebalance(std::uint32_t at, std::vector<std::pair<std::uint32_t, std::size_t>>& path);
@@ -463,7 +493,8 @@ class Ntx {
   void ensureNodes();
   void encodeNode(const NtxNode& node, unsigned char* page) const;
   void encodeHeader(unsigned char* page) const;
-  std::map<std::uint32_t, NtxNode> nodes_;  // by page offset
+  std::unordered_map<std::uint32_t, NtxNode> nodes_;  // by page offset
+  std::vector<std::uint32_t> dirtyNodes_;    // offsets of the dirty ones (some freed since)
   std::uint32_t root_ = 0;
   std::uint32_t nextPage_ = kPageSize;      // where a new page goes
   std::vector<std::uint32_t> freePages_;
