@@ -11,11 +11,10 @@
 #include "app/results/FOODRULE.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
-#include "app/takings/PRINTTAK.h"
 #include "app/takings/SUNDRY.h"
+#include "app/takings/TAKEALLO.h"
 #include "app/takings/TAKEENTR.h"
 #include "app/toolkit/CHOICGET.h"
-#include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
 #include "app/toolkit/PROMPT.h"
@@ -487,29 +486,6 @@ void OPENCHANGE() {
 
 void FOODTRAD(const std::string& bar) { FoodScreen(bar).run(); }
 
-void FOOD() {
-  for (;;) {
-    HEADING(accountTitle());
-    const std::string bar = GETBAR(1);
-    if (bar == "99") return;
-    if (DIRECTTAKE() > 1) {
-      int choice = 1;
-      for (;;) {
-        HEADING(accountTitle());
-        choice = DISPMENU(choice, {accountTitle(), "Enter Main Takings", "Enter Sundry Takings", "Print Takings"});
-        if (choice == kMenuEsc || choice == kMenuHome) break;
-        if (choice == 1) FOODTRAD(bar);
-        if (choice == 2) TAKINGSENTRY(bar);
-        if (choice == 3) SUNDRYTAKINGS(bar);
-        if (choice == 4) PRINTTAKINGS(true, bar);
-      }
-    } else {
-      FOODTRAD(bar);
-    }
-    if (HOUSETYPE() == 1) return;
-    SCRCLEAR();
-    HOUSELOC();
-  }
-}
+void FOOD() { TAKINGSBARMENU(accountTitle(), accountTitle(), FOODTRAD); }
 
 }  // namespace qv

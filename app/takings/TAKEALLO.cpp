@@ -365,31 +365,33 @@ void SAVEALLOWANCES(const std::string& bar, const std::vector<AllowanceLine>& ad
 
 void TAKINGSALLOWANCES(const std::string& bar) { TakingsScreen(bar).run(); }
 
-void TAKEALLO() {
+void TAKINGSBARMENU(const std::string& title, const std::string& firstItem,
+                    const std::function<void(const std::string& bar)>& barScreen) {
   for (;;) {
-    HEADING("Takings and Allowances");
+    HEADING(title);
     const std::string bar = GETBAR(1);
     if (bar == "99") return;
     if (DIRECTTAKE() > 1) {
       int choice = 1;
       for (;;) {
-        HEADING("Takings and Allowances");
-        choice = DISPMENU(choice, {"Enter Tills & Allowances", "Enter Main Takings", "Enter Sundry Takings",
-                                   "Print Takings"});
+        HEADING(title);
+        choice = DISPMENU(choice, {firstItem, "Enter Main Takings", "Enter Sundry Takings", "Print Takings"});
         if (choice == kMenuEsc || choice == kMenuHome) break;
-        if (choice == 1) TAKINGSALLOWANCES(bar);
+        if (choice == 1) barScreen(bar);
         if (choice == 2) TAKINGSENTRY(bar);
         if (choice == 3) SUNDRYTAKINGS(bar);
         if (choice == 4) PRINTTAKINGS(true, bar);
       }
     } else {
-      TAKINGSALLOWANCES(bar);
+      barScreen(bar);
     }
     if (HOUSETYPE() == 1) return;
     SCRCLEAR();
     HOUSELOC();
   }
 }
+
+void TAKEALLO() { TAKINGSBARMENU("Takings and Allowances", "Enter Tills & Allowances", TAKINGSALLOWANCES); }
 
 bool DESCEDIT() { return descEdit; }
 

@@ -6,6 +6,7 @@
 // switch (F3) that this screen and the sundry screen share.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ void SAVEALLOWANCES(const std::string& bar, const std::vector<AllowanceLine>& ad
 
 // Item 4 of the Stocktaking Figures menu of a full-results house.
 void TAKEALLO();
+// The bar after bar loop of a bar's takings: the bar asked for under `title`,
+// then `barScreen` for it, or, where takings are entered in detail
+// (DIRECTTAKE() > 1), a menu of `barScreen` (as `firstItem`), the main and the
+// sundry takings and Print Takings. A single-bar house asks once.
+void TAKINGSBARMENU(const std::string& title, const std::string& firstItem,
+                    const std::function<void(const std::string& bar)>& barScreen);
 // The takings, tills and allowances screen of a bar.
 void TAKINGSALLOWANCES(const std::string& bar);
 

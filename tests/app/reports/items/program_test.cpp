@@ -14,12 +14,14 @@
 #include "app/settings/SETGET.h"
 #include "platform/date/date.h"
 #include "platform/tables/tables.h"
+#include "tests/app/reports/viewer_program.h"
 #include "tests/app/shell/program_fixture.h"
 
 namespace qv {
 namespace {
 
 using testing::ProgramRun;
+using testing::ViewerProgram;
 
 std::string pdfText(const std::filesystem::path& pdf) {
   const auto out = pdf.parent_path() / "text.txt";
@@ -67,21 +69,8 @@ TEST_F(ProgramRun, WorkScheduleForOneWeekPrintsTheHousesDue) {
   EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]+ days?"))) << text;
 }
 
-class ItemReportsProgram : public ProgramRun {
+class ItemReportsProgram : public ViewerProgram {
  protected:
-  void SetUp() override {
-    ProgramRun::SetUp();
-    const auto bin = dir / "bin";
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << (dir / "opened.txt").string() << "'\n";
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (bin.string() + ":" + path_).c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", path_.c_str(), 1);
-    ProgramRun::TearDown();
-  }
   // Bar 01 of house 123: a bitter (yield 2) with 10 sold this period and 5 the
   // one before, takings of 2000.00 now, and 24 measures rung on the tills.
   void sellOneItem() {
@@ -117,7 +106,6 @@ class ItemReportsProgram : public ProgramRun {
     tables::REPLACE("TOTAL", 24.0);
     tables::CLOSEALL();
   }
-  std::string path_;
 };
 
 TEST_F(ItemReportsProgram, SalesHistoryToPdfAndThePluReportWorkbook) {
