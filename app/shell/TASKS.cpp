@@ -38,6 +38,7 @@
 #include "app/reports/audit/PRINTTITLE.h"
 #include "app/reports/audit/PRISUMMA.h"
 #include "app/reports/audit/PRITRADI.h"
+#include "app/reports/invoice/INVOICE.h"
 #include "app/reports/invoice/INVSETT.h"
 #include "app/reports/invoice/INVSETUP.h"
 #include "app/reports/group/GROUPMNU.h"
@@ -82,6 +83,7 @@ const TaskTable& LANDEDTASKS() {
       {"CELLLEDG", [] { CELLLEDG(); }},
       {"CONFMENU", [] { CONFMENU(); }},
       {"DISHASHT", [] { DISHASHT(); }},
+      {"INVOICE", [] { INVOICE(); }},
       {"INVOICESETUP", [] { INVOICESETUP(); }},
       {"INVSETTINGS", [] { INVSETTINGS(); }},
       {"LEDGERMENU", [] { LEDGERMENU(); }},

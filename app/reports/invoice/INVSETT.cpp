@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "app/jobs/INVCONV.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/settings/SETTBL.h"
 #include "app/toolkit/CALLTRAC.h"
 #include "app/toolkit/CHOICGET.h"
 #include "app/toolkit/FRAME.h"
@@ -82,14 +84,47 @@ void addFields(Settings& s, const std::vector<std::string>& layouts) {
 
 }  // namespace
 
+namespace {
+
+// Runs `read` over INVOICE.DAT open and converted in area 15, where
+// INVOICECONVERT expects it; false when the table cannot be opened or converted.
+// A damaged table is answered by the caller, not the error screen.
+template <class Read>
+bool withLayouts(Read read) {
+  const tb::AreaGuard keep;
+  const QuietTableErrors quiet;
+  tb::SELECT(15);
+  bool ok = tb::USE(SETTINGS() + "INVOICE.DAT", "INVOICE") && !quiet.raised() && INVOICECONVERT();
+  if (ok) read();
+  ok = ok && !quiet.raised();
+  tb::CLOSE();
+  return ok;
+}
+
+}  // namespace
+
 std::vector<std::string> LAYOUTNAMES() {
   std::vector<std::string> names;
-  const tb::AreaGuard keep;
-  tb::SELECT(15);  // where INVOICECONVERT expects the layouts
-  if (tb::USE(SETTINGS() + "INVOICE.DAT", "INVOICE") && INVOICECONVERT())
+  withLayouts([&] {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) names.push_back(trim(tb::FIELDC(invd::INVNAME)));
-  tb::CLOSE();
+  });
   return names;
+}
+
+bool CONVERTLAYOUTS() {
+  std::error_code ec;
+  return !std::filesystem::exists(SETTINGS() + "INVOICE.DAT", ec) || withLayouts([] {});
+}
+
+void FIRSTINVOICERECORD(const std::string& layout) {
+  tb::GOTOP();
+  if (!tb::ISEOF()) return;
+  tb::APPENDBLANK();
+  tb::REPLACE(invo::INVNAME, layout);
+  tb::REPLACE(invo::CLIENT, 1);
+  tb::REPLACE(invo::OFFICE, 1);
+  tb::REPLACE(invo::FIRSTLINE, "Stock Audit DD/MM/YY");
+  tb::COMMIT();
 }
 
 void INVSETTINGS() {
@@ -101,15 +136,7 @@ void INVSETTINGS() {
   tb::CLOSE();
   const std::vector<std::string> layouts = LAYOUTNAMES();
   if (!FILEOPEN(HOUSE(), Area::Invo)) return;
-  tb::GOTOP();
-  if (tb::ISEOF()) {
-    tb::APPENDBLANK();
-    tb::REPLACE(invo::INVNAME, layouts.empty() ? std::string() : layouts.front());
-    tb::REPLACE(invo::CLIENT, 1);
-    tb::REPLACE(invo::OFFICE, 1);
-    tb::REPLACE(invo::FIRSTLINE, "Stock Audit DD/MM/YY");
-    tb::COMMIT();
-  }
+  FIRSTINVOICERECORD(layouts.empty() ? std::string() : layouts.front());
   Settings settings = readSettings(layouts);
   const sc::ColourGuard colour;
   addFields(settings, layouts);

@@ -14,4 +14,13 @@ void INVSETTINGS();
 // needed), in their order; empty when the table cannot be read.
 std::vector<std::string> LAYOUTNAMES();
 
+// Brings INVOICE.DAT to the current layout when it is of an older one (a
+// missing table is left missing); false when it cannot be read or converted.
+bool CONVERTLAYOUTS();
+
+// Gives the house's INVOFILE, open in the current area, its record when it has
+// none: the layout named, client and office 1 and the default first line
+// "Stock Audit DD/MM/YY".
+void FIRSTINVOICERECORD(const std::string& layout);
+
 }  // namespace qv

@@ -69,6 +69,7 @@ struct Layout {
 Layout readLayout() {
   Layout l;
   l.name = tb::FIELDC(invd::INVNAME);
+  // Earlier versions of the editor stored the picture's prefix too.
   const std::string stored = trim(tb::FIELDC(invd::LETTERHEAD));
   l.letterhead = stored.starts_with(kPicturePrefix) ? stored.substr(kPicturePrefix.size()) : stored;
   if (l.letterhead.empty()) l.letterhead = kTextOnly;
@@ -92,7 +93,8 @@ Layout readLayout() {
 void storeLayout(const Layout& l) {
   const std::string name = trim(l.name).empty() ? "NO." + std::to_string(tb::RECNO()) : l.name;
   tb::REPLACE(invd::INVNAME, name);
-  tb::REPLACE(invd::LETTERHEAD, l.picture() ? kPicturePrefix + trim(l.letterhead) : kTextOnly);
+  // The picture's name without its prefix, as the letterheads look it up.
+  tb::REPLACE(invd::LETTERHEAD, l.picture() ? trim(l.letterhead) : kTextOnly);
   tb::REPLACE(invd::MAINHEADER, l.mainHeader);
   tb::REPLACE(invd::BORDER, l.border);
   tb::REPLACE(invd::NAME1, l.company);
@@ -198,13 +200,8 @@ void drawAndRead(Layout& l, const std::vector<std::string>& choices, Action& act
   READPROMPT("Enter details to appear on this invoice layout or [Esc] to Exit");
 }
 
-// What the key actions do to the table; false when the editor is to end.
-void createRecord() {
-  if (tb::LASTREC() >= kMostLayouts) {
-    windows::messageBox("Unable to Create New Record\r\nMaximum of 10 layouts already exist", "Error",
-                        windows::Buttons::Ok, windows::Icon::Stop);
-    return;
-  }
+// A new layout, the first of an empty table too: text only, titled INVOICE.
+void appendLayout() {
   tb::APPENDBLANK();
   tb::REPLACE(invd::STYLE, 1);
   tb::REPLACE(invd::MAINHEADER, "INVOICE");
@@ -212,6 +209,16 @@ void createRecord() {
   tb::REPLACE(invd::VATNAME, "VAT");
   tb::REPLACE(invd::BORDER, 2);
   tb::COMMIT();
+}
+
+// What the key actions do to the table; false when the editor is to end.
+void createRecord() {
+  if (tb::LASTREC() >= kMostLayouts) {
+    windows::messageBox("Unable to Create New Record\r\nMaximum of 10 layouts already exist", "Error",
+                        windows::Buttons::Ok, windows::Icon::Stop);
+    return;
+  }
+  appendLayout();
   windows::messageBox("NEW RECORD CREATED", "", windows::Buttons::Ok, windows::Icon::Information);
 }
 
@@ -245,11 +252,7 @@ bool openLayouts() {
   if (!tb::USE(path, "INVOICE")) return false;
   if (!INVOICECONVERT()) return false;
   tb::GOTOP();
-  if (tb::ISEOF()) {
-    tb::APPENDBLANK();
-    tb::REPLACE(invd::LETTERHEAD, kTextOnly);
-    tb::COMMIT();
-  }
+  if (tb::ISEOF()) appendLayout();
   return true;
 }
 
