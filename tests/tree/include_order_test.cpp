@@ -22,6 +22,7 @@ const std::vector<std::string> kLayers = {
     "app/settings", "app/toolkit", "app/jobs", "app/takings", "app/house", "app/products", "app/entry",
     "app/results",  "app/reports", "app/export",
     "app/reports/group", "app/reports/items",  // these reports write workbooks as well as print
+    "app/reports/invoice",  // on the letterheads of the item reports
     "app/exchange", "app/shell",
     "app",  // app/main.cpp
 };

@@ -70,7 +70,7 @@ Invoice readInvoice() {
   return inv;
 }
 
-bool storeInvoice(const Invoice& inv) {
+void storeInvoice(const Invoice& inv) {
   tb::REPLACE(invo::INVNUMBER, inv.number);
   tb::REPLACE(invo::INVDATE, inv.taxPoint);
   for (int n = 1; n <= kInvoiceLines; ++n) {
@@ -78,7 +78,7 @@ bool storeInvoice(const Invoice& inv) {
     tb::REPLACE(invo::TEXTLINE[n], line.text);
     tb::REPLACE(invo::VALUE[n], line.amount);
   }
-  return tb::COMMIT();
+  tb::COMMIT();
 }
 
 void label(int row, int col, const std::string& text) { sc::say(row, col, text, CCOLOUR(8)); }
