@@ -5,6 +5,7 @@
 #include "app/results/BARCALC.h"
 #include "app/results/TOTCALC.h"
 #include "house_fixture.h"
+#include "stored_results.h"
 
 namespace qv::testing {
 namespace {
@@ -73,6 +74,7 @@ TEST_F(SingleBar, SumsEveryFamilyPerCategoryToThePenny) {
   for (const Expect& e : expected)
     EXPECT_DOUBLE_EQ(family("01", e.f, e.slot), e.value) << FAMILYFIELD(e.f, e.slot);
   EXPECT_DOUBLE_EQ(lineField("01", "030001", "PURC"), 0);
+  EXPECTSTOREDRESULTS("single-bar-sums");
 }
 
 TEST_F(SingleBar, PricesPercentageAllowancesOnTheBarsReceipts) {
@@ -89,6 +91,7 @@ TEST_F(SingleBar, PricesPercentageAllowancesOnTheBarsReceipts) {
   EXPECT_DOUBLE_EQ(values[2], 12.34);   // a value row is not touched
   EXPECT_DOUBLE_EQ(values[3], 0);       // nothing sold in category 5
   EXPECT_DOUBLE_EQ(values[4], 1.11);    // another bar's row
+  EXPECTSTOREDRESULTS("single-bar-allowances");
 }
 
 TEST_F(SingleBar, BarrelageOnPurchasesLessCredits) {
@@ -121,6 +124,7 @@ TEST_F(SingleBar, AMissingCategoryKeepsTheSwitchOfTheCategoryBefore) {
   BARCALC("01");
   EXPECT_DOUBLE_EQ(family("01", kBarrelag, 2), 1.18);  // 104 / 88 = 1.1818
   EXPECT_DOUBLE_EQ(family("01", kBarrelag, kTotalSlot), 2.18);
+  EXPECTSTOREDRESULTS("single-bar-missing-category");
 }
 
 TEST_F(SingleBar, ABarWithoutRecordOrLinesGetsZeroResults) {
@@ -151,6 +155,7 @@ TEST_F(AnyHouse, GrossProfitOnlyWritesStockOnHandOnlyAndLeavesAllowancesAlone) {
   EXPECT_DOUBLE_EQ(family("01", kOpenCost, kTotalSlot), 55.55);
   EXPECT_DOUBLE_EQ(allowanceValues().at(0), 7.77);
   EXPECT_TRUE(barCalculated("01"));
+  EXPECTSTOREDRESULTS("gross-profit-single-bar");
 }
 
 // Mainstock "00" with two bars and the cellar-difference bar "50".
@@ -202,6 +207,7 @@ TEST_F(Mainstock, SalesBarrelageOfTheMainstockIsTheOtherBarsTotal) {
   EXPECT_DOUBLE_EQ(HOUSETOTALS.receipts[1], 2487.20);     // 1228.80 + 1188.00 + 70.40
   EXPECT_DOUBLE_EQ(HOUSETOTALS.salesBarrelage[kTotalSlot], 2.66);
   EXPECT_DOUBLE_EQ(HOUSETOTALS.consumption[kTotalSlot], 651.10);
+  EXPECTSTOREDRESULTS("mainstock-sales-barrelage");
 }
 
 TEST_F(Mainstock, PurchaseBarrelageOnlyAtTheMainstock) {
@@ -213,6 +219,7 @@ TEST_F(Mainstock, PurchaseBarrelageOnlyAtTheMainstock) {
   EXPECT_DOUBLE_EQ(family("50", kBarrelag, kTotalSlot), 0);
   EXPECT_DOUBLE_EQ(HOUSETOTALS.salesBarrelage[1], 0);
   EXPECT_DOUBLE_EQ(HOUSETOTALS.salesBarrelage[kTotalSlot], 0);
+  EXPECTSTOREDRESULTS("mainstock-purchase-barrelage");
 }
 
 TEST_F(Mainstock, OneBarRecalculatedUpdatesTheMainstockTotal) {
@@ -235,6 +242,7 @@ TEST_F(Mainstock, OneBarRecalculatedUpdatesTheMainstockTotal) {
   BARCALC("02");
   EXPECT_DOUBLE_EQ(family("02", kBarrelag, kTotalSlot), 1.00);
   EXPECT_DOUBLE_EQ(family("00", kBarrelag, kTotalSlot), 2.41);  // 1.33 + 1.00 + 0.08
+  EXPECTSTOREDRESULTS("mainstock-one-bar");
 }
 
 // Containers: bottled beer in cases of 24 with a bottle deposit, in a house of
@@ -288,6 +296,7 @@ TEST_F(Containers, DepositLinesBuiltAndPricedPerBar) {
   // Totals of the house over both bars.
   EXPECT_DOUBLE_EQ(HOUSETOTALS.closingStock[20], 3.90);
   EXPECT_DOUBLE_EQ(HOUSETOTALS.closingStock[1], 35.70);   // 10.80 + 3.30 + 21.60
+  EXPECTSTOREDRESULTS("containers");
 }
 
 TEST_F(Containers, DepositsThatFallToNothingLeaveNothingInTheSales) {
@@ -306,6 +315,7 @@ TEST_F(Containers, DepositsThatFallToNothingLeaveNothingInTheSales) {
   EXPECT_DOUBLE_EQ(lineField("01", "200002", "SALECOST"), 0);
   EXPECT_DOUBLE_EQ(lineField("01", "200002", "PURCCOST"), 0);
   EXPECT_DOUBLE_EQ(family("01", kStocHand, 20), 0);
+  EXPECTSTOREDRESULTS("containers-fallen-to-nothing");
 }
 
 TEST_F(Containers, RebuiltFromScratchEachTime) {
@@ -344,6 +354,7 @@ TEST_F(Mainstock, MainstockKeepsTheContainersOfEveryBar) {
   EXPECT_DOUBLE_EQ(lineField("00", "200002", "CONTCLOS"), 40);  // 24 + 6 + 10
   EXPECT_DOUBLE_EQ(lineField("00", "200001", "CONTPURC"), 24);
   EXPECT_DOUBLE_EQ(lineField("01", "200002", "CONTPURC"), -12345);  // no line: bars keep none
+  EXPECTSTOREDRESULTS("mainstock-containers");
 }
 
 }  // namespace

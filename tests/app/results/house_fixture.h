@@ -15,6 +15,7 @@
 #include "app/products/LINEVALS.h"
 #include "app/results/BARCALC.h"
 #include "app/results/BARSUMS.h"
+#include "app/results/TOTCALC.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "house_tables.h"
@@ -45,6 +46,7 @@ class HouseTest : public ::testing::Test {
     tb::CLOSEALL();
     RESETSETTINGS();
     CLEARHOUSEVARS();
+    HOUSETOTALS = HouseTotals{};  // left by the test before: only a multi-bar house fills them
     ATAX.fill(1);
     ATAX2.fill(100);
     DATADISK((root_ / "data").string() + "/");
