@@ -3,7 +3,8 @@
 // container deposits, and the recalculation after one closing figure of one bar
 // changes, against what it costs the table engine to read the same lines once.
 //
-//   bench_calc [--runs N]    N timed runs of each, medians printed (default 7)
+//   bench_calc [--runs N] [--only plain|containers]
+//     N timed runs of each, medians printed (default 7); --only measures one house
 //
 // References, measured in the same run on the same house:
 //   scan     one engine scan of the transaction table in natural order (every
@@ -77,10 +78,11 @@ void report(const char* what, double ms, double reference, double target) {
 
 int main(int argc, char** argv) {
   int runs = 7;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help")) {
       std::printf(
-          "bench_calc [--runs N]\n"
+          "bench_calc [--runs N] [--only plain|containers]\n"
           "  The whole-house calculation of a house of 20 bars, 2,000 products and\n"
           "  40,000 transaction lines, plain and with container deposits, and the\n"
           "  recalculation after one closing figure of one bar changes. Each is timed\n"
@@ -88,12 +90,15 @@ int main(int argc, char** argv) {
           "  in the same run: one engine scan of the transaction table in natural\n"
           "  order for the whole house, a scan of the bar's lines in BARCODE order for\n"
           "  the one-bar recalculation; and the ratio of each to its reference.\n"
-          "  Targets: within 3x of the reference, within 5x with container deposits.\n");
+          "  Targets: within 3x of the reference, within 5x with container deposits.\n"
+          "  --only plain or --only containers measures that house alone.\n");
       return 0;
     }
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
   }
   for (const bool containers : {false, true}) {
+    if (!only.empty() && only != (containers ? "containers" : "plain")) continue;
     qv::bench::LargeHouse house(containers);
     qv::BARCALCALL();  // the deposit lines exist before anything is timed
     const double scan = medianMs(runs, {}, [] { sink += scanTransactions(); });

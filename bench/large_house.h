@@ -66,7 +66,8 @@ class LargeHouse {
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("CALCULATED", false);
   }
 
-  // A new closing count for one line of bar 05, stored as the entry screen does.
+  // A new closing count for one line of bar 05, stored and committed as the
+  // entry screen does.
   void changeOneClosingFigure() {
     tb::SELECT("TRAN");
     tb::SEEK("05" + itemCode(1234));
@@ -77,6 +78,7 @@ class LargeHouse {
     tb::SELECT("BARS");
     tb::SEEK("05");
     tb::REPLACE("CALCULATED", false);
+    tb::COMMITALL();
   }
 
  private:

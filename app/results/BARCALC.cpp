@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/entry/CELLUPDA.h"
 #include "app/products/LINEVALS.h"
 #include "app/results/BARSUMS.h"
+#include "app/results/CALCREAD.h"
 #include "app/results/GROUPCAL.h"
 #include "app/results/TOTCALC.h"
 #include "app/settings/HOUSEVAR.h"
@@ -47,22 +49,68 @@ std::string padCode(const std::string& code) {
   return padded;
 }
 
-// The product of the current transaction line, through the relation on ITEMCODE:
-// read right after each move of the transaction table.
-struct ProductOfLine {
-  double cost = 0, qtypb = 0, qtypcase = 0;
-  std::string contcode;
+// What one calculation reads again and again, read once: the products the
+// lines name, the container items, and which lines hold container quantities.
+// The calculation writes no product, and the only container quantities it
+// writes are its own (kept in step in `depositLines`), so all of it holds
+// until the calculation ends.
+class Calculation {
+ public:
+  ProductCache products;
+
+  // The container items, in the product table's record order.
+  const std::vector<std::string>& containers();
+
+  // The visible transaction lines, by record number, whose CONTPURC, CONTCRED
+  // or CONTCLOS is not 0, gathered on first use. Read in record order, the
+  // quicker walk: the house's line index holds every line, so the lines are
+  // the same as in BARCODE order.
+  std::set<int>& depositLines();
+
+  // Keeps depositLines() in step after the container quantities of the current
+  // line were written.
+  void noteDeposits();
+
+ private:
+  std::optional<std::vector<std::string>> containers_;
+  std::optional<std::set<int>> depositLines_;
 };
-ProductOfLine productOfLine() {
-  tb::AreaGuard keep;
-  ProductOfLine p;
-  if (!tb::SELECT("PROD")) return p;
-  p.cost = tb::FIELDN(prod::COST);
-  p.qtypb = tb::FIELDN(prod::QTYPB);
-  p.qtypcase = tb::FIELDN(prod::QTYPCASE);
-  p.contcode = tb::FIELDC(prod::CONTCODE);
-  return p;
+
+// The product of the current transaction line.
+const CalcProduct& productOfLine(Calculation& calc) { return calc.products.of(tb::FIELDC(tran::ITEMCODE)); }
+
+bool holdsDeposits() {
+  return STOREDNUMBER(tran::CONTPURC) != 0 || STOREDNUMBER(tran::CONTCRED) != 0 ||
+         STOREDNUMBER(tran::CONTCLOS) != 0;
 }
+
+// The transaction table selected for a walk of the calculation, with its
+// relations set aside (the calculation finds each line's product itself, once
+// per product, instead of a seek of the product table on every move). They
+// are put back at the end of the scope, the table left on the record the walk
+// ended on, its products positioned by the relations as before.
+class LineWalk {
+ public:
+  LineWalk() : view_(std::make_unique<tb::ViewGuard>("TRAN")) {
+    tb::SELECT("TRAN");
+    tb::CLEARRELATION();
+  }
+  ~LineWalk() {
+    tb::AreaGuard keep;
+    const int area = tb::AREAOF("TRAN");
+    if (area == 0) return;
+    tb::SELECT(area);
+    const int end = tb::RECNO();
+    view_.reset();
+    tb::SELECT(area);
+    tb::GOTO(end);
+  }
+  LineWalk(const LineWalk&) = delete;
+  LineWalk& operator=(const LineWalk&) = delete;
+
+ private:
+  std::unique_ptr<tb::ViewGuard> view_;
+};
 
 // Walks the transaction lines of one bar in BARCODE order (the table's
 // controlling order), calling `visit` on each with the table selected.
@@ -78,12 +126,46 @@ void forEachLine(Visit visit) {
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) visit();
 }
 
+const std::vector<std::string>& Calculation::containers() {
+  if (containers_) return *containers_;
+  containers_.emplace();
+  tb::AreaGuard keep;
+  if (tb::AREAOF("PROD") == 0) return *containers_;
+  tb::SELECT("PROD");
+  const int order = tb::SETORDER(0);
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    const std::string code = tb::FIELDC(prod::CONTCODE);
+    if (code.find_first_not_of(' ') == std::string::npos) continue;
+    if (std::find(containers_->begin(), containers_->end(), code) == containers_->end())
+      containers_->push_back(code);
+  }
+  tb::SETORDER(order);
+  return *containers_;
+}
+
+std::set<int>& Calculation::depositLines() {
+  if (depositLines_) return *depositLines_;
+  depositLines_.emplace();
+  tb::SELECT("TRAN");
+  tb::OrderGuard recordOrder(0);
+  forEachLine([this] {
+    if (holdsDeposits()) depositLines_->insert(tb::RECNO());
+  });
+  return *depositLines_;
+}
+
+void Calculation::noteDeposits() {
+  if (!depositLines_) return;
+  if (holdsDeposits()) depositLines_->insert(tb::RECNO());
+  else depositLines_->erase(tb::RECNO());
+}
+
 // Positions the transaction table on the bar's line of an item, appending the
-// line when the bar has none.
-void findOrAppendLine(const std::string& bar, const std::string& itemcode) {
+// line when the bar has none. Answers whether it appended.
+bool findOrAppendLine(const std::string& bar, const std::string& itemcode) {
   tb::SELECT("TRAN");
   const std::string code = padCode(itemcode);
-  if (tb::SEEK(bar + code)) return;
+  if (tb::SEEK(bar + code)) return false;
   tb::APPENDBLANK();
   tb::REPLACE(tran::BAR, bar);
   tb::REPLACE(tran::ITEMCODE, code);
@@ -91,6 +173,7 @@ void findOrAppendLine(const std::string& bar, const std::string& itemcode) {
   tb::REPLACE(tran::GROUP, code.substr(0, 2));
   tb::REPLACE(tran::SELL, 0.0);
   tb::REPLACE(tran::BARPRICE, 0.0);
+  return true;
 }
 
 // Positions the bar table on the bar's record; with `append`, creates it when
@@ -107,17 +190,17 @@ bool findBar(const std::string& bar, bool append) {
 // Reprices a line that carries container quantities: its deposits count with its
 // own purchases, credits and closing stock.
 void repriceContainerLine(double cost) {
-  const double open = tb::FIELDN(tran::OPEN), purc = tb::FIELDN(tran::PURC), cred = tb::FIELDN(tran::CRED),
-               clos = tb::FIELDN(tran::CLOS);
-  const double cpurc = tb::FIELDN(tran::CONTPURC), ccred = tb::FIELDN(tran::CONTCRED),
-               cclos = tb::FIELDN(tran::CONTCLOS);
+  const double open = STOREDNUMBER(tran::OPEN), purc = STOREDNUMBER(tran::PURC), cred = STOREDNUMBER(tran::CRED),
+               clos = STOREDNUMBER(tran::CLOS);
+  const double cpurc = STOREDNUMBER(tran::CONTPURC), ccred = STOREDNUMBER(tran::CONTCRED),
+               cclos = STOREDNUMBER(tran::CONTCLOS);
   if (!ISCONSEXCLUDED(tb::FIELDC(tran::GROUP))) {
     const double sale = (open + purc + cpurc) - (cred + ccred + clos + cclos);
     tb::REPLACE(tran::SALE, sale);
     tb::REPLACE(tran::PURCCOST, money((purc + cpurc) * cost));
     tb::REPLACE(tran::CREDCOST, money((cred + ccred) * cost));
     tb::REPLACE(tran::SALECOST, money(sale * cost));
-    tb::REPLACE(tran::SALESELL, money(sale * tb::FIELDN(tran::SELL)));
+    tb::REPLACE(tran::SALESELL, money(sale * STOREDNUMBER(tran::SELL)));
   }
   tb::REPLACE(tran::CLOSCOST, money((clos + cclos) * cost));
 }
@@ -134,8 +217,48 @@ std::optional<bool> categoryBarrelage(int category) {
   return tb::FIELDL(grou::BARRELAGE);
 }
 
+// The figures of the current line that the sums read: the values at cost and
+// at selling price, and the quantities a line's barrelage is worked out from
+// when its product has a quantity per barrel (no other line has barrelage).
+LineFigures summedFigures(bool fullResults, double qtypb) {
+  LineFigures f;
+  f.closcost = STOREDNUMBER(tran::CLOSCOST);
+  if (!fullResults) return f;
+  f.opencost = STOREDNUMBER(tran::OPENCOST);
+  f.salecost = STOREDNUMBER(tran::SALECOST);
+  f.salesell = STOREDNUMBER(tran::SALESELL);
+  f.purccost = STOREDNUMBER(tran::PURCCOST);
+  f.credcost = STOREDNUMBER(tran::CREDCOST);
+  if (qtypb > 0) {
+    f.sale = STOREDNUMBER(tran::SALE);
+    f.purc = STOREDNUMBER(tran::PURC);
+    f.cred = STOREDNUMBER(tran::CRED);
+  }
+  return f;
+}
+
+// The current line as the sums read it.
+SumLine lineForSums(bool fullResults, const CalcProduct& product) {
+  SumLine line;
+  line.group = tb::FIELDC(tran::GROUP);
+  if (fullResults) line.qtypb = product.qtypb;
+  line.figures = summedFigures(fullResults, line.qtypb);
+  return line;
+}
+
+// A bar's lines as the sums read them, in BARCODE order, taken while the
+// container account walks the same lines, so that they are not walked twice:
+// valid when the account appended no line (the deposit lines of the bar
+// already stood), with the lines it repriced read again.
+struct BarLines {
+  bool valid = false;
+  std::vector<int> recnos;
+  std::vector<SumLine> lines;
+  int end = 0;  // the record the walk of the bar's lines ended on
+};
+
 // Sums the bar's lines into its result families.
-BarSums sumBarLines(const std::string& bar) {
+BarSums sumBarLines(const std::string& bar, Calculation& calc, const BarLines& taken) {
   BarSumRules rules;
   rules.bar = bar;
   rules.houseType = HOUSETYPE();
@@ -144,22 +267,23 @@ BarSums sumBarLines(const std::string& bar) {
   BarSums sums(rules, categoryBarrelage);
   tb::SELECT("TRAN");
   tb::CLEARFILTER();
-  forEachLineOfBar(bar, [&] {
-    SumLine line;
-    line.group = tb::FIELDC(tran::GROUP);
-    line.figures = LINEFIGURES();
-    if (rules.fullResults) line.qtypb = productOfLine().qtypb;
-    sums.add(line);
-  });
+  if (taken.valid) {
+    for (const SumLine& line : taken.lines) sums.add(line);
+    tb::SELECT("TRAN");
+    tb::GOTO(taken.end);  // where the walk would have left the lines
+    return sums;
+  }
+  LineWalk walk;
+  forEachLineOfBar(bar, [&] { sums.add(lineForSums(rules.fullResults, productOfLine(calc))); });
   return sums;
 }
 
 // Writes a family into the current bar record, each category value rounded to
 // its field, the total their sum. Answers what was stored.
 FamilySlots storeFamily(ResultFamily family, const FamilySlots& sums) {
-  const int decimals = tb::FIELDDEC(tb::FIELDPOS(FAMILYFIELD(family, 1)));
+  const int decimals = tb::FIELDDEC(tb::FIELDPOS(BARFAMILYFIELD(family, 1)));
   const FamilySlots stored = STOREDFAMILY(sums, decimals);
-  for (int slot = 1; slot <= kTotalSlot; ++slot) tb::REPLACE(FAMILYFIELD(family, slot), stored[slot]);
+  for (int slot = 1; slot <= kTotalSlot; ++slot) tb::REPLACE(BARFAMILYFIELD(family, slot), stored[slot]);
   return stored;
 }
 
@@ -187,18 +311,126 @@ void priceAllowances(const std::string& bar, const FamilySlots& receipts) {
   }
 }
 
-void calculateBar(const std::string& bar) {
+// The container and case deposit lines of a bar, built afresh from the bar's
+// lines (from every bar's closing stock for the mainstock "00"), then every
+// line of the house that holds container quantities repriced with them.
+void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken = nullptr) {
+  if (!CONTAINERS()) return;
+  tb::AreaGuard keep;
+  PROMPTTHIS("X Adding Container Deposit Transactions");
+  const std::vector<std::string>& containers = calc.containers();
+  // The deposits are the bar's whole account: a filter a screen left on the
+  // lines must not hide some of them (the sums clear it too).
+  tb::SELECT("TRAN");
+  tb::CLEARFILTER();
+  LineWalk walk;
+  std::set<int>& depositLines = calc.depositLines();
+
+  // Deposits moved by the products using each container, and cases of the bar.
+  struct Moved { double purc = 0, cred = 0, clos = 0; };
+  std::map<std::string, Moved> moved;
+  double casesIn = 0, casesOut = 0;
+  const auto addLine = [&](const CalcProduct& product, bool ownLine, bool countClosing) {
+    if (ownLine && product.qtypcase != 0) {
+      casesIn += DIV(STOREDNUMBER(tran::PURC), product.qtypcase / 12);
+      casesOut += DIV(STOREDNUMBER(tran::CRED), product.qtypcase / 12);
+    }
+    if (product.contcode.find_first_not_of(' ') == std::string::npos) return;
+    Moved& m = moved[product.contcode];
+    if (ownLine) {
+      m.purc += STOREDNUMBER(tran::PURC);
+      m.cred += STOREDNUMBER(tran::CRED);
+    }
+    if (countClosing) m.clos += STOREDNUMBER(tran::CLOS);
+  };
+  // The bar's own lines lose their container quantities as they are counted
+  // (the counts read purchases, credits and closing stock, never these). Lines
+  // that held some are repriced at the end even when theirs fall to 0, so no
+  // old deposit stays in their sales.
+  std::set<int> hadDeposits;
+  const auto clearDeposits = [&] {
+    bool had = false;
+    for (const tb::NField field : {tran::CONTPURC, tran::CONTCRED, tran::CONTCLOS}) {
+      if (STOREDNUMBER(field) == 0) continue;
+      tb::REPLACE(field, 0.0);
+      had = true;
+    }
+    if (!had) return;
+    hadDeposits.insert(tb::RECNO());
+    depositLines.erase(tb::RECNO());
+  };
+  if (bar == "00") {
+    // The mainstock keeps the house's containers: closing stock of every bar.
+    forEachLine([&] {
+      const bool own = tb::FIELDC(tran::BAR) == "00";
+      if (own) clearDeposits();
+      addLine(productOfLine(calc), own, true);
+    });
+  } else {
+    const bool full = fullResults();
+    forEachLineOfBar(bar, [&] {
+      const CalcProduct& product = productOfLine(calc);
+      clearDeposits();
+      addLine(product, true, true);
+      if (!taken) return;
+      taken->recnos.push_back(tb::RECNO());
+      taken->lines.push_back(lineForSums(full, product));
+    });
+    if (taken) taken->end = tb::RECNO();
+  }
+  bool appended = false;
+  for (const std::string& code : containers) {
+    const Moved m = moved[code];
+    appended = findOrAppendLine(bar, code) || appended;
+    tb::REPLACE(tran::CONTPURC, STOREDNUMBER(tran::CONTPURC) + m.purc);
+    tb::REPLACE(tran::CONTCRED, STOREDNUMBER(tran::CONTCRED) + m.cred);
+    tb::REPLACE(tran::CONTCLOS, STOREDNUMBER(tran::CONTCLOS) + m.clos);
+    calc.noteDeposits();
+  }
+
+  PROMPTTHIS("X Adding Case Deposit Transactions");
+  appended = findOrAppendLine(bar, CASECODE()) || appended;
+  tb::REPLACE(tran::CONTPURC, casesIn);
+  tb::REPLACE(tran::CONTCRED, casesOut);
+  calc.noteDeposits();
+
+  // Every line of the house with container quantities, whichever bar it is in
+  // (each line's repricing reads that line alone, so the order is free).
+  PROMPTTHIS("X Recalculating Container Deposit Transactions");
+  std::set<int> reprice = depositLines;
+  reprice.insert(hadDeposits.begin(), hadDeposits.end());
+  for (const int recno : reprice) {
+    tb::GOTO(recno);
+    repriceContainerLine(productOfLine(calc).cost);
+  }
+
+  if (!taken) return;
+  // An appended line stands among the others in BARCODE order: the sums walk
+  // the lines again.
+  taken->valid = !appended;
+  if (!taken->valid) return;
+  const bool full = fullResults();
+  for (std::size_t i = 0; i < taken->recnos.size(); ++i) {
+    if (reprice.count(taken->recnos[i]) == 0) continue;
+    tb::GOTO(taken->recnos[i]);
+    taken->lines[i].figures = summedFigures(full, taken->lines[i].qtypb);
+  }
+}
+
+void calculateBar(const std::string& bar, Calculation& calc) {
   const int houseType = HOUSETYPE();
+  BarLines taken;
   if (houseType == 1 || houseType == 3) {
     PROMPTTHIS("Calculating Container Account in Bar " + bar);
-    CONTACCOUNT(bar);
+    // The cellar differences rewrite the lines of bar "50" after the account.
+    containerAccount(bar, calc, bar == "50" ? nullptr : &taken);
   }
   if (bar == "50") {
     PROMPTTHIS("Recalculating Cellar Differences");
     CELLUPDA();
   }
   PROMPTTHIS("Recalculating Bar " + bar);
-  BarSums sums = sumBarLines(bar);
+  BarSums sums = sumBarLines(bar, calc, taken);
 
   if (!findBar(bar, true)) return;
   const bool full = fullResults();
@@ -217,18 +449,23 @@ void calculateBar(const std::string& bar) {
   if (full) priceAllowances(bar, receipts);
 }
 
-}  // namespace
-
-void BARCALC(const std::string& bar, bool fromCalcAll) {
+void barCalc(const std::string& bar, bool fromCalcAll, Calculation& calc) {
   tb::SELECT("BARS");
   tb::CLEARFILTER();
   const bool upToDate = findBar(bar, false) && tb::FIELDL(bars::CALCULATED);
-  if (!upToDate) calculateBar(bar);
+  if (!upToDate) calculateBar(bar, calc);
   if (!fromCalcAll) {
     if (!upToDate) tb::COMMITALL();
     GROUPCALCULATE();
   }
   findBar(bar, false);
+}
+
+}  // namespace
+
+void BARCALC(const std::string& bar, bool fromCalcAll) {
+  Calculation calc;
+  barCalc(bar, fromCalcAll, calc);
 }
 
 void BARCALCALL() {
@@ -237,14 +474,15 @@ void BARCALCALL() {
   // summed, or they would be summed without them (the posting marks each bar
   // it writes into not calculated).
   if (houseType == 2 && LEDGERNEEDSPOSTING()) CELLUPDA();
-  if (houseType == 2) CONTACCOUNT("00");
+  Calculation calc;
+  if (houseType == 2) containerAccount("00", calc);
   std::vector<std::string> bars;
   tb::SELECT("BARS");
   tb::CLEARFILTER();
   for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
     if (tb::FIELDC(bars::BAR) != "00") bars.push_back(tb::FIELDC(bars::BAR));
-  for (const std::string& bar : bars) BARCALC(bar, true);
-  if (houseType == 2) BARCALC("00", true);
+  for (const std::string& bar : bars) barCalc(bar, true, calc);
+  if (houseType == 2) barCalc("00", true, calc);
   if (houseType == 2 || houseType == 3) TOTCALC();
   tb::COMMITALL();
   GROUPCALCULATE();
@@ -252,81 +490,8 @@ void BARCALCALL() {
 }
 
 void CONTACCOUNT(const std::string& bar) {
-  if (!CONTAINERS()) return;
-  tb::AreaGuard keep;
-  PROMPTTHIS("X Adding Container Deposit Transactions");
-
-  // The container items, in the product table's record order.
-  std::vector<std::string> containers;
-  {
-    tb::SELECT("PROD");
-    const int order = tb::SETORDER(0);
-    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const std::string code = tb::FIELDC(prod::CONTCODE);
-      if (code.find_first_not_of(' ') == std::string::npos) continue;
-      if (std::find(containers.begin(), containers.end(), code) == containers.end())
-        containers.push_back(code);
-    }
-    tb::SETORDER(order);
-  }
-
-  // Lines that held deposits before they are rebuilt: each is repriced at the
-  // end even when its deposits fall to 0, so no old deposit stays in its sales.
-  std::set<int> hadDeposits;
-  forEachLineOfBar(bar, [&hadDeposits] {
-    bool had = false;
-    for (const char* field : {"CONTPURC", "CONTCRED", "CONTCLOS"}) {
-      if (tb::FIELDN(field) == 0) continue;
-      tb::REPLACE(field, 0.0);
-      had = true;
-    }
-    if (had) hadDeposits.insert(tb::RECNO());
-  });
-
-  // Deposits moved by the products using each container, and cases of the bar.
-  struct Moved { double purc = 0, cred = 0, clos = 0; };
-  std::map<std::string, Moved> moved;
-  double casesIn = 0, casesOut = 0;
-  const auto addLine = [&](bool ownLine, bool countClosing) {
-    const ProductOfLine product = productOfLine();
-    if (ownLine && product.qtypcase != 0) {
-      casesIn += DIV(tb::FIELDN(tran::PURC), product.qtypcase / 12);
-      casesOut += DIV(tb::FIELDN(tran::CRED), product.qtypcase / 12);
-    }
-    if (product.contcode.find_first_not_of(' ') == std::string::npos) return;
-    Moved& m = moved[product.contcode];
-    if (ownLine) {
-      m.purc += tb::FIELDN(tran::PURC);
-      m.cred += tb::FIELDN(tran::CRED);
-    }
-    if (countClosing) m.clos += tb::FIELDN(tran::CLOS);
-  };
-  if (bar == "00") {
-    // The mainstock keeps the house's containers: closing stock of every bar.
-    forEachLine([&] { addLine(tb::FIELDC(tran::BAR) == "00", true); });
-  } else {
-    forEachLineOfBar(bar, [&] { addLine(true, true); });
-  }
-  for (const std::string& code : containers) {
-    const Moved m = moved[code];
-    findOrAppendLine(bar, code);
-    tb::REPLACE(tran::CONTPURC, tb::FIELDN(tran::CONTPURC) + m.purc);
-    tb::REPLACE(tran::CONTCRED, tb::FIELDN(tran::CONTCRED) + m.cred);
-    tb::REPLACE(tran::CONTCLOS, tb::FIELDN(tran::CONTCLOS) + m.clos);
-  }
-
-  PROMPTTHIS("X Adding Case Deposit Transactions");
-  findOrAppendLine(bar, CASECODE());
-  tb::REPLACE(tran::CONTPURC, casesIn);
-  tb::REPLACE(tran::CONTCRED, casesOut);
-
-  PROMPTTHIS("X Recalculating Container Deposit Transactions");
-  forEachLine([&hadDeposits] {
-    if (tb::FIELDN(tran::CONTPURC) == 0 && tb::FIELDN(tran::CONTCRED) == 0 && tb::FIELDN(tran::CONTCLOS) == 0 &&
-        hadDeposits.count(tb::RECNO()) == 0)
-      return;
-    repriceContainerLine(productOfLine().cost);
-  });
+  Calculation calc;
+  containerAccount(bar, calc);
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 
 #include "app/products/LINEVALS.h"
 #include "app/settings/HOUSEVAR.h"
+#include "fields/BARSMSTR.h"
 
 namespace qv {
 
@@ -28,6 +29,18 @@ using FamilySlots = OneBased<double, kTotalSlot>;
 // The field of a family for a category 1..20, or its total for slot 21:
 // FAMILYFIELD(kOpenCost, 5) is "OPENCOST05", FAMILYFIELD(kOpenCost, 21) "OPENCOSTTL".
 std::string FAMILYFIELD(ResultFamily family, int slot);
+
+// The same fields as handles of the bar table: BARFAMILY(kOpenCost)[5] is
+// OPENCOST05, BARFAMILY(kOpenCost).total() OPENCOSTTL.
+using BarFamily = tables::FieldFamily<tables::FieldType::Numeric>;
+inline constexpr BarFamily kBarFamilies[kFamilyCount] = {
+    fields::bars::OPENCOST, fields::bars::CONSCOST, fields::bars::ESTIRECE, fields::bars::ESTIEXCL,
+    fields::bars::PURCCOST, fields::bars::CREDCOST, fields::bars::BARRELAG, fields::bars::STOCHAND};
+constexpr const BarFamily& BARFAMILY(ResultFamily family) { return kBarFamilies[family]; }
+// The field of a slot: 1..20 a category, kTotalSlot the family's total.
+constexpr tables::NField BARFAMILYFIELD(ResultFamily family, int slot) {
+  return slot == kTotalSlot ? BARFAMILY(family).total() : BARFAMILY(family)[slot];
+}
 
 // Barrels one line adds, when its category collects barrelage: on sales in every
 // bar but the mainstock "00"; on purchases less credits in houses without a

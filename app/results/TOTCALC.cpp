@@ -1,5 +1,6 @@
 #include "app/results/TOTCALC.h"
 
+#include "app/results/CALCREAD.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "fields/BARSMSTR.h"
@@ -38,15 +39,15 @@ void TOTCALC() {
     const bool mainstock = bar == "00";
     const bool cellar = bar == "50";
     for (int c = 1; c <= kCategoryCount; ++c) {
-      add(HOUSETOTALS.closingStock, c, tb::FIELDN(FAMILYFIELD(kStocHand, c)));
+      add(HOUSETOTALS.closingStock, c, STOREDNUMBER(BARFAMILY(kStocHand)[c]));
       if (!liquor) continue;
-      add(HOUSETOTALS.openingStock, c, tb::FIELDN(FAMILYFIELD(kOpenCost, c)));
+      add(HOUSETOTALS.openingStock, c, STOREDNUMBER(BARFAMILY(kOpenCost)[c]));
       if (mainstock) continue;
-      const double consumption = tb::FIELDN(FAMILYFIELD(kConsCost, c));
-      add(HOUSETOTALS.receipts, c, tb::FIELDN(FAMILYFIELD(kEstiRece, c)));
+      const double consumption = STOREDNUMBER(BARFAMILY(kConsCost)[c]);
+      add(HOUSETOTALS.receipts, c, STOREDNUMBER(BARFAMILY(kEstiRece)[c]));
       add(HOUSETOTALS.consumption, c, consumption);
       if (!cellar) add(HOUSETOTALS.barConsumption, c, consumption);
-      add(HOUSETOTALS.salesBarrelage, c, tb::FIELDN(FAMILYFIELD(kBarrelag, c)), salesBasis);
+      add(HOUSETOTALS.salesBarrelage, c, STOREDNUMBER(BARFAMILY(kBarrelag)[c]), salesBasis);
     }
   }
   for (int c = 1; c <= kCategoryCount; ++c) screen::say(row, 61 - 2 * c, "  ", colour);

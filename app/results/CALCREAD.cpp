@@ -1,0 +1,93 @@
+#include "app/results/CALCREAD.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "fields/PRODMSTR.h"
+
+namespace qv {
+
+namespace tb = qv::tables;
+namespace prod = qv::fields::prod;
+
+bool PLAINDECIMAL(std::string_view text, double& value) {
+  const auto start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    value = 0;
+    return true;
+  }
+  text.remove_prefix(start);
+  // Blanks may follow the number, nothing else: a field the engine wrote is
+  // right-aligned, so anything more is text for the engine's own parse.
+  const auto end = text.find_last_not_of(' ');
+  text = text.substr(0, end + 1);
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  // Fixed notation: a correctly rounded parse, as strtod's, of a minus sign,
+  // digits and a point. It stops short at a plus sign, an exponent or hex
+  // digits, and its infinities and NaNs are not finite: those go to the engine.
+  double parsed = 0;
+  const auto result = std::from_chars(first, last, parsed, std::chars_format::fixed);
+  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+double STOREDNUMBER(tb::NField field) {
+  const std::string text = tb::FIELDRAW(field);
+  if (text.empty()) return 0;  // no such field: FIELDRAW has said so
+  double value = 0;
+  return PLAINDECIMAL(text, value) ? value : tb::FIELDN(field);
+}
+
+namespace {
+
+// The current product record.
+CalcProduct currentProduct() {
+  CalcProduct product;
+  product.cost = STOREDNUMBER(prod::COST);
+  product.qtypb = STOREDNUMBER(prod::QTYPB);
+  product.qtypcase = STOREDNUMBER(prod::QTYPCASE);
+  product.contcode = tb::FIELDC(prod::CONTCODE);
+  return product;
+}
+
+// A key expression without blanks, in capitals.
+std::string bareKey(std::string expr) {
+  std::erase(expr, ' ');
+  std::transform(expr.begin(), expr.end(), expr.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return expr;
+}
+
+}  // namespace
+
+void ProductCache::readAll() {
+  triedAll_ = true;
+  if (tb::AREAOF("PROD") == 0) return;
+  tb::AreaGuard keep;
+  tb::SELECT("PROD");
+  if (tb::INDEXORD() == 0 || bareKey(tb::INDEXKEY()) != "ITEMCODE") return;
+  keyLength_ = static_cast<std::size_t>(tb::KEYLEN());
+  tb::ViewGuard view("PROD");
+  tb::CLEARRELATION();
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) known_.try_emplace(tb::FIELDC(prod::ITEMCODE), currentProduct());
+  all_ = true;
+}
+
+const CalcProduct& ProductCache::of(const std::string& itemcode) {
+  if (!triedAll_) readAll();
+  if (const auto known = known_.find(itemcode); known != known_.end()) return known->second;
+  if (all_ && itemcode.size() == keyLength_) return none_;
+  CalcProduct product;
+  if (tb::AREAOF("PROD") != 0) {
+    tb::AreaGuard keep;
+    tb::SELECT("PROD");
+    if (tb::INDEXORD() > 0 && tb::SEEK(itemcode)) product = currentProduct();
+  }
+  return known_.emplace(itemcode, std::move(product)).first->second;
+}
+
+}  // namespace qv

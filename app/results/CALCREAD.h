@@ -1,0 +1,54 @@
+// What the calculation reads from the records it walks, tens of thousands of
+// them per run: numbers of the current record through field handles, parsed
+// straight from their stored text, and the products the lines name, each
+// sought once per calculation.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/tables/tables.h"
+
+namespace qv {
+
+// The value of a numeric field of the current record, exactly the double
+// tables::FIELDN answers (the nearest to the stored decimal text), parsed
+// without the engine's general parse. Text other than blanks, a sign, digits
+// and a decimal point is left to FIELDN.
+double STOREDNUMBER(tables::NField field);
+
+// The same parse over a field's stored text: answers false, leaving `value`
+// alone, when the text is not a plain decimal number (STOREDNUMBER then asks
+// the engine). Blank text is 0.
+bool PLAINDECIMAL(std::string_view text, double& value);
+
+// A product as the calculation needs it.
+struct CalcProduct {
+  double cost = 0, qtypb = 0, qtypcase = 0;
+  std::string contcode;  // blank when the product has no container
+};
+
+// The products of the lines of one calculation. A line's product is the one the
+// relation from the transaction lines on ITEMCODE would position: an exact seek
+// of the line's ITEMCODE in the product table's controlling order (deleted and
+// filtered products passed over as the relation passes them), blank when there
+// is none. Each code is sought once; the calculation writes no product, so the
+// answers hold while it runs.
+// When the product table's controlling order is on ITEMCODE (as the house's
+// index is) the whole list is read in that order on first use, the first
+// visible product of each code kept, which is the one a seek finds; otherwise
+// each code is sought when first asked for.
+class ProductCache {
+ public:
+  const CalcProduct& of(const std::string& itemcode);
+
+ private:
+  void readAll();
+  bool triedAll_ = false;
+  bool all_ = false;            // every product of the controlling order is known
+  std::size_t keyLength_ = 0;   // of the controlling order, when all_
+  std::unordered_map<std::string, CalcProduct> known_;
+  CalcProduct none_;
+};
+
+}  // namespace qv
