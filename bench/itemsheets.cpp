@@ -25,7 +25,6 @@
 #include "bench/large_house.h"
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
-#include "platform/windows/windows.h"
 
 namespace {
 
@@ -78,23 +77,13 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
   }
   qv::bench::LargeHouse house(false);
-  qv::screen::Options options;
-  options.device = qv::screen::Device::Headless;
-  options.exitOnScriptEnd = false;
-  qv::screen::open(options);
-  qv::windows::setOpener("none");
-  qv::printing::kit().setPreviewOpener({});
+  qv::bench::openReportDesk(house);
   qv::printing::kit().setRecordEverything(true);
-  std::filesystem::create_directories(house.root() / "reports");
-  qv::PDFLOCATION((house.root() / "reports").string() + "/");
-  qv::PRINTDEVICE("PDF");
-  qv::HNAME = "BENCH HOUSE";
-  qv::ODATE = qv::Date::fromYMD(2024, 3, 3);
-  qv::CDATE = qv::Date::fromYMD(2024, 3, 31);
   qv::bench::LargeHouse::markAllNotCalculated();
   qv::BARCALCALL();
   Timing bestTrading{1e9, 0}, bestSheets{1e9, 0};
   for (int run = 1; run <= runs; ++run) {
+    qv::printing::kit().clearRecordings();  // the recorder keeps every document: only this run's
     const Timing t = tradingAccount();
     const Timing s = itemSheets();
     std::printf("run %d: trading account %d pages %.3f s, item sheets %d pages %.3f s\n", run, t.pages, t.seconds,

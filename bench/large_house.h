@@ -12,7 +12,10 @@
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "platform/printing/printing.h"
+#include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
+#include "platform/windows/windows.h"
 #include "tests/app/results/house_tables.h"
 
 namespace qv::bench {
@@ -131,5 +134,23 @@ class LargeHouse {
   std::filesystem::path root_;
   int count_ = 0;
 };
+
+// Reports of the large house written as PDF files into its reports folder,
+// on a headless screen with the viewer off, for the period 3rd to 31st March
+// 2024 of "BENCH HOUSE".
+inline void openReportDesk(const LargeHouse& house) {
+  qv::screen::Options options;
+  options.device = qv::screen::Device::Headless;
+  options.exitOnScriptEnd = false;
+  qv::screen::open(options);
+  qv::windows::setOpener("none");
+  qv::printing::kit().setPreviewOpener({});
+  std::filesystem::create_directories(house.root() / "reports");
+  qv::PDFLOCATION((house.root() / "reports").string() + "/");
+  qv::PRINTDEVICE("PDF");
+  qv::HNAME = "BENCH HOUSE";
+  qv::ODATE = qv::Date::fromYMD(2024, 3, 3);
+  qv::CDATE = qv::Date::fromYMD(2024, 3, 31);
+}
 
 }  // namespace qv::bench

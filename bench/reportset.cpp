@@ -26,7 +26,6 @@
 #include "bench/large_house.h"
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
-#include "platform/windows/windows.h"
 
 namespace {
 
@@ -127,18 +126,7 @@ int main(int argc, char** argv) {
   qv::bench::LargeHouse house(false);
   addMainstockAndPlu();
   qv::HOUSETYPE(2);
-  qv::screen::Options options;
-  options.device = qv::screen::Device::Headless;
-  options.exitOnScriptEnd = false;
-  qv::screen::open(options);
-  qv::windows::setOpener("none");
-  qv::printing::kit().setPreviewOpener({});
-  std::filesystem::create_directories(house.root() / "reports");
-  qv::PDFLOCATION((house.root() / "reports").string() + "/");
-  qv::PRINTDEVICE("PDF");
-  qv::HNAME = "BENCH HOUSE";
-  qv::ODATE = qv::Date::fromYMD(2024, 3, 3);
-  qv::CDATE = qv::Date::fromYMD(2024, 3, 31);
+  qv::bench::openReportDesk(house);
   qv::ReportCodes every;
   for (auto code : qv::kReportCodes) every.set(code, 1);
   qv::FULLRESULT(1, every.text());

@@ -7,29 +7,15 @@
 
 #include "platform/date/date.h"
 #include "platform/tables/tables.h"
-#include "tests/app/reports/viewer_program.h"
+#include "tests/app/reports/items/crown_program.h"
 
 namespace qv {
 namespace {
 
-class FullSetProgram : public testing::ViewerProgram {
- protected:
-  std::string data() const { return home() + "/.local/share/Quorvel/Data Files/"; }
-  std::filesystem::path report(const std::string& title) const {
-    const std::string today = Date::today().dtos().substr(2);
-    return std::filesystem::path(home()) / "Documents" / "QVSQ Stock Reports" / (today + "-123-CROWN-" + title + ".pdf");
-  }
-  static std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const auto& l : lines) all += l + "\n";
-    return all;
-  }
-};
+using FullSetProgram = testing::CrownProgram;
 
 TEST_F(FullSetProgram, HomePrintsSetOneAndFullReportsOffersTheActiveSets) {
-  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
-                         "Esc", "Down", "Down", "Down", "Enter", "Enter", "Enter", "Esc", "Esc"}),
-            0);
+  ASSERT_NO_FATAL_FAILURE(makeCrown());
   {
     namespace tb = tables;
     ASSERT_TRUE(tb::USE(data() + "HOUSEINF.123", "HOUSE"));
@@ -40,16 +26,8 @@ TEST_F(FullSetProgram, HomePrintsSetOneAndFullReportsOffersTheActiveSets) {
     ASSERT_TRUE(tb::REPLACE("FULLDESC2", std::string("Area Manager")));
     ASSERT_TRUE(tb::REPLACE("FULL2", true));
     tb::CLOSE();
-    ASSERT_TRUE(tb::USE(data() + "BARSFILE.123", "BARS"));
-    for (const char* bar : {"01", "02"}) {
-      tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("BARNAME", std::string(bar) == "01" ? "LOUNGE" : "PUBLIC BAR");
-    }
-    tb::CLOSE();
-    for (const auto& f : std::filesystem::directory_iterator(data()))
-      if (f.path().extension() == ".123" && f.path().filename().string().find("INDX") != std::string::npos)
-        std::filesystem::remove(f.path());
+    ASSERT_NO_FATAL_FAILURE(twoBars());
+    dropIndexes();
   }
   ASSERT_EQ(run("sets", {"F8", "F8", "1", "type 123", "Enter",
                          "2", "Home", "snap home",  // set 1 at once

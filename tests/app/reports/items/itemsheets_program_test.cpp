@@ -9,29 +9,15 @@
 #include "platform/date/date.h"
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
-#include "tests/app/reports/viewer_program.h"
+#include "tests/app/reports/items/crown_program.h"
 
 namespace qv {
 namespace {
 
-class ItemSheetsProgram : public testing::ViewerProgram {
- protected:
-  std::string data() const { return home() + "/.local/share/Quorvel/Data Files/"; }
-  std::filesystem::path report(const std::string& title) const {
-    const std::string today = Date::today().dtos().substr(2);
-    return std::filesystem::path(home()) / "Documents" / "QVSQ Stock Reports" / (today + "-123-CROWN-" + title + ".pdf");
-  }
-  static std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const auto& l : lines) all += l + "\n";
-    return all;
-  }
-};
+using ItemSheetsProgram = testing::CrownProgram;
 
 TEST_F(ItemSheetsProgram, StockForwardSheetsForAllBarsThenTheCertificateAndValuationList) {
-  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
-                         "Esc", "Down", "Down", "Down", "Enter", "Enter", "Enter", "Esc", "Esc"}),
-            0);
+  ASSERT_NO_FATAL_FAILURE(makeCrown());
   {
     // Two bars without a mainstock, a product stocked in each.
     namespace tb = tables;
@@ -39,13 +25,7 @@ TEST_F(ItemSheetsProgram, StockForwardSheetsForAllBarsThenTheCertificateAndValua
     ASSERT_TRUE(tb::REPLACE("HTYPE", 3));
     ASSERT_TRUE(tb::REPLACE("AUTOADJUST", false));  // the certificate screen without the adjustment fields
     tb::CLOSE();
-    ASSERT_TRUE(tb::USE(data() + "BARSFILE.123", "BARS"));
-    for (const char* bar : {"01", "02"}) {
-      tb::APPENDBLANK();
-      tb::REPLACE("BAR", bar);
-      tb::REPLACE("BARNAME", std::string(bar) == "01" ? "LOUNGE" : "PUBLIC BAR");
-    }
-    tb::CLOSE();
+    ASSERT_NO_FATAL_FAILURE(twoBars());
     ASSERT_TRUE(tb::USE(data() + "PRODFILE.123", "PROD"));
     tb::APPENDBLANK();
     tb::REPLACE("ITEMCODE", "010001");
@@ -65,10 +45,7 @@ TEST_F(ItemSheetsProgram, StockForwardSheetsForAllBarsThenTheCertificateAndValua
       tb::REPLACE("CLOSCOST", 150.0);
     }
     tb::CLOSE();
-    // The indexes are rebuilt when the house opens.
-    for (const auto& f : std::filesystem::directory_iterator(data()))
-      if (f.path().extension() == ".123" && f.path().filename().string().find("INDX") != std::string::npos)
-        std::filesystem::remove(f.path());
+    dropIndexes();
   }
   ASSERT_EQ(run("sheets", {"F8", "F8", "1", "type 123", "Enter",
                            "2", "7", "1", "y", "snap sheets", "Esc",              // Stock Forward, all bars
