@@ -51,6 +51,7 @@ namespace plus = qv::fields::plus;
 namespace qv {
 
 namespace {
+
 namespace standin {
 // STAND-IN for the target-GP price lists of a bar (ET: existing versus target
 // GP%, PB: products below target GP%): draws nothing until the price
@@ -58,9 +59,6 @@ namespace standin {
 // and this stand-in goes.
 void PROJECTEDGP(bool /*inSet*/, const std::string& /*bar*/, bool /*versusActual*/, bool /*belowOnly*/) {}
 }  // namespace standin
-}  // namespace
-
-namespace {
 
 const char* const kHeading = "Print Full Reports";
 

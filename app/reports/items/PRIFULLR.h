@@ -28,9 +28,12 @@ void PRINTFULLMENU();
 //     document "Stock Report <set>" (date-house prefix); nothing is printed
 //     when the printer dialog is cancelled.
 //   not standalone (a run over many houses): the reports go into the document
-//     the caller has open, unless the session prints to PDF and
-//     `pdfPerHouse` is set: then the set opens and ends its own document as
-//     when standalone.
+//     the caller has open, the first on a new page when the open page holds
+//     something already; unless the session prints to PDF and `pdfPerHouse`
+//     is set: then the set opens and ends its own document as when
+//     standalone.
+// Each report begins on a new page; a report that prints nothing in the house
+// leaves no blank page.
 // One PDF per bar (the set's FULLSEPB, a house without a mainstock) is written
 // only when the set owns its document.
 void PRIFULLR(bool standalone, int set, bool pdfPerHouse = false);

@@ -299,5 +299,34 @@ TEST_F(FullSetTest, TheConsolidatedPluComparisonNeedsTwoBarsWithPluFigures) {
   EXPECT_TRUE(pluBarsPrinted().empty());
 }
 
+// The history of the whole table, or from the first period opened on or after
+// the house's year-to-date date (7th January 2024 in the fixture's mainstock).
+TEST_F(FullSetTest, TheHistoryRunsFromTheFinancialYearWhenAsked) {
+  ASSERT_TRUE(FILEMAKE(kHouse, "HIST"));  // closes every table
+  ALLOPEN();
+  {
+    tb::AreaGuard keep;
+    tb::SELECT(Area::Hist);
+    const std::vector<std::pair<Date, Date>> periods = {{Date::fromYMD(2023, 12, 1), Date::fromYMD(2024, 1, 6)},
+                                                        {Date::fromYMD(2024, 1, 6), Date::fromYMD(2024, 2, 3)},
+                                                        {Date::fromYMD(2024, 2, 3), Date::fromYMD(2024, 3, 3)}};
+    for (const auto& [open, close] : periods) {
+      ASSERT_TRUE(tb::APPENDBLANK());
+      tb::REPLACE("OPENDATE", open);
+      tb::REPLACE("CLOSDATE", close);
+    }
+    tb::COMMIT();
+  }
+  for (const auto& [digit, from] : std::vector<std::pair<int, std::string>>{{1, "from 1st December 2023"},
+                                                                              {2, "from 3rd February 2024"}}) {
+    FULLRESULT(1, "HI" + std::to_string(digit));
+    printing::kit().clearRecordings();
+    PRIFULLR(true, 1);
+    ASSERT_EQ(docs().size(), 1u);
+    EXPECT_EQ(pageTitles(docs()[0], {"STOCK AUDIT HISTORY"}), std::vector<std::string>{"STOCK AUDIT HISTORY"});
+    EXPECT_TRUE(pageHas(docs()[0], 0, from)) << digit;
+  }
+}
+
 }  // namespace
 }  // namespace qv::testing
