@@ -299,6 +299,18 @@ TEST_F(FullSetTest, TheConsolidatedPluComparisonNeedsTwoBarsWithPluFigures) {
   EXPECT_TRUE(pluBarsPrinted().empty());
 }
 
+TEST_F(FullSetTest, ACancelledPrinterDialogPrintsNothing) {
+  FULLRESULT(1, "TA1CE1SY1VL1");
+  PRINTDEVICE("PRN");
+  PRINTDIALOG(1, true);
+  int shown = 0;
+  printing::kit().setPrintDialog([&](printing::DialogChoice&) { return ++shown > 1; });
+  PRIFULLR(true, 1);
+  printing::kit().setPrintDialog({});
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(docs().empty());
+}
+
 // The history of the whole table, or from the first period opened on or after
 // the house's year-to-date date (7th January 2024 in the fixture's mainstock).
 TEST_F(FullSetTest, TheHistoryRunsFromTheFinancialYearWhenAsked) {
