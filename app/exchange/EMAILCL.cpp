@@ -50,10 +50,10 @@ LedgerSupport MAKELEDGERSUPPORT(const std::string& house, int seconds) {
     s.error = "UNABLE TO LOCATE DEDICATED FOLDER" + supportLine();
     return s;
   }
-  if (!s.folder.empty() && s.folder.back() != '/') s.folder += '/';
-  const std::string ledger = LEDGERFOLDER(house);
-  s.tables = ledgerTables(ledger);
-  if (!HOUSENUMBEROK(house) || s.tables.empty()) {
+  if (s.folder.back() != '/') s.folder += '/';
+  const std::string ledger = HOUSENUMBEROK(house) ? LEDGERFOLDER(house) : std::string();
+  if (!ledger.empty()) s.tables = ledgerTables(ledger);
+  if (s.tables.empty()) {
     s.error = "Imported Ledger Files Not Found" + supportLine();
     return s;
   }

@@ -40,6 +40,9 @@ std::optional<std::string> digitsCode(const std::string& text, std::size_t width
   return std::string(width - t.size(), '0') + t;
 }
 
+// A supplier code as the house keeps it: three characters, capitals.
+std::string supplierCode(const std::string& text) { return upperAscii(trim(text)).substr(0, 3); }
+
 // What was wrong with a table, raised to end its reading.
 struct Unreadable {
   std::string why;
@@ -102,7 +105,7 @@ void readSuppliers(const std::string& folder, LedgerSet& set) {
   readTable(folder, "SUPPFILE.DBF", [&](const Fields& f) {
     const int code = f.at("SUPPLIER", C), desc = f.at("DESC", C), type = f.at("SUPPTYPE", N);
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
-      const std::string c = upperAscii(trim(tb::FIELDC(code)));
+      const std::string c = supplierCode(tb::FIELDC(code));
       if (c.empty()) continue;
       set.suppliers.push_back({c, trim(tb::FIELDC(desc)), static_cast<int>(tb::FIELDN(type))});
     }
@@ -115,7 +118,7 @@ void readPurchases(const std::string& folder, LedgerSet& set) {
               barcode = f.at("BARCODE", C), quantity = f.at("QUANTITY", N), cost = f.at("COST", N);
     for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
       PurchaseLine line;
-      line.supplier = upperAscii(trim(tb::FIELDC(supplier)));
+      line.supplier = supplierCode(tb::FIELDC(supplier));
       line.delnote = upperAscii(trim(tb::FIELDC(delnote)));
       line.date = tb::FIELDD(date);
       line.barcode = f.code(barcode, 8, "the bar code");
@@ -137,7 +140,7 @@ void readProducts(const std::string& folder, LedgerSet& set) {
       p.code = f.code(code, 6, "the item code");
       p.keep = tb::FIELDC(keep);
       p.desc = tb::FIELDC(desc);
-      p.supplier = upperAscii(trim(tb::FIELDC(supplier)));
+      p.supplier = supplierCode(tb::FIELDC(supplier));
       p.size = tb::FIELDC(size);
       p.cost = tb::FIELDN(cost);
       p.yield = tb::FIELDN(yield);
