@@ -305,7 +305,7 @@ void printReport(const FullSetReport& r) {
   } else if (code == "CR") PRICASH(false);
 }
 
-// The target-GP lists begin their own page and leave the page flag alone.
+// The target-GP lists begin their own page.
 bool beginsOwnPage(const std::string& code) { return code == "ET" || code == "PB"; }
 
 bool sessionPrintsPdf() { return SESSIONDEVICE(PRINTDEVICE(), screen::device()) == "PDF"; }
