@@ -90,6 +90,7 @@ class LedgerImport : public BackupTest {
     if (!OPENHOUSE("012")) return false;
     keys({"Esc"});
     jobui::QUEUEANSWERS(std::move(answers));
+    tb::SETDELETED(true);  // as the program runs
     if (seam) tb::detail::setFileSystem(seam);
     bool done = false;
     raised = false;
@@ -100,6 +101,8 @@ class LedgerImport : public BackupTest {
     }
     tb::CLOSEALL();
     tb::detail::setFileSystem(nullptr);
+    // Deleted records are hidden again however the import ended.
+    EXPECT_TRUE(tb::SETDELETED()) << "deleted records left visible";
     return done;
   }
   bool raised = false;  // the last import() ended on a table error
