@@ -5,13 +5,13 @@
 
 #include "app/jobs/GETCODES.h"
 #include "app/jobs/OPENHOUS.h"
+#include "app/reports/items/PRIFULLR.h"
 #include "app/reports/items/PRISTOCK.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/DISPMENU.h"
 #include "app/toolkit/FRAME.h"
 #include "app/toolkit/POPUP.h"
-#include "app/toolkit/PRINTKIT.h"
 #include "app/toolkit/PRINTSES.h"
 #include "app/toolkit/PROMPT.h"
 #include "app/toolkit/STATUS.h"
@@ -19,6 +19,7 @@
 #include "platform/date/date.h"
 #include "platform/error/error.h"
 #include "platform/forms/forms.h"
+#include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
@@ -27,12 +28,6 @@
 namespace qv {
 
 namespace key = qv::screen::key;
-
-namespace standin {
-// STAND-IN for printing a house's full report set (standalone, set, PDF per
-// house): prints nothing until the full report sets land.
-void PRIFULLR(bool /*standalone*/, int /*set*/, bool /*pdfPerHouse*/) {}
-}  // namespace standin
 
 namespace {
 
@@ -85,6 +80,10 @@ void showStatus(const MassGrid& grid, int i, const char* status, int slot) {
   screen::say(grid.row(i), grid.statusCol(i), status, CCOLOUR(slot));
 }
 
+// The next house or set begins a new page of the run's document when it draws,
+// so that one with nothing to print leaves no blank page.
+void newPageOnDraw() { printing::kit().newPageOnDraw(); }
+
 // Opens the run's print session and begins its document; a cancelled printer
 // dialog (or a document that cannot begin) abandons the run.
 void beginRunDocument(MassRun& run) {
@@ -102,7 +101,7 @@ void beginRunDocument(MassRun& run) {
 // The open house's worksheets or active full report sets.
 void printHouse(MassRun& run) {
   if (run.stockForwards) {
-    if (run.begun) PSNEWPAGE();
+    if (run.begun) newPageOnDraw();
     else beginRunDocument(run);
     PRISTOCK(false, 1);
     return;
@@ -115,11 +114,11 @@ void printHouse(MassRun& run) {
         run.sessionOpen = true;
       }
     } else if (run.begun) {
-      PSNEWPAGE();
+      newPageOnDraw();
     } else {
       beginRunDocument(run);
     }
-    standin::PRIFULLR(false, set, run.separateFiles);
+    PRIFULLR(false, set, run.separateFiles);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jobs/HOUSEREC.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/reports/audit/report_fixture.h"
 #include "app/reports/items/MASSMENU.h"
@@ -27,6 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::run;
+
+// The closing date of every house of the tests.
+const Date kClosing = Date::fromYMD(2026, 11, 28);
 
 class MassRun : public JobsScreenTest {
  protected:
@@ -51,14 +55,24 @@ class MassRun : public JobsScreenTest {
 
   // A house with its own name; stock-type 1 houses get one stocked item in
   // every bar so that their worksheets have a line.
+  static constexpr const char* kTitleOnly = "TI1";
+
   void house(const std::string& number, const std::string& name, int houseType, int bars = 0,
-             std::vector<int> activeSets = {}) {
+             std::vector<int> activeSets = {}, bool perBarPdf = false) {
     NewJobChoices choices;
     choices.bars = bars;
     makeHouse(number, 1, houseType, choices);
     ASSERT_TRUE(FILEOPEN(number, 7));
     tables::REPLACE("NAME", name);
-    for (const int set : activeSets) tables::REPLACE("FULL" + std::to_string(set), true);
+    ASSERT_TRUE(WRITECLOSDATE(kClosing));
+    // Every set prints the title page alone: one page, the house's name on it.
+    tables::REPLACE("TITLEPAGE", 1);
+    tables::REPLACE("FULLRESULT", kTitleOnly);
+    for (const int set : activeSets) {
+      tables::REPLACE("FULL" + std::to_string(set), true);
+      tables::REPLACE("FULLRESUL" + std::to_string(set), kTitleOnly);
+    }
+    if (perBarPdf) tables::REPLACE("FULLSEPBR1", true);
     ASSERT_TRUE(FILEOPEN(number, 2));
     tables::APPENDBLANK();
     tables::REPLACE("ITEMCODE", "010001");
@@ -255,6 +269,62 @@ TEST_F(MassRun, EscBetweenHousesAsksWhetherToAbandonTheRun) {
     EXPECT_EQ(statusOf(0), "---Printed----");
     EXPECT_EQ(statusOf(1), c.secondStatus);
   }
+}
+
+// The name of a house's set file, as the set names it from the house's
+// closing date, number and name.
+std::string setFile(const std::string& house, const std::string& name, const std::string& title) {
+  return kClosing.dtos().substr(2) + "-" + house + "-" + name + "-" + title + ".pdf";
+}
+
+// Separate files: every active set of every house in its own file, named by
+// the house; no file for the run. Combined: the run's one file, each set of
+// each house from a new page, in the order entered.
+TEST_F(MassRun, SeparateFilesPerSetOrOneCombinedFile) {
+  house("101", "THE KINGS ARMS", 1, 0, {2});
+  house("102", "THE QUEENS HEAD", 1, 0, {2});
+  keys(then(then({"1"}, entries({"101", "102"})), {"Enter"}));
+  PRINTMASS(false);
+  EXPECT_EQ(pdfs(), (std::set<std::string>{setFile("101", "KINGS ARMS", "Stock Report 1"),
+                                          setFile("101", "KINGS ARMS", "Stock Report 2"),
+                                          setFile("102", "QUEENS HEAD", "Stock Report 1"),
+                                          setFile("102", "QUEENS HEAD", "Stock Report 2")}));
+  EXPECT_NE(text(setFile("102", "QUEENS HEAD", "Stock Report 2")).find("QUEENS HEAD"), std::string::npos);
+
+  fs::remove_all(reports());
+  fs::create_directories(reports());
+  keys(then(then({"2"}, entries({"101", "102"})), {"Enter"}));
+  PRINTMASS(false);
+  EXPECT_EQ(pdfs(), std::set<std::string>{combined()});
+  EXPECT_EQ(pages(combined()), 4);
+  const std::string all = text(combined());
+  const auto kings = all.find("KINGS ARMS"), queens = all.find("QUEENS HEAD");
+  ASSERT_NE(kings, std::string::npos) << all;
+  ASSERT_NE(queens, std::string::npos) << all;
+  EXPECT_LT(kings, queens);
+}
+
+// A set that asks for one file per bar keeps to the combined file of a run
+// (a per-bar file there would end the run's document at the house's first
+// bar); in separate files it writes its files per bar.
+TEST_F(MassRun, OneFilePerBarOnlyWhenTheSetHasFilesOfItsOwn) {
+  house("101", "THE KINGS ARMS", 3, 2, {}, true);
+  house("102", "THE QUEENS HEAD", 1);
+  keys(then(then({"2"}, entries({"101", "102"})), {"Enter"}));
+  PRINTMASS(false);
+  EXPECT_EQ(pdfs(), std::set<std::string>{combined()});
+  const std::string all = text(combined());
+  EXPECT_NE(all.find("KINGS ARMS"), std::string::npos) << all;
+  EXPECT_NE(all.find("QUEENS HEAD"), std::string::npos) << all;
+
+  fs::remove_all(reports());
+  fs::create_directories(reports());
+  keys(then(then({"1"}, entries({"101", "102"})), {"Enter"}));
+  PRINTMASS(false);
+  EXPECT_EQ(pdfs(), (std::set<std::string>{setFile("101", "KINGS ARMS", "Stock Report 1"),
+                                          setFile("101", "KINGS ARMS", "Stock Report 1 Bar 01"),
+                                          setFile("101", "KINGS ARMS", "Stock Report 1 Bar 02"),
+                                          setFile("102", "QUEENS HEAD", "Stock Report 1")}));
 }
 
 // Esc at the house numbers, or at the choice of files, prints nothing.
