@@ -53,10 +53,11 @@ class MassRun : public JobsScreenTest {
 
   std::string reports() const { return root() + "/reports/"; }
 
-  // A house with its own name; stock-type 1 houses get one stocked item in
-  // every bar so that their worksheets have a line.
   static constexpr const char* kTitleOnly = "TI1";
 
+  // A house with its own name and one stocked item in every bar, so that its
+  // worksheets have a line; its sets (set 1 and those named) print the title
+  // page alone.
   void house(const std::string& number, const std::string& name, int houseType, int bars = 0,
              std::vector<int> activeSets = {}, bool perBarPdf = false) {
     NewJobChoices choices;
@@ -125,6 +126,16 @@ class MassRun : public JobsScreenTest {
   static std::vector<std::string> then(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+  }
+
+  // A full-report run on PDF: separate files (menu item 1) or combined (2).
+  static void fullReports(const char* files, const std::vector<std::string>& houses) {
+    keys(then(then({files}, entries(houses)), {"Enter"}));
+    PRINTMASS(false);
+  }
+  void clearReports() const {
+    fs::remove_all(reports());
+    fs::create_directories(reports());
   }
 
   std::set<std::string> pdfs() const {
@@ -258,8 +269,7 @@ TEST_F(MassRun, EscBetweenHousesAsksWhetherToAbandonTheRun) {
   };
   for (const Case& c : {Case{"Y", 2, "              "}, Case{"N", 4, "---Printed----"}}) {
     SCOPED_TRACE(c.answer);
-    fs::remove_all(reports());
-    fs::create_directories(reports());
+    clearReports();
     keys(then(then({"2"}, entries({"101", "102"})), {"Esc", "snap asked", c.answer, "snap grid", "Enter"}));
     PRINTMASS(false);
     EXPECT_NE(snapped("asked").find("Are you sure you want to abandon printing"), std::string::npos)
@@ -283,18 +293,15 @@ std::string setFile(const std::string& house, const std::string& name, const std
 TEST_F(MassRun, SeparateFilesPerSetOrOneCombinedFile) {
   house("101", "THE KINGS ARMS", 1, 0, {2});
   house("102", "THE QUEENS HEAD", 1, 0, {2});
-  keys(then(then({"1"}, entries({"101", "102"})), {"Enter"}));
-  PRINTMASS(false);
+  fullReports("1", {"101", "102"});
   EXPECT_EQ(pdfs(), (std::set<std::string>{setFile("101", "KINGS ARMS", "Stock Report 1"),
                                           setFile("101", "KINGS ARMS", "Stock Report 2"),
                                           setFile("102", "QUEENS HEAD", "Stock Report 1"),
                                           setFile("102", "QUEENS HEAD", "Stock Report 2")}));
   EXPECT_NE(text(setFile("102", "QUEENS HEAD", "Stock Report 2")).find("QUEENS HEAD"), std::string::npos);
 
-  fs::remove_all(reports());
-  fs::create_directories(reports());
-  keys(then(then({"2"}, entries({"101", "102"})), {"Enter"}));
-  PRINTMASS(false);
+  clearReports();
+  fullReports("2", {"101", "102"});
   EXPECT_EQ(pdfs(), std::set<std::string>{combined()});
   EXPECT_EQ(pages(combined()), 4);
   const std::string all = text(combined());
@@ -310,17 +317,14 @@ TEST_F(MassRun, SeparateFilesPerSetOrOneCombinedFile) {
 TEST_F(MassRun, OneFilePerBarOnlyWhenTheSetHasFilesOfItsOwn) {
   house("101", "THE KINGS ARMS", 3, 2, {}, true);
   house("102", "THE QUEENS HEAD", 1);
-  keys(then(then({"2"}, entries({"101", "102"})), {"Enter"}));
-  PRINTMASS(false);
+  fullReports("2", {"101", "102"});
   EXPECT_EQ(pdfs(), std::set<std::string>{combined()});
   const std::string all = text(combined());
   EXPECT_NE(all.find("KINGS ARMS"), std::string::npos) << all;
   EXPECT_NE(all.find("QUEENS HEAD"), std::string::npos) << all;
 
-  fs::remove_all(reports());
-  fs::create_directories(reports());
-  keys(then(then({"1"}, entries({"101", "102"})), {"Enter"}));
-  PRINTMASS(false);
+  clearReports();
+  fullReports("1", {"101", "102"});
   EXPECT_EQ(pdfs(), (std::set<std::string>{setFile("101", "KINGS ARMS", "Stock Report 1"),
                                           setFile("101", "KINGS ARMS", "Stock Report 1 Bar 01"),
                                           setFile("101", "KINGS ARMS", "Stock Report 1 Bar 02"),
