@@ -118,6 +118,14 @@ void removeStrays(const std::string& root, std::string& log) {
   }
 }
 
+// 0 when the folder is there or has been made, else the reason.
+int folderError(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return 0;
+  fs::create_directories(folder, ec);
+  return ec.value();
+}
+
 // Writes the log whole through a part-file.
 void writeLog(const std::string& path, const std::string& text) {
   files::PartFile out;
@@ -170,12 +178,7 @@ class SyncScreen {
   std::optional<PopupBox> bar_, counters_;
 };
 
-bool makeFolder(const fs::path& folder) {
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) return true;
-  fs::create_directories(folder, ec);
-  return !ec;
-}
+bool makeFolder(const fs::path& folder) { return folderError(folder) == 0; }
 
 }  // namespace
 
@@ -242,37 +245,54 @@ void COMBINEHARD() {
   for (const auto& e : hdList) log += listLine(e) + kCrLf;
   log += std::string(22, '-') + kCrLf + "COMPARISONS:" + kCrLf + kCrLf;
 
+  // The copies are written as the comparisons go and put in place together at
+  // the end, after one flush of each drive (a copy and its name are on the disk
+  // before the next run can see it, as with a sync per copy).
   const std::vector<SyncStep> steps = SYNCPLAN(extList, hdList);
+  files::CopyBatch batch;
+  std::vector<std::string> lines;
+  std::vector<std::size_t> copyLines;  // the lines of the copies in the batch, in its order
   Counts n;
-  int done = 0;
+  int error = 0;
   std::string failure;
   view.show(n, 0, static_cast<int>(steps.size()));
   for (const auto& s : steps) {
     const SyncEntry& from = s.move == SyncMove::HdToExt ? *s.hd : *s.ext;
     const std::optional<SyncEntry>& other = s.move == SyncMove::HdToExt ? s.ext : s.hd;
     view.status("Comparing " + from.name);
-    std::string line = comparisonLine(s);
+    lines.push_back(comparisonLine(s));
     if (s.move == SyncMove::Same) {
       ++n.same;
     } else {
       const std::string otherRoot = s.move == SyncMove::HdToExt ? external : hard;
       const std::string target = other ? other->path : otherRoot + from.folder + from.name;
       view.status("Copying " + from.name);
-      if (!makeFolder(fs::path(target).parent_path()) || COPYFILE(from.path, target) != 0) {
-        failure = "Unable to copy\r\n" + from.path + "\r\nto\r\n" + target + "\r\n" + SYSTEMERRORTEXT(LASTCOPYERROR());
-        log += line + " Not Copied: " + files::errorText(LASTCOPYERROR()) + kCrLf;
+      error = folderError(fs::path(target).parent_path());
+      if (error == 0) error = batch.add(from.path, target).error;
+      if (error != 0) {
+        failure = "Unable to copy\r\n" + from.path + "\r\nto\r\n" + target + "\r\n" + SYSTEMERRORTEXT(error);
+        lines.back() += " Not Copied: " + files::errorText(error);
         break;
       }
+      copyLines.push_back(lines.size() - 1);
       const bool toExt = s.move == SyncMove::HdToExt;
       ++(other ? (toExt ? n.updatedExt : n.updatedHd) : (toExt ? n.newExt : n.newHd));
     }
-    log += line + kCrLf;
-    view.show(n, ++done, static_cast<int>(steps.size()));
+    view.show(n, static_cast<int>(lines.size()), static_cast<int>(steps.size()));
   }
+  if (const int placing = batch.commit(); placing != 0) {
+    for (std::size_t i = batch.placed(); i < copyLines.size(); ++i)
+      lines[copyLines[i]] += " Not Copied: " + files::errorText(placing);
+    if (failure.empty()) {
+      error = placing;
+      failure = "Unable to put the copied backup files in place\r\n" + SYSTEMERRORTEXT(error);
+    }
+  }
+  for (const auto& line : lines) log += line + kCrLf;
   writeLog(hard + "log.txt", log);
 
   if (!failure.empty()) {
-    jobui::ERRORBOX(failure + "\r\n\r\nSYNCHRONISATION NOT COMPLETED", ERRORTITLE(LASTCOPYERROR()));
+    jobui::ERRORBOX(failure + "\r\n\r\nSYNCHRONISATION NOT COMPLETED", ERRORTITLE(error));
     return;
   }
   screen::say(22, 0, centre("FINISHED!", MAXCOL() + 1), CCOLOUR(8));

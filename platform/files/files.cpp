@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -57,6 +58,11 @@ class PosixFileSystem : public FileSystem {
 };
 
 PosixFileSystem posix;
+
+dev_t deviceOf(const std::string& folder) {
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 ? st.st_dev : 0;
+}
 FileSystem* current = &posix;
 
 std::string folderOf(const std::string& path) {
@@ -65,6 +71,14 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+int FileSystem::syncFileSystem(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int r = ::syncfs(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return r;
+}
 
 FileSystem& fileSystem() { return *current; }
 FileSystem* setFileSystem(FileSystem* fs) {
@@ -137,6 +151,20 @@ int PartFile::commit(std::time_t time) {
   return fileSystem().syncFolder(folderOf(target_));
 }
 
+void PartFile::closeUnsynced() { file_.reset(); }
+
+int PartFile::takeName(std::time_t time) {
+  if (part_.empty()) return EBADF;
+  int r = time >= 0 ? setFileTime(part_, time) : 0;
+  if (r == 0) r = fileSystem().rename(part_, target_);
+  if (r != 0) {
+    abandon();
+    return r;
+  }
+  part_.clear();
+  return 0;
+}
+
 void PartFile::abandon() {
   file_.reset();
   if (!part_.empty()) fileSystem().remove(part_);
@@ -145,7 +173,10 @@ void PartFile::abandon() {
 
 // ---------------------------------------------------------------- copying
 
-CopyResult copyFile(const std::string& from, const std::string& to) {
+namespace {
+
+// Writes the bytes of `from` into `out`; the source's time into `time`.
+CopyResult writeCopy(const std::string& from, const std::string& to, PartFile& out, std::time_t& time) {
   CopyResult result;
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
@@ -159,7 +190,6 @@ CopyResult copyFile(const std::string& from, const std::string& to) {
     return result;
   }
   result.sourceSize = static_cast<std::uint64_t>(st.st_size);
-  PartFile out;
   result.error = out.open(to);
   std::vector<char> buffer(1 << 20);
   while (result.error == 0) {
@@ -176,8 +206,52 @@ CopyResult copyFile(const std::string& from, const std::string& to) {
   }
   ::close(in);
   if (result.error == 0 && result.written != result.sourceSize) result.error = kSizeMismatch;
-  if (result.error == 0) result.error = out.commit(st.st_mtime);
+  time = st.st_mtime;
   return result;
+}
+
+}  // namespace
+
+CopyResult copyFile(const std::string& from, const std::string& to) {
+  PartFile out;
+  std::time_t time = -1;
+  CopyResult result = writeCopy(from, to, out, time);
+  if (result.error == 0) result.error = out.commit(time);
+  return result;
+}
+
+CopyResult CopyBatch::add(const std::string& from, const std::string& to) {
+  Pending p{PartFile(), -1, folderOf(to)};
+  CopyResult result = writeCopy(from, to, p.part, p.time);
+  if (result.error != 0) return result;  // the part-file goes with p
+  p.part.closeUnsynced();
+  pending_.push_back(std::move(p));
+  return result;
+}
+
+// One flush per file system the targets are on.
+int CopyBatch::flushAll() const {
+  std::vector<dev_t> flushed;
+  for (const Pending& p : pending_) {
+    const dev_t device = deviceOf(p.folder);
+    if (device != 0 && std::find(flushed.begin(), flushed.end(), device) != flushed.end()) continue;
+    if (const int r = fileSystem().syncFileSystem(p.folder); r != 0) return r;
+    flushed.push_back(device);
+  }
+  return 0;
+}
+
+int CopyBatch::commit() {
+  placed_ = 0;
+  int r = flushAll();
+  for (Pending& p : pending_) {
+    if (r == 0) r = p.part.takeName(p.time);
+    if (r == 0) ++placed_;
+    else p.part.abandon();
+  }
+  const int names = placed_ > 0 ? flushAll() : 0;
+  pending_.clear();
+  return r != 0 ? r : names;
 }
 
 int moveFile(const std::string& from, const std::string& to) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::files {
 
@@ -41,6 +42,9 @@ class FileSystem {
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int remove(const std::string& path) = 0;
   virtual int syncFolder(const std::string& folder) = 0;
+  // Flushes everything written to the file system that holds `folder` (syncfs):
+  // one flush for a batch of files instead of one sync each.
+  virtual int syncFileSystem(const std::string& folder);
 };
 FileSystem& fileSystem();                   // the one in use (POSIX unless a test set another)
 FileSystem* setFileSystem(FileSystem* fs);  // nullptr: back to POSIX; answers the old one
@@ -75,6 +79,12 @@ class PartFile {
   void abandon();
   const std::string& partPath() const { return part_; }
 
+  // The two halves of commit() for a batch whose file system is flushed once
+  // (CopyBatch): the part-file closed unsynced, and later, once the flush is
+  // done, its time set and the target's name given (the folder not synced).
+  void closeUnsynced();
+  int takeName(std::time_t time = -1);
+
  private:
   std::unique_ptr<File> file_;
   std::string target_, part_;
@@ -91,6 +101,36 @@ struct CopyResult {
 // source's modification time; the target is replaced only by a complete,
 // synced copy of the source's size.
 CopyResult copyFile(const std::string& from, const std::string& to);
+
+// Many copies with one flush instead of a sync per file: add() writes each copy
+// to its part-file at once; commit() flushes the targets' file systems, then
+// gives every copy the source's time and its name, then flushes again so the
+// names are on the disk too. As with copyFile, a target is replaced only by a
+// complete copy that is already on the disk; a batch destroyed before commit()
+// (or a failed flush) leaves every target as it was.
+class CopyBatch {
+ public:
+  CopyBatch() = default;
+  CopyBatch(const CopyBatch&) = delete;
+  CopyBatch& operator=(const CopyBatch&) = delete;
+  // The copy written (not yet in place): r.error as copyFile answers it.
+  CopyResult add(const std::string& from, const std::string& to);
+  // 0, or the first error; `placed` counts the copies that took their names
+  // (on a failed flush none; on a failed rename those before it).
+  int commit();
+  std::size_t placed() const { return placed_; }
+  std::size_t pending() const { return pending_.size(); }
+
+ private:
+  struct Pending {
+    PartFile part;
+    std::time_t time;
+    std::string folder;
+  };
+  int flushAll() const;
+  std::vector<Pending> pending_;
+  std::size_t placed_ = 0;
+};
 
 // Moves a file: a rename within one file system (replacing a file of the name),
 // else a copy as copyFile makes it and only then the source removed. The source

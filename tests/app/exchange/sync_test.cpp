@@ -146,6 +146,29 @@ TEST_F(Sync, AFullDiskStopsWithAMessageAndLeavesTheOlderCopyWhole) {
   EXPECT_NE(log().find("Ext to HD Not Copied: No space left on device"), std::string::npos) << log();
 }
 
+// A drive whose flush fails: the copies must not take their names.
+class UnflushableDrive : public ziptest::FailingFileSystem {
+ public:
+  UnflushableDrive() : FailingFileSystem(0) {}
+  int syncFileSystem(const std::string&) override { return EIO; }
+};
+
+TEST_F(Sync, AFailedFlushPutsNoCopyInPlaceAndSaysSo) {
+  put(stick() + "012/012-20240131.QVB", std::string(100000, 'n'), kJan31 + 3600);
+  put(hardRoot() + "012/012-20240131.QVB", "older", kJan31);
+  put(stick() + "015/015-20240131.QVB", "new house", kJan31);
+  UnflushableDrive drive;
+  files::setFileSystem(&drive);
+  COMBINEHARD();
+  files::setFileSystem(nullptr);
+  EXPECT_EQ(readFile(hardRoot() + "012/012-20240131.QVB"), "older");
+  EXPECT_FALSE(fs::exists(hardRoot() + "015/015-20240131.QVB"));
+  EXPECT_FALSE(fs::exists(hardRoot() + "012/012-20240131.QVB.qvpart"));
+  EXPECT_FALSE(fs::exists(hardRoot() + "015/015-20240131.QVB.qvpart"));
+  EXPECT_TRUE(shownContains(jobui::TAKESHOWN(), "SYNCHRONISATION NOT COMPLETED"));
+  EXPECT_NE(log().find("Ext to HD Not Copied: Input/output error"), std::string::npos) << log();
+}
+
 // Stops the process at the Nth write of a file.
 class KillingFileSystem : public ziptest::FailingFileSystem {
  public:

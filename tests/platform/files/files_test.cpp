@@ -1,5 +1,6 @@
 // The safe copy: a target is replaced only by a whole, synced copy that keeps
-// the source's time; a full disk at any write leaves the target as it was.
+// the source's time; a full disk at any write leaves the target as it was. A
+// batch of copies does the same with one flush of the file system.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -66,6 +67,72 @@ TEST_F(Files, ANewFileIsNeverWrittenThroughALink) {
   fs::create_symlink(at("victim"), at("link"));
   EXPECT_NE(files::fileSystem().createNew(at("link"), 0644, &out), 0);
   EXPECT_EQ(read(at("victim")), "keep");
+}
+
+// Counts the file-system flushes of a batch, and fails them when asked.
+class FlushingFileSystem : public FailingFileSystem {
+ public:
+  explicit FlushingFileSystem(bool fail) : FailingFileSystem(0), fail_(fail) {}
+  int syncFileSystem(const std::string& folder) override {
+    ++flushes;
+    return fail_ ? EIO : FailingFileSystem::syncFileSystem(folder);
+  }
+  int flushes = 0;
+
+ private:
+  bool fail_;
+};
+
+TEST_F(Files, ABatchPutsItsCopiesInPlaceAfterOneFlush) {
+  for (const char* n : {"a", "b", "c"}) {
+    put(at(std::string("src-") + n), std::string(100000, n[0]));
+    files::setFileTime(at(std::string("src-") + n), 1600000000);
+  }
+  put(at("dst-b"), "older b");
+  FlushingFileSystem counting(false);
+  files::setFileSystem(&counting);
+  files::CopyBatch batch;
+  for (const char* n : {"a", "b", "c"}) ASSERT_TRUE(batch.add(at(std::string("src-") + n), at(std::string("dst-") + n)).ok());
+  EXPECT_EQ(read(at("dst-b")), "older b");  // nothing in place before the commit
+  EXPECT_FALSE(fs::exists(at("dst-a")));
+  EXPECT_EQ(batch.commit(), 0);
+  files::setFileSystem(nullptr);
+  EXPECT_EQ(batch.placed(), 3u);
+  EXPECT_EQ(counting.flushes, 2);  // the data before the names, the names after
+  for (const char* n : {"a", "b", "c"}) {
+    EXPECT_EQ(read(at(std::string("dst-") + n)), std::string(100000, n[0]));
+    EXPECT_EQ(files::fileTime(at(std::string("dst-") + n)).seconds, 1600000000);
+    EXPECT_FALSE(fs::exists(at(std::string("dst-") + n + ".qvpart")));
+  }
+}
+
+TEST_F(Files, ABatchThatFailsItsFlushOrIsNeverCommittedLeavesEveryTarget) {
+  put(at("src"), std::string(100000, 'n'));
+  put(at("dst"), "the only good copy");
+  {
+    FlushingFileSystem failing(true);
+    files::setFileSystem(&failing);
+    files::CopyBatch batch;
+    ASSERT_TRUE(batch.add(at("src"), at("dst")).ok());
+    ASSERT_TRUE(batch.add(at("src"), at("new")).ok());
+    EXPECT_EQ(batch.commit(), EIO);
+    files::setFileSystem(nullptr);
+    EXPECT_EQ(batch.placed(), 0u);
+  }
+  {
+    files::CopyBatch abandoned;
+    ASSERT_TRUE(abandoned.add(at("src"), at("dst")).ok());
+  }
+  EXPECT_EQ(read(at("dst")), "the only good copy");
+  EXPECT_FALSE(fs::exists(at("new")));
+  EXPECT_FALSE(fs::exists(at("dst.qvpart")));
+  EXPECT_FALSE(fs::exists(at("new.qvpart")));
+  // A copy that cannot be written is refused at once; the batch goes on.
+  files::CopyBatch batch;
+  EXPECT_EQ(batch.add(at("missing"), at("dst")).error, ENOENT);
+  ASSERT_TRUE(batch.add(at("src"), at("dst")).ok());
+  EXPECT_EQ(batch.commit(), 0);
+  EXPECT_EQ(read(at("dst")), std::string(100000, 'n'));
 }
 
 }  // namespace
