@@ -15,6 +15,7 @@ PACKAGES=(
   libcups2-dev
   libpoppler-glib-dev
   libzip-dev
+  zlib1g-dev
   libcurl4-openssl-dev
   libssl-dev
   fonts-liberation2 fonts-dejavu-core

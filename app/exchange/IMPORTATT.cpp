@@ -256,7 +256,12 @@ ImportedHouse mergeHouse(Unpacked& u, const std::string& house) {
   out.line += " - Extracted";
   HOUSE(house);
   bool ignored = false;
-  out.line += HARDDISKBACKUP(house, incoming.closing, false, &ignored);
+  {
+    // The house's files are the attachment's entries byte for byte: their
+    // backup takes the compressed data as it is.
+    const zip::ReuseEntriesFrom reuse(u.desktopPath);
+    out.line += HARDDISKBACKUP(house, incoming.closing, false, &ignored);
+  }
   updateGroupRecord(house);
   return out;
 }

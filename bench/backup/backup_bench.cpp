@@ -272,12 +272,18 @@ int main(int argc, char** argv) {
     fs::remove_all(copy);
     if (shell("cp -a '" + hard.string() + "' '" + copy.string() + "'") != 0) std::abort();
   });
-  // Every copy of ours is synced before it takes its name (a pulled drive never
-  // holds half a backup); cp -a leaves that to the system.
+  // Every copy of ours is on the disk before it takes its name (a pulled drive
+  // never holds half a backup); cp -a leaves that to the system.
   const double cpSynced = bestOf(rounds, [&] {
     fs::remove_all(copy);
     if (shell("cp -a '" + hard.string() + "' '" + copy.string() + "' && find '" + copy.string() +
               "' -type f -exec sync {} +") != 0)
+      std::abort();
+  });
+  // Ours flush each drive once for the whole run (the data before the names).
+  const double cpFlushed = bestOf(rounds, [&] {
+    fs::remove_all(copy);
+    if (shell("cp -a '" + hard.string() + "' '" + copy.string() + "' && sync -f '" + copy.string() + "'") != 0)
       std::abort();
   });
   qv::HARDBACKDISK((root / "hard").string() + "/");
@@ -303,7 +309,9 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "first synchronisation, 200 archives", sync);
   std::printf("%-44s %8.3f s\n", "reference: cp -a of the same tree", cpA);
   std::printf("%-44s %8.2f x   (aim: within 1.5 x)\n", "ratio", sync / cpA);
-  std::printf("%-44s %8.3f s\n", "cp -a with every file synced, as ours are", cpSynced);
+  std::printf("%-44s %8.3f s\n", "cp -a and one flush of the drive", cpFlushed);
+  std::printf("%-44s %8.2f x\n", "ratio", sync / cpFlushed);
+  std::printf("%-44s %8.3f s\n", "cp -a with every file synced", cpSynced);
   std::printf("%-44s %8.2f x\n", "ratio", sync / cpSynced);
 
   // Twelve stocktakes of the house, four weeks apart, each archived into the

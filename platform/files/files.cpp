@@ -31,6 +31,22 @@ class PosixFile : public File {
   }
   // The data and the size: enough to read the file back after a crash.
   int sync() override { return ::fdatasync(fd_) == 0 ? 0 : errno; }
+  int copyFrom(int in, std::uint64_t offset, std::uint64_t* copied) override {
+    auto out = static_cast<off_t>(offset);
+    for (bool first = true;; first = false) {
+      const ssize_t r = ::copy_file_range(in, nullptr, fd_, &out, std::size_t{1} << 30, 0);
+      if (r > 0) {
+        *copied += static_cast<std::uint64_t>(r);
+        continue;
+      }
+      if (r == 0) return 0;
+      if (errno == EINTR) continue;
+      // A file system (or pair of them) that cannot copy in the kernel.
+      const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+      if (first && unsupported) return File::copyFrom(in, offset, copied);
+      return errno;
+    }
+  }
 
  private:
   int fd_;
@@ -78,6 +94,18 @@ int FileSystem::syncFileSystem(const std::string& folder) {
   const int r = ::syncfs(fd) == 0 ? 0 : errno;
   ::close(fd);
   return r;
+}
+
+int File::copyFrom(int in, std::uint64_t offset, std::uint64_t* copied) {
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    if (const int r = write(offset + *copied, buffer.data(), static_cast<std::size_t>(got)); r != 0) return r;
+    *copied += static_cast<std::uint64_t>(got);
+  }
 }
 
 FileSystem& fileSystem() { return *current; }
@@ -151,6 +179,14 @@ int PartFile::commit(std::time_t time) {
   return fileSystem().syncFolder(folderOf(target_));
 }
 
+int PartFile::copyFrom(int in, std::uint64_t* copied) {
+  if (!file_) return EBADF;
+  const std::uint64_t before = *copied;
+  const int r = file_->copyFrom(in, size_, copied);
+  size_ += *copied - before;
+  return r;
+}
+
 void PartFile::closeUnsynced() { file_.reset(); }
 
 int PartFile::takeName(std::time_t time) {
@@ -191,19 +227,7 @@ CopyResult writeCopy(const std::string& from, const std::string& to, PartFile& o
   }
   result.sourceSize = static_cast<std::uint64_t>(st.st_size);
   result.error = out.open(to);
-  std::vector<char> buffer(1 << 20);
-  while (result.error == 0) {
-    const ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      result.error = errno;
-    } else if (got == 0) {
-      break;
-    } else {
-      result.error = out.write(result.written, buffer.data(), static_cast<std::size_t>(got));
-      if (result.error == 0) result.written += static_cast<std::uint64_t>(got);
-    }
-  }
+  if (result.error == 0) result.error = out.copyFrom(in, &result.written);
   ::close(in);
   if (result.error == 0 && result.written != result.sourceSize) result.error = kSizeMismatch;
   time = st.st_mtime;

@@ -32,6 +32,10 @@ class File {
   virtual ~File() = default;
   virtual int write(std::uint64_t offset, const void* buf, std::size_t n) = 0;  // all of it, or an errno
   virtual int sync() = 0;
+  // Writes the rest of the open file `in` from `offset` on, adding the bytes
+  // written to *copied. The default reads and writes through write(); the POSIX
+  // file copies inside the kernel.
+  virtual int copyFrom(int in, std::uint64_t offset, std::uint64_t* copied);
 };
 class FileSystem {
  public:
@@ -73,6 +77,8 @@ class PartFile {
   // Starts the part-file (a stale one of an earlier run is removed first).
   int open(const std::string& target);
   int write(std::uint64_t offset, const void* buf, std::size_t n);
+  // Appends the rest of the open file `in` (File::copyFrom).
+  int copyFrom(int in, std::uint64_t* copied);
   std::uint64_t size() const { return size_; }
   // time < 0 keeps the time of writing.
   int commit(std::time_t time = -1);

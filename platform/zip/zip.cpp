@@ -1,11 +1,16 @@
 #include "platform/zip/zip.h"
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <set>
 
 #include "platform/files/files.h"
@@ -23,7 +28,53 @@ std::string lowered(std::string s) {
   return s;
 }
 
+// The archive of ReuseEntriesFrom, open for reading while it lives.
+zip_t* g_reuse = nullptr;
+
+// The CRC-32 of a file's bytes, or nothing when it cannot be read.
+std::optional<std::uint32_t> crcOf(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<unsigned char> buffer(1 << 20);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      if (got < 0) return std::nullopt;
+      return static_cast<std::uint32_t>(crc);
+    }
+    crc = crc32(crc, buffer.data(), static_cast<uInt>(got));
+  }
+}
+
+// A source of the compressed data of the reused archive's entry of this name,
+// when that entry holds exactly the file's bytes; else nullptr.
+zip_source_t* reusedSource(zip_t* into, const std::string& file, const std::string& entryName) {
+  if (!g_reuse) return nullptr;
+  const zip_int64_t index = zip_name_locate(g_reuse, entryName.c_str(), 0);
+  zip_stat_t st;
+  struct stat fileStat;
+  if (index < 0 || zip_stat_index(g_reuse, static_cast<zip_uint64_t>(index), 0, &st) != 0) return nullptr;
+  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC) || st.comp_method != ZIP_CM_DEFLATE) return nullptr;
+  if (::stat(file.c_str(), &fileStat) != 0 || static_cast<std::uint64_t>(fileStat.st_size) != st.size) return nullptr;
+  if (crcOf(file) != st.crc) return nullptr;
+  return zip_source_zip(into, g_reuse, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED, 0, -1);
+}
+
 }  // namespace
+
+ReuseEntriesFrom::ReuseEntriesFrom(const std::string& archive) {
+  if (g_reuse) zip_discard(g_reuse);
+  int error = 0;
+  g_reuse = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+}
+
+ReuseEntriesFrom::~ReuseEntriesFrom() {
+  if (g_reuse) zip_discard(g_reuse);
+  g_reuse = nullptr;
+}
 
 // ================================================================ writing
 //
@@ -126,7 +177,8 @@ int Writer::create(const std::string& path, int level) {
 int Writer::add(const std::string& file, const std::string& entryName) {
   if (!state_ || !state_->za) return error_ = ZIP_ER_INVAL;
   if (!plainName(entryName)) return error_ = kBadName;
-  zip_source_t* src = zip_source_file(state_->za, file.c_str(), 0, 0);
+  zip_source_t* reused = reusedSource(state_->za, file, entryName);
+  zip_source_t* src = reused ? reused : zip_source_file(state_->za, file.c_str(), 0, 0);
   if (!src) return error_ = zip_error_code_zip(zip_get_error(state_->za));
   const zip_int64_t index = zip_file_add(state_->za, entryName.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
   if (index < 0) {
@@ -145,7 +197,7 @@ int Writer::add(const std::string& file, const std::string& entryName) {
     zip_file_extra_field_set(state_->za, index64, kExtendedTime, ZIP_EXTRA_FIELD_NEW, stamp, sizeof stamp,
                              ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
   }
-  zip_set_file_compression(state_->za, index64, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level_));
+  if (!reused) zip_set_file_compression(state_->za, index64, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level_));
   state_->empty = false;
   return 0;
 }
@@ -450,12 +502,13 @@ Extracted extract(const std::string& archive, const std::string& scratch, const 
     result.files.push_back(as);
     const auto write = [&out](const char* data, std::size_t n, std::uint64_t at) { return out->write(at, data, n); };
     result.error = readEntry(open.za, index, e.size, write, &result.systemError);
-    if (result.error == 0 && (result.systemError = out->sync()) != 0) result.error = kSystem;
     out.reset();
     if (result.error == 0 && e.mtime > 0) files::setFileTime(target, e.mtime);
     if (result.error != 0) return cleanUp();
   }
-  if (const int r = fs.syncFolder(scratch); r != 0) {
+  // One flush for every file and the folder: they are on the disk before any
+  // of them is put in place.
+  if (const int r = fs.syncFileSystem(scratch); r != 0) {
     result.error = kSystem;
     result.systemError = r;
     return cleanUp();

@@ -65,6 +65,19 @@ class Writer {
   int level_ = 6;
 };
 
+// While one lives, a Writer copies the compressed data of an added file from
+// `archive` instead of compressing the file again, when the archive holds an
+// entry of the same name whose size and CRC-32 are the file's (files just
+// extracted from an archive and archived again: the backup after an import).
+// One at a time; an archive that cannot be opened reuses nothing.
+class ReuseEntriesFrom {
+ public:
+  explicit ReuseEntriesFrom(const std::string& archive);
+  ~ReuseEntriesFrom();
+  ReuseEntriesFrom(const ReuseEntriesFrom&) = delete;
+  ReuseEntriesFrom& operator=(const ReuseEntriesFrom&) = delete;
+};
+
 // ---------------------------------------------------------------- reading
 struct Entry {
   std::string name;
@@ -116,8 +129,9 @@ bool plainName(const std::string& name);
 
 // Extracts into `scratch`, which must not exist: it is made with mode 0700. Each
 // entry's name must be plain; folders and links are refused; each allowed
-// entry is written as a new file (never through a link), synced, with the
-// entry's time. On any failure the scratch folder is removed again.
+// entry is written as a new file (never through a link) with the entry's time,
+// and the file system is flushed once when all are written, so every file is
+// on the disk on return. On any failure the scratch folder is removed again.
 Extracted extract(const std::string& archive, const std::string& scratch, const Allow& allow, const Caps& caps = {});
 
 // Case-insensitive match of a name against a pattern of "?" (one character)

@@ -190,6 +190,42 @@ TEST_F(Zip, ExtractionWritesTheAllowedFilesWithTheirTimes) {
   EXPECT_EQ(zip::extract(at("a.QVB"), at("scratch"), allow).error, zip::kScratchExists);
 }
 
+// Files archived again just after their extraction keep the compressed data of
+// the archive they came from; a file changed since is compressed anew.
+TEST_F(Zip, ReusedEntriesKeepTheirCompressedDataAndAChangedFileIsCompressedAgain) {
+  std::string words;
+  for (unsigned n = 1; words.size() < 200000; n = n * 1103515245u + 12345u) words += std::to_string(n % 9973) + " ";
+  const std::vector<std::string> names = {"TRANFILE.012", "PRODFILE.012"};
+  for (const auto& name : names) put(at(name), name + words);
+  zip::Writer best;
+  ASSERT_EQ(best.create(at("a.QVB"), 9), 0);
+  for (const auto& name : names) ASSERT_EQ(best.add(at(name), name), 0);
+  ASSERT_EQ(best.close(), 0);
+  put(at("PRODFILE.012"), "PRODFILE.013" + words);  // same size, other bytes
+  {
+    const zip::ReuseEntriesFrom reuse(at("a.QVB"));
+    zip::Writer fast;
+    ASSERT_EQ(fast.create(at("b.QVB"), 1), 0);
+    for (const auto& name : names) ASSERT_EQ(fast.add(at(name), name), 0);
+    ASSERT_EQ(fast.close(), 0);
+  }
+  zip::Writer plain;  // after the scope nothing is reused
+  ASSERT_EQ(plain.create(at("c.QVB"), 1), 0);
+  ASSERT_EQ(plain.add(at("TRANFILE.012"), "TRANFILE.012"), 0);
+  ASSERT_EQ(plain.close(), 0);
+  const auto a = zip::list(at("a.QVB")), b = zip::list(at("b.QVB")), c = zip::list(at("c.QVB"));
+  ASSERT_EQ(b.entries.size(), 2u);
+  EXPECT_EQ(b.entries[0].compressedSize, a.entries[0].compressedSize);  // level 9's data, reused
+  EXPECT_NE(c.entries[0].compressedSize, a.entries[0].compressedSize);  // level 1's own
+  EXPECT_NE(b.entries[1].compressedSize, a.entries[1].compressedSize);  // changed: compressed at level 1
+  EXPECT_EQ(zip::test(at("b.QVB")), 0);
+  std::string out;
+  EXPECT_EQ(run("unzip -t " + quoted(at("b.QVB")), &out), 0) << out;
+  const auto got = zip::extract(at("b.QVB"), at("scratch"), takeAll());
+  ASSERT_TRUE(got.ok()) << got.errorText();
+  for (const auto& name : names) EXPECT_EQ(read(at("scratch/" + name)), read(at(name))) << name;
+}
+
 // Hostile archives: whatever they hold, nothing is written outside the
 // scratch folder, and a refused archive leaves no scratch folder either.
 TEST_F(Zip, AHostileArchiveWritesNothingOutsideScratch) {
