@@ -75,6 +75,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -355,6 +356,12 @@ double FIELDN(NField field);
 bool FIELDL(LField field);
 Date FIELDD(DField field);
 std::string FIELDRAW(FieldRef field);  // any type: the stored text
+// The stored text of several fields of the current record in one call, for a
+// walk that reads many fields of every record: texts[i] is what
+// FIELDRAW(fields[i]) answers, as a view into the area's record that holds
+// until the area moves or a field of it is replaced. A field the table lacks
+// reads empty and raises as FIELDRAW does.
+void FIELDRAWS(std::span<const FieldRef> fields, std::string_view* texts);
 bool REPLACE(CField field, std::string_view text);
 bool REPLACE(NField field, double value);
 bool REPLACE(LField field, bool value);

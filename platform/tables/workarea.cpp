@@ -923,6 +923,13 @@ std::string FIELDRAW(FieldRef field) {
   const Field* f = fieldOf(cur(), field, "FIELDGET");
   return f ? std::string(raw(cur(), *f)) : std::string();
 }
+void FIELDRAWS(std::span<const FieldRef> fields, std::string_view* texts) {
+  Area& a = cur();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field* f = fieldOf(a, fields[i], "FIELDGET");
+    texts[i] = f ? raw(a, *f) : std::string_view();
+  }
+}
 bool REPLACE(CField field, std::string_view text) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), text); }
 bool REPLACE(NField field, double value) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), value); }
 bool REPLACE(LField field, bool value) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), value); }

@@ -135,6 +135,46 @@ TEST_F(Handles, ATableOfAFewOfALayoutsFieldsIsReadWithItsHandles) {
   EXPECT_FALSE(tb::FIELDEXISTS(hous::LOCATION));
 }
 
+TEST_F(Handles, SeveralFieldsReadInOneCallAsEachAlone) {
+  open(1, tran::kLayout, "TRANFILE.001", "TRAN");
+  for (const char* bar : {"01", "02"}) {
+    ASSERT_TRUE(tb::APPENDBLANK());
+    ASSERT_TRUE(tb::REPLACE(tran::BAR, bar));
+    ASSERT_TRUE(tb::REPLACE(tran::SALESELL, -1234.5));
+    ASSERT_TRUE(tb::REPLACE(tran::SELLNIL, true));
+  }
+  constexpr tb::FieldRef fields[] = {tran::SALESELL, tran::BAR, tran::SELLNIL, tran::OPEN};
+  std::string_view texts[std::size(fields)];
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    tb::FIELDRAWS(fields, texts);
+    for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(texts[i], tb::FIELDRAW(fields[i])) << i;
+  }
+  tb::FIELDRAWS(fields, texts);  // the phantom record reads blank
+  EXPECT_EQ(texts[1], "  ");
+  // A field the table lacks reads empty, the others as they are.
+  ASSERT_TRUE(tb::CREATE(path("TRANFILE.003"), {{"BAR", tb::FieldType::Character, 2, 0}}));
+  ASSERT_TRUE(tb::USE(path("TRANFILE.003"), "TRAN"));
+  ASSERT_TRUE(tb::APPENDBLANK());
+  ASSERT_TRUE(tb::REPLACE(tran::BAR, "05"));
+  constexpr tb::FieldRef some[] = {tran::BAR, tran::OPEN};
+  std::string_view two[2];
+  try {
+    tb::FIELDRAWS(some, two);
+    FAIL() << "no error";
+  } catch (const qv::Error& e) {
+    EXPECT_EQ(e.info.subCode, tb::subcode::NoField);
+  }
+  int raised = 0;
+  qv::setErrorHandler([&raised](qv::ErrorInfo&) {
+    ++raised;
+    return qv::ErrorAction::Fail;
+  });
+  tb::FIELDRAWS(some, two);
+  EXPECT_EQ(two[0], "05");
+  EXPECT_EQ(two[1], "");
+  EXPECT_EQ(raised, 1);
+}
+
 enum class TestArea : int { Tran = 1, Bars = 3 };
 
 TEST_F(Handles, AnAreaEnumerationSelectsByNumber) {
