@@ -76,12 +76,31 @@ class Calculation {
   std::optional<std::set<int>> depositLines_;
 };
 
-// The product of the current transaction line.
+// The fields of a transaction line the calculation reads, in one call per line.
+namespace lf {
+enum : std::size_t {
+  kBar, kItem, kGroup, kPurc, kCred, kClos, kSale,
+  kOpenCost, kPurcCost, kCredCost, kClosCost, kSaleCost, kSaleSell,
+  kContPurc, kContCred, kContClos, kCount
+};
+}  // namespace lf
+constexpr tb::FieldRef kLineFields[lf::kCount] = {
+    tran::BAR,      tran::ITEMCODE, tran::GROUP,    tran::PURC,     tran::CRED,     tran::CLOS,
+    tran::SALE,     tran::OPENCOST, tran::PURCCOST, tran::CREDCOST, tran::CLOSCOST, tran::SALECOST,
+    tran::SALESELL, tran::CONTPURC, tran::CONTCRED, tran::CONTCLOS};
+constexpr tb::NField kDeposits[] = {tran::CONTPURC, tran::CONTCRED, tran::CONTCLOS};
+constexpr tb::FieldRef kDepositFields[] = {kDeposits[0], kDeposits[1], kDeposits[2]};
+
+// The product of a transaction line.
+const CalcProduct& productOfLine(Calculation& calc, const RecordTexts& line) {
+  return calc.products.of(std::string(line.text(lf::kItem)));
+}
 const CalcProduct& productOfLine(Calculation& calc) { return calc.products.of(tb::FIELDC(tran::ITEMCODE)); }
 
+// Whether the current line holds container quantities.
 bool holdsDeposits() {
-  return STOREDNUMBER(tran::CONTPURC) != 0 || STOREDNUMBER(tran::CONTCRED) != 0 ||
-         STOREDNUMBER(tran::CONTCLOS) != 0;
+  const RecordTexts deposits(kDepositFields);
+  return deposits.number(0) != 0 || deposits.number(1) != 0 || deposits.number(2) != 0;
 }
 
 // The transaction table selected for a walk of the calculation, with its
@@ -113,11 +132,16 @@ class LineWalk {
 };
 
 // Walks the transaction lines of one bar in BARCODE order (the table's
-// controlling order), calling `visit` on each with the table selected.
+// controlling order), calling `visit` on the fields of each with the table
+// selected.
 template <typename Visit>
 void forEachLineOfBar(const std::string& bar, Visit visit) {
   tb::SELECT("TRAN");
-  for (tb::SEEK(bar); !tb::ISEOF() && tb::FIELDC(tran::BAR) == bar; tb::SKIP()) visit();
+  for (tb::SEEK(bar); !tb::ISEOF(); tb::SKIP()) {
+    const RecordTexts line(kLineFields);
+    if (line.text(lf::kBar) != bar) break;
+    visit(line);
+  }
 }
 
 template <typename Visit>
@@ -220,29 +244,29 @@ std::optional<bool> categoryBarrelage(int category) {
 // The figures of the current line that the sums read: the values at cost and
 // at selling price, and the quantities a line's barrelage is worked out from
 // when its product has a quantity per barrel (no other line has barrelage).
-LineFigures summedFigures(bool fullResults, double qtypb) {
+LineFigures summedFigures(const RecordTexts& line, bool fullResults, double qtypb) {
   LineFigures f;
-  f.closcost = STOREDNUMBER(tran::CLOSCOST);
+  f.closcost = line.number(lf::kClosCost);
   if (!fullResults) return f;
-  f.opencost = STOREDNUMBER(tran::OPENCOST);
-  f.salecost = STOREDNUMBER(tran::SALECOST);
-  f.salesell = STOREDNUMBER(tran::SALESELL);
-  f.purccost = STOREDNUMBER(tran::PURCCOST);
-  f.credcost = STOREDNUMBER(tran::CREDCOST);
+  f.opencost = line.number(lf::kOpenCost);
+  f.salecost = line.number(lf::kSaleCost);
+  f.salesell = line.number(lf::kSaleSell);
+  f.purccost = line.number(lf::kPurcCost);
+  f.credcost = line.number(lf::kCredCost);
   if (qtypb > 0) {
-    f.sale = STOREDNUMBER(tran::SALE);
-    f.purc = STOREDNUMBER(tran::PURC);
-    f.cred = STOREDNUMBER(tran::CRED);
+    f.sale = line.number(lf::kSale);
+    f.purc = line.number(lf::kPurc);
+    f.cred = line.number(lf::kCred);
   }
   return f;
 }
 
-// The current line as the sums read it.
-SumLine lineForSums(bool fullResults, const CalcProduct& product) {
+// A line as the sums read it.
+SumLine lineForSums(const RecordTexts& texts, bool fullResults, const CalcProduct& product) {
   SumLine line;
-  line.group = tb::FIELDC(tran::GROUP);
+  line.group = std::string(texts.text(lf::kGroup));
   if (fullResults) line.qtypb = product.qtypb;
-  line.figures = summedFigures(fullResults, line.qtypb);
+  line.figures = summedFigures(texts, fullResults, line.qtypb);
   return line;
 }
 
@@ -274,7 +298,9 @@ BarSums sumBarLines(const std::string& bar, Calculation& calc, const BarLines& t
     return sums;
   }
   LineWalk walk;
-  forEachLineOfBar(bar, [&] { sums.add(lineForSums(rules.fullResults, productOfLine(calc))); });
+  forEachLineOfBar(bar, [&](const RecordTexts& line) {
+    sums.add(lineForSums(line, rules.fullResults, productOfLine(calc, line)));
+  });
   return sums;
 }
 
@@ -330,29 +356,31 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
   struct Moved { double purc = 0, cred = 0, clos = 0; };
   std::map<std::string, Moved> moved;
   double casesIn = 0, casesOut = 0;
-  const auto addLine = [&](const CalcProduct& product, bool ownLine, bool countClosing) {
+  const auto addLine = [&](const RecordTexts& line, const CalcProduct& product, bool ownLine, bool countClosing) {
     if (ownLine && product.qtypcase != 0) {
-      casesIn += DIV(STOREDNUMBER(tran::PURC), product.qtypcase / 12);
-      casesOut += DIV(STOREDNUMBER(tran::CRED), product.qtypcase / 12);
+      casesIn += DIV(line.number(lf::kPurc), product.qtypcase / 12);
+      casesOut += DIV(line.number(lf::kCred), product.qtypcase / 12);
     }
     if (product.contcode.find_first_not_of(' ') == std::string::npos) return;
     Moved& m = moved[product.contcode];
     if (ownLine) {
-      m.purc += STOREDNUMBER(tran::PURC);
-      m.cred += STOREDNUMBER(tran::CRED);
+      m.purc += line.number(lf::kPurc);
+      m.cred += line.number(lf::kCred);
     }
-    if (countClosing) m.clos += STOREDNUMBER(tran::CLOS);
+    if (countClosing) m.clos += line.number(lf::kClos);
   };
-  // The bar's own lines lose their container quantities as they are counted
+  // The bar's own lines lose their container quantities once they are counted
   // (the counts read purchases, credits and closing stock, never these). Lines
   // that held some are repriced at the end even when theirs fall to 0, so no
-  // old deposit stays in their sales.
+  // old deposit stays in their sales. Last on each line: its replaces end what
+  // the line's texts hold.
   std::set<int> hadDeposits;
-  const auto clearDeposits = [&] {
+  const auto clearDeposits = [&](const RecordTexts& line) {
+    const double held[] = {line.number(lf::kContPurc), line.number(lf::kContCred), line.number(lf::kContClos)};
     bool had = false;
-    for (const tb::NField field : {tran::CONTPURC, tran::CONTCRED, tran::CONTCLOS}) {
-      if (STOREDNUMBER(field) == 0) continue;
-      tb::REPLACE(field, 0.0);
+    for (std::size_t i = 0; i < std::size(held); ++i) {
+      if (held[i] == 0) continue;
+      tb::REPLACE(kDeposits[i], 0.0);
       had = true;
     }
     if (!had) return;
@@ -362,19 +390,21 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
   if (bar == "00") {
     // The mainstock keeps the house's containers: closing stock of every bar.
     forEachLine([&] {
-      const bool own = tb::FIELDC(tran::BAR) == "00";
-      if (own) clearDeposits();
-      addLine(productOfLine(calc), own, true);
+      const RecordTexts line(kLineFields);
+      const bool own = line.text(lf::kBar) == "00";
+      addLine(line, productOfLine(calc, line), own, true);
+      if (own) clearDeposits(line);
     });
   } else {
     const bool full = fullResults();
-    forEachLineOfBar(bar, [&] {
-      const CalcProduct& product = productOfLine(calc);
-      clearDeposits();
-      addLine(product, true, true);
-      if (!taken) return;
-      taken->recnos.push_back(tb::RECNO());
-      taken->lines.push_back(lineForSums(full, product));
+    forEachLineOfBar(bar, [&](const RecordTexts& line) {
+      const CalcProduct& product = productOfLine(calc, line);
+      addLine(line, product, true, true);
+      if (taken) {
+        taken->recnos.push_back(tb::RECNO());
+        taken->lines.push_back(lineForSums(line, full, product));
+      }
+      clearDeposits(line);
     });
     if (taken) taken->end = tb::RECNO();
   }
@@ -413,7 +443,7 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
   for (std::size_t i = 0; i < taken->recnos.size(); ++i) {
     if (reprice.count(taken->recnos[i]) == 0) continue;
     tb::GOTO(taken->recnos[i]);
-    taken->lines[i].figures = summedFigures(full, taken->lines[i].qtypb);
+    taken->lines[i].figures = summedFigures(RecordTexts(kLineFields), full, taken->lines[i].qtypb);
   }
 }
 

@@ -35,6 +35,16 @@ bool PLAINDECIMAL(std::string_view text, double& value) {
   return true;
 }
 
+RecordTexts::RecordTexts(std::span<const tb::FieldRef> fields) : fields_(fields.first(std::min(fields.size(), kMaxFields))) {
+  tb::FIELDRAWS(fields_, texts_.data());
+}
+
+double RecordTexts::number(std::size_t i) const {
+  if (texts_[i].empty()) return 0;  // no such field: FIELDRAWS has said so
+  double value = 0;
+  return PLAINDECIMAL(texts_[i], value) ? value : tb::FIELDN(tb::NField(&fields_[i].layout(), fields_[i].index()));
+}
+
 double STOREDNUMBER(tb::NField field) {
   const std::string text = tb::FIELDRAW(field);
   if (text.empty()) return 0;  // no such field: FIELDRAW has said so
@@ -44,13 +54,15 @@ double STOREDNUMBER(tb::NField field) {
 
 namespace {
 
-// The current product record.
-CalcProduct currentProduct() {
+// The fields of a product the calculation reads, in one call.
+constexpr tb::FieldRef kProductFields[] = {prod::COST, prod::QTYPB, prod::QTYPCASE, prod::CONTCODE, prod::ITEMCODE};
+
+CalcProduct productOf(const RecordTexts& texts) {
   CalcProduct product;
-  product.cost = STOREDNUMBER(prod::COST);
-  product.qtypb = STOREDNUMBER(prod::QTYPB);
-  product.qtypcase = STOREDNUMBER(prod::QTYPCASE);
-  product.contcode = tb::FIELDC(prod::CONTCODE);
+  product.cost = texts.number(0);
+  product.qtypb = texts.number(1);
+  product.qtypcase = texts.number(2);
+  product.contcode = std::string(texts.text(3));
   return product;
 }
 
@@ -73,7 +85,10 @@ void ProductCache::readAll() {
   keyLength_ = static_cast<std::size_t>(tb::KEYLEN());
   tb::ViewGuard view("PROD");
   tb::CLEARRELATION();
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) known_.try_emplace(tb::FIELDC(prod::ITEMCODE), currentProduct());
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    const RecordTexts texts(kProductFields);
+    known_.try_emplace(std::string(texts.text(4)), productOf(texts));
+  }
   all_ = true;
 }
 
@@ -85,7 +100,7 @@ const CalcProduct& ProductCache::of(const std::string& itemcode) {
   if (tb::AREAOF("PROD") != 0) {
     tb::AreaGuard keep;
     tb::SELECT("PROD");
-    if (tb::INDEXORD() > 0 && tb::SEEK(itemcode)) product = currentProduct();
+    if (tb::INDEXORD() > 0 && tb::SEEK(itemcode)) product = productOf(RecordTexts(kProductFields));
   }
   return known_.emplace(itemcode, std::move(product)).first->second;
 }

@@ -4,7 +4,10 @@
 // sought once per calculation.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/tables/tables.h"
@@ -21,6 +24,21 @@ double STOREDNUMBER(tables::NField field);
 // alone, when the text is not a plain decimal number (STOREDNUMBER then asks
 // the engine). Blank text is 0.
 bool PLAINDECIMAL(std::string_view text, double& value);
+
+// Fields of the current record read in one call (tables::FIELDRAWS), each
+// number parsed when it is asked for, as STOREDNUMBER parses it. Valid until
+// the area moves or a field of its record is replaced.
+class RecordTexts {
+ public:
+  static constexpr std::size_t kMaxFields = 24;
+  explicit RecordTexts(std::span<const tables::FieldRef> fields);
+  std::string_view text(std::size_t i) const { return texts_[i]; }
+  double number(std::size_t i) const;
+
+ private:
+  std::span<const tables::FieldRef> fields_;
+  std::array<std::string_view, kMaxFields> texts_;
+};
 
 // A product as the calculation needs it.
 struct CalcProduct {
