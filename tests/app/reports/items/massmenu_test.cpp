@@ -17,6 +17,7 @@
 #include "app/reports/items/MASSMENU.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "app/toolkit/PRINTKIT.h"
 #include "platform/date/date.h"
 #include "platform/printing/printing.h"
 #include "platform/tables/tables.h"
@@ -329,6 +330,31 @@ TEST_F(MassRun, OneFilePerBarOnlyWhenTheSetHasFilesOfItsOwn) {
                                           setFile("101", "KINGS ARMS", "Stock Report 1 Bar 01"),
                                           setFile("101", "KINGS ARMS", "Stock Report 1 Bar 02"),
                                           setFile("102", "QUEENS HEAD", "Stock Report 1")}));
+}
+
+// On the printer, the run's one document waits for the printer dialog: Cancel
+// there abandons the run before anything is printed.
+TEST_F(MassRun, ACancelledPrinterDialogPrintsNothing) {
+  house("101", "THE KINGS ARMS", 1);
+  house("102", "THE QUEENS HEAD", 1);
+  class OnePrinter : public testing::NoPrinters {
+   public:
+    std::vector<std::string> printers() override { return {"Laser Printer"}; }
+    std::string defaultPrinter() override { return "Laser Printer"; }
+  };
+  printing::kit().setSpooler(std::make_unique<OnePrinter>());
+  PSINIT();  // the printer dialog in the text window
+  printing::kit().setRecordEverything(true);
+  PRINTDEVICE("PRN");
+  PRINTDIALOG(1, true);
+  keys(then(entries({"101", "102"}), {"snap dialog", "Esc", "snap grid", "Enter"}));
+  PRINTMASS(false);
+  printing::kit().setRecordEverything(false);
+  printing::kit().setPrintDialog({});
+  EXPECT_NE(snapped("dialog").find("Laser Printer"), std::string::npos) << snapped("dialog");
+  EXPECT_TRUE(printing::kit().recordings().empty());
+  EXPECT_NE(snapped("grid").find("No printing done"), std::string::npos) << snapped("grid");
+  EXPECT_EQ(statusOf(1), "              ");
 }
 
 // Esc at the house numbers, or at the choice of files, prints nothing.
