@@ -22,6 +22,7 @@
 #include "app/products/DELREDUN.h"
 #include "app/products/MASTERS.h"
 #include "app/products/MASTMENU.h"
+#include "app/products/PRICELIST.h"
 #include "app/products/PRODLIST.h"
 #include "app/products/PRODMENU.h"
 #include "app/products/PRODVERIFY.h"
@@ -133,6 +134,7 @@ const TaskTable& LANDEDTASKS() {
       {"PRITOPSELL SALES", [] { PRITOPSELL(false); }},
       {"PRITOPSELL PROFIT", [] { PRITOPSELL(true); }},
       {"RE_INDEX", [] { RE_INDEX(); }},
+      {"PRICELIST", [] { PRICEMENU(); }},
       {"PRODLIST", [] { PRODLIST(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"PRODVERIFY", [] { PRODVERIFY(HOUSE(), ""); }},  // the open master's code

@@ -92,6 +92,34 @@ GridPaging& EMPTYSPACE(GridPaging& g, int firstRow) {
   return g;
 }
 
+void RUNGRID(GridPaging& grid, int firstRow, const std::function<void(int item, int row)>& drawRow,
+             const std::function<int(int item, int row)>& enterRow) {
+  while (grid.current <= grid.itemCount) {
+    {
+      const screen::Batch batch;
+      int drawn = 0;
+      for (int i = grid.current; i <= grid.itemCount && drawn < grid.linesPerPage; ++i, ++drawn)
+        drawRow(i, firstRow + drawn);
+      grid.current += drawn;
+      grid.drawn = drawn;
+      EMPTYSPACE(grid, firstRow);
+    }
+    // The rows of the page, until the page is left.
+    for (;;) {
+      if (grid.current > grid.itemCount) return;
+      const int k = enterRow(grid.current, firstRow + grid.line);
+      KEYLAST(grid, false, k);
+      if (k == screen::key::Esc) return;
+      grid.atTop = false;
+      if (grid.redraw) {
+        grid.redraw = false;
+        break;
+      }
+      if (grid.line >= grid.linesPerPage) break;
+    }
+  }
+}
+
 int TRAPACTION(int step, int key) {
   switch (key) {
     case screen::key::Up: return step > 1 ? step - 1 : 1;

@@ -5,6 +5,8 @@
 // TRAPACTION.
 #pragma once
 
+#include <functional>
+
 namespace qv {
 
 // One grid's paging state. The grid's screen makes it with the item count and
@@ -33,6 +35,13 @@ int KEYLAST(GridPaging& grid, bool moveRecords, int key);
 // page (from `firstRow` + lines drawn) and sets the item and line where editing
 // resumes.
 GridPaging& EMPTYSPACE(GridPaging& grid, int firstRow);
+
+// The whole loop of a simple grid over `grid.itemCount` items from `firstRow`:
+// each page drawn (drawRow(item, row) for its items, from 1), then its rows
+// entered in turn (enterRow(item, row) answering the key that left the row)
+// and the paging moved on by that key, until Esc or past the last item.
+void RUNGRID(GridPaging& grid, int firstRow, const std::function<void(int item, int row)>& drawRow,
+             const std::function<int(int item, int row)>& enterRow);
 
 // Next step of a step-by-step dialogue after `key` at `step`: Up the previous
 // step (never below 1), Esc 99 (cancel), PgDn 6, PgUp 1, any other key the next.

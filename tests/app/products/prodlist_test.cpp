@@ -13,31 +13,15 @@
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
-#include "tests/app/house/house_fixture.h"
-#include "tests/app/toolkit/print_fixture.h"
+#include "tests/app/products/print_house_fixture.h"
 
 namespace qv {
 namespace {
 
 namespace tb = tables;
 
-class ProductList : public HouseSetupTest {
+class ProductList : public HousePrintTest {
  protected:
-  void SetUp() override {
-    HouseSetupTest::SetUp();
-    openHouse(1, 2, 1);
-    std::filesystem::create_directories(root() + "/reports");
-    PDFLOCATION(root() + "/reports/");
-    PRINTDEVICE("PDF");
-    previousOpener_ = windows::setOpener("none");
-    printing::kit().setSpooler(std::make_unique<FakePrinters>(std::vector<std::string>{"Laser"}));
-    printing::kit().setRecordEverything(true);
-  }
-  void TearDown() override {
-    printing::kit().setRecordEverything(false);
-    windows::setOpener(previousOpener_);
-    HouseSetupTest::TearDown();
-  }
   void named(const std::string& code, const std::string& desc, const std::string& keep = " ") {
     product(code, 1.5, 24);
     tb::AreaGuard k;
@@ -47,15 +31,6 @@ class ProductList : public HouseSetupTest {
     tb::REPLACE("KEEP", keep);
     tb::COMMIT();
   }
-  static const printing::RecordedDocument& doc() { return printing::kit().recording(); }
-  // The trimmed texts drawn on a page's row, in drawing order, joined by "|".
-  static std::string rowText(int page, int row) {
-    std::string out;
-    for (const auto& op : doc().textsAt(page, row))
-      if (!trim(op.text).empty()) out += (out.empty() ? "" : "|") + trim(op.text);
-    return out;
-  }
-  std::string previousOpener_;
 };
 
 TEST_F(ProductList, TheFullListLeavesALineBetweenCategoriesAndCleansUpCodeZero) {

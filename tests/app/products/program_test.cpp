@@ -1,5 +1,6 @@
 // The built program on key scripts: master ABC made from house 001's products,
-// an item of the house recoded, and its new code found on the product list PDF.
+// an item of the house recoded, and its new code found on the product list PDF;
+// a house's price tariff printed from the Selling Prices menu.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,54 @@ TEST_F(ProductsProgram, AMasterFromAHouseThenARecodedItemOnTheProductList) {
   EXPECT_NE(text.find("BEST BITTER"), std::string::npos) << text;
   EXPECT_EQ(text.find("10010"), std::string::npos) << text;
   EXPECT_NE(text.find("10020"), std::string::npos) << text;
+}
+
+TEST_F(ProductsProgram, ThePriceTariffFromTheSellingPricesMenu) {
+  ASSERT_EQ(run("make", {"3", "4", "type 123", "Enter", "type THE CROWN", "Enter", "type MARKET SQUARE", "Enter",
+                         "Esc", "Down", "Down", "Down", "Enter", "Enter", "Enter", "Esc", "Esc"}),
+            0);
+  {
+    namespace tb = tables;
+    ASSERT_TRUE(tb::USE(data() + "PRODFILE.123", "PROD"));
+    ASSERT_TRUE(tb::SETINDEX({data() + "PRODINDX.123"}));
+    tb::APPENDBLANK();
+    tb::REPLACE("ITEMCODE", "010001");
+    tb::REPLACE("GROUP", "01");
+    tb::REPLACE("DESC", "BEST BITTER");
+    tb::REPLACE("COST", 1.2);
+    tb::REPLACE("YIELD", 1.0);
+    tb::REPLACE("TARIFFDES", "Best Bitter");
+    tb::REPLACE("TARIFFSIZ", "  1pt");
+    tb::REPLACE("ABV", 4.2);
+    tb::CLOSE();
+    ASSERT_TRUE(tb::USE(data() + "TRANFILE.123", "TRAN"));
+    ASSERT_TRUE(tb::SETINDEX({data() + "TRANINDX.123", data() + "TRNWINDX.123", data() + "TRCOINDX.123"}));
+    tb::APPENDBLANK();
+    tb::REPLACE("BAR", "01");
+    tb::REPLACE("ITEMCODE", "010001");
+    tb::REPLACE("BARCODE", "01010001");
+    tb::REPLACE("GROUP", "01");
+    tb::REPLACE("NEWITEM", "0");
+    tb::REPLACE("OPEN", 4.0);
+    tb::REPLACE("SELL", 3.4);
+    tb::REPLACE("BARPRICE", 3.4);
+    tb::CLOSE();
+  }
+  // Stocktaking Figures 8 Selling Prices, 4 Price Lists, 3 the tariff from the
+  // period's opening date.
+  run("tariff", {"F8", "F8", "1", "type 123", "Enter", "1", "8", "4", "snap lists", "3", "snap date", "Enter",
+                 "snap printed", "Esc", "Esc", "Esc", "Esc", "Esc"});
+  EXPECT_TRUE(shows(snap("tariff", "lists"), "View/Print Price Tariff"));
+  EXPECT_TRUE(shows(snap("tariff", "date"), "Price Tariff Effective From"));
+  std::filesystem::path pdf;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home()))
+    if (entry.path().extension() == ".pdf" && entry.path().filename().string().find("Price Tariff") != std::string::npos)
+      pdf = entry.path();
+  ASSERT_FALSE(pdf.empty()) << "no price tariff PDF";
+  const std::string text = output("pdftotext -layout '" + pdf.string() + "' -");
+  for (const char* shown : {"THE CROWN", "PRICE TARIFF", "%ABV", "Best Bitter", "1pt", "4.2", "3.40",
+                            "Prices include VAT @ 20.0%.", "Subject to availability."})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
 }  // namespace

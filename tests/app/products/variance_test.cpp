@@ -18,8 +18,7 @@
 #include "platform/tables/tables.h"
 #include "platform/text/TEXTUTIL.h"
 #include "platform/windows/windows.h"
-#include "tests/app/house/house_fixture.h"
-#include "tests/app/toolkit/print_fixture.h"
+#include "tests/app/products/print_house_fixture.h"
 
 namespace qv {
 namespace {
@@ -55,23 +54,8 @@ TEST(VarianceRows, EachHouseAndItemOnceWithEachText) {
             std::vector<std::string>{"123 099990 NOT ON MASTER"});
 }
 
-class VarianceReport : public HouseSetupTest {
+class VarianceReport : public HousePrintTest {
  protected:
-  void SetUp() override {
-    HouseSetupTest::SetUp();
-    openHouse(1, 2, 1);
-    std::filesystem::create_directories(root() + "/reports");
-    PDFLOCATION(root() + "/reports/");
-    PRINTDEVICE("PDF");
-    previousOpener_ = windows::setOpener("none");
-    printing::kit().setSpooler(std::make_unique<FakePrinters>(std::vector<std::string>{"Laser"}));
-    printing::kit().setRecordEverything(true);
-  }
-  void TearDown() override {
-    printing::kit().setRecordEverything(false);
-    windows::setOpener(previousOpener_);
-    HouseSetupTest::TearDown();
-  }
   // House 123 linked to master `code`; the house's file closed.
   static void link(const std::string& code) {
     tb::AreaGuard keep;
@@ -105,14 +89,6 @@ class VarianceReport : public HouseSetupTest {
     }
     tb::COMMIT();
   }
-  // The trimmed texts of a page's row, joined by "|".
-  static std::string rowText(int page, int row) {
-    std::string out;
-    for (const auto& op : printing::kit().recording().textsAt(page, row))
-      if (!trim(op.text).empty()) out += (out.empty() ? "" : "|") + trim(op.text);
-    return out;
-  }
-  std::string previousOpener_;
 };
 
 // From the master's own menu, with the master open: Master Utilities, the
