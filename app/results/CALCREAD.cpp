@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "fields/PRODMSTR.h"
 
@@ -11,6 +12,41 @@ namespace qv {
 
 namespace tb = qv::tables;
 namespace prod = qv::fields::prod;
+
+namespace {
+
+// Sign, digits and a point of at most 15 digits in all: the digits as a whole
+// number are exact in a double, and so is the power of ten of the decimals, so
+// their one division is correctly rounded, the very double strtod gives for
+// the decimal text. False for any other text.
+bool shortDecimal(std::string_view text, double& value) {
+  constexpr int kMaxDigits = 15;
+  constexpr double kPowers[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::int64_t digits = 0;
+  int count = 0, decimals = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > kMaxDigits) return false;
+      digits = digits * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double magnitude = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
 
 bool PLAINDECIMAL(std::string_view text, double& value) {
   const auto start = text.find_first_not_of(' ');
@@ -23,9 +59,10 @@ bool PLAINDECIMAL(std::string_view text, double& value) {
   // right-aligned, so anything more is text for the engine's own parse.
   const auto end = text.find_last_not_of(' ');
   text = text.substr(0, end + 1);
+  if (shortDecimal(text, value)) return true;
   const char* first = text.data();
   const char* last = text.data() + text.size();
-  // Fixed notation: a correctly rounded parse, as strtod's, of a minus sign,
+  // Longer numbers in fixed notation: a correctly rounded parse, as strtod's, of a minus sign,
   // digits and a point. It stops short at a plus sign, an exponent or hex
   // digits, and its infinities and NaNs are not finite: those go to the engine.
   double parsed = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,8 @@ TEST(PlainDecimal, IsTheEnginesValueToTheBitOrLeftToTheEngine) {
       {"  .5", true},       {"  -.25", true},      {"12.50   ", true},   {"1e5", false},
       {"  +1.5", false},    {"  1.2.3", false},    {"  --1", false},     {"  1-2", false},
       {"  12 34", false},   {"  ******", false},   {"  -", false},       {"  .", false},
+      {"123456789012345", true},   {"1234567890123456789", true}, {"0.1234567890123456789", true},
+      {"-99999999999.99", true},   {"9007199254740993", true},    {"  -0", true},
   };
   for (const Case& c : cases) {
     double value = -777;
@@ -51,6 +54,20 @@ TEST(PlainDecimal, IsTheEnginesValueToTheBitOrLeftToTheEngine) {
       ASSERT_TRUE(PLAINDECIMAL(text, value)) << text;
       ASSERT_TRUE(sameBits(value, engineParse(text))) << text;
     }
+  }
+  // Up to fifteen digits anywhere around the point, signs and all.
+  std::uint64_t seed = 12345;
+  for (int n = 0; n < 200000; ++n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const std::uint64_t digits = (seed >> 11) % 1000000000000000ULL;
+    const int decimals = static_cast<int>((seed >> 3) % 16);
+    std::string number = std::to_string(digits);
+    if (static_cast<int>(number.size()) <= decimals) number.insert(0, static_cast<std::size_t>(decimals) + 1 - number.size(), '0');
+    if (decimals > 0) number.insert(number.size() - static_cast<std::size_t>(decimals), ".");
+    if (seed & 1) number.insert(0, "-");
+    double value = 0;
+    ASSERT_TRUE(PLAINDECIMAL(number, value)) << number;
+    ASSERT_TRUE(sameBits(value, engineParse(number))) << number;
   }
 }
 
