@@ -221,13 +221,14 @@ int main(int argc, char** argv) {
   const double attach = bestOf(rounds, [&] {
     if (!qv::MAKEATTACHMENT("JB", {kHouse}, qv::Date::fromYMD(2024, 1, 31), 1).error.empty()) std::abort();
   });
-  const double zipR = bestOf(rounds, [&] {
+  const auto zipHouseFiles = [&] {
     fs::remove_all(copyBox);
     fs::create_directories(copyBox);
-    for (const auto& n : names) fs::copy_file(data + n, copyBox + n);
+    for (const auto& n : qv::JOBARCHIVEFILES(kHouse)) fs::copy_file(data + n, copyBox + n);
     fs::remove(ref);
     if (shell("cd '" + copyBox + "' && zip -q -r -6 '" + ref + "' .") != 0) std::abort();
-  });
+  };
+  const double zipR = bestOf(rounds, zipHouseFiles);
   const std::string attachment = qv::ATTACHMENTNAME("BENCH", "JB", qv::Date::fromYMD(2024, 1, 31), 1);
   const std::string kept = (root / "attachment.QVB").string();
   fs::copy_file(qv::CDESKTOP() + attachment, kept, fs::copy_options::overwrite_existing);
@@ -359,8 +360,12 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files", zipHouse);
   std::printf("%-44s %8.2f x   (aim: within 5 x)\n", "ratio", recovery / zipHouse);
 
-  // The whole backup with its upload: FTPS to a pyftpdlib server on loopback.
+  // The whole backup with its upload: FTPS to a pyftpdlib server on loopback;
+  // first the same backup without the cloud, the house as it stands now.
   {
+    const double local = bestOf(rounds, [&] {
+      if (!qv::BACKUPHOUSE(kHouse)) std::abort();
+    });
     qv::testing::FtpServer server;
     fs::create_directories(server.root() + "/qvsq_cloud");
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
@@ -377,9 +382,13 @@ int main(int argc, char** argv) {
       if (!fs::is_empty(root / "cloudq")) std::abort();  // every file went up
     });
     qv::CLOUDHOST("");
+    // The house has been through the history and the recovery: its files are
+    // zipped again as they stand now.
+    const double zipNow = bestOf(rounds, zipHouseFiles);
+    std::printf("%-44s %8.3f s\n", "the same backup without the cloud", local);
     std::printf("%-44s %8.3f s\n", "backup with its upload to loopback FTPS", uploaded);
-    std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files", zipR);
-    std::printf("%-44s %8.2f x   (aim: within 2 x)\n", "ratio", uploaded / zipR);
+    std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files now", zipNow);
+    std::printf("%-44s %8.2f x   (aim: within 2 x)\n", "ratio", uploaded / zipNow);
   }
 
   // The cellar-ledger import: every product bought into the cellar and issued
@@ -417,9 +426,15 @@ int main(int argc, char** argv) {
       imported = std::min(imported, std::chrono::duration<double>(Clock::now() - start).count());
       tb::CLOSEALL();
     }
+    // The import rewrites the whole house: unzip of its archive as it stands now.
+    if (qv::WRITEARCHIVE(ours, qv::JOBARCHIVEFILES(kHouse)) != 0) std::abort();
+    const double unzipNow = bestOf(rounds, [&] {
+      fs::remove_all(out);
+      if (shell("unzip -q -o '" + ours + "' -d '" + out + "'") != 0) std::abort();
+    });
     std::printf("%-44s %8.3f s\n", "cellar-ledger import, 2,000 products", imported);
-    std::printf("%-44s %8.3f s\n", "reference: unzip of the house's archive", unzipTool);
-    std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", imported / unzipTool);
+    std::printf("%-44s %8.3f s\n", "reference: unzip of the house's archive now", unzipNow);
+    std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", imported / unzipNow);
   }
 
   qv::screen::close();
