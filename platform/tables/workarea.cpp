@@ -884,12 +884,8 @@ const LayoutView& viewOf(Area& a, const Layout& layout) {
 
 // The table field of a handle in the current table; raises as fieldByName does,
 // and in debug builds when the table is not of the handle's layout.
-const Field* fieldOf(Area& a, FieldRef h, const char* op) {
-  if (!a.dbf) {
-    noTable(op);
-    return nullptr;
-  }
-  const LayoutView& v = viewOf(a, h.layout());
+// The same through the area's view of the handle's layout, already found.
+const Field* fieldIn(Area& a, const LayoutView& v, FieldRef h, const char* op) {
   if (kCheckLayouts && !v.matches && olderLayoutScopes == 0) {
     fail(gencode::Arg, subcode::WrongTable,
          "Field " + std::string(h.layout().name) + "." + std::string(h.name()) + " used while area " +
@@ -905,6 +901,14 @@ const Field* fieldOf(Area& a, FieldRef h, const char* op) {
     return nullptr;
   }
   return &a.dbf->fields()[static_cast<std::size_t>(at)];
+}
+
+const Field* fieldOf(Area& a, FieldRef h, const char* op) {
+  if (!a.dbf) {
+    noTable(op);
+    return nullptr;
+  }
+  return fieldIn(a, viewOf(a, h.layout()), h, op);
 }
 
 }  // namespace
@@ -925,8 +929,16 @@ std::string FIELDRAW(FieldRef field) {
 }
 void FIELDRAWS(std::span<const FieldRef> fields, std::string_view* texts) {
   Area& a = cur();
+  const LayoutView* view = nullptr;  // of the layout of the field before, found once
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const Field* f = fieldOf(a, fields[i], "FIELDGET");
+    const FieldRef h = fields[i];
+    const Field* f = nullptr;
+    if (!a.dbf) {
+      noTable("FIELDGET");
+    } else {
+      if (!view || view->layout != &h.layout()) view = &viewOf(a, h.layout());
+      f = fieldIn(a, *view, h, "FIELDGET");
+    }
     texts[i] = f ? raw(a, *f) : std::string_view();
   }
 }
