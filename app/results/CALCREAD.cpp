@@ -49,16 +49,16 @@ bool shortDecimal(std::string_view text, double& value) {
 }  // namespace
 
 bool PLAINDECIMAL(std::string_view text, double& value) {
-  const auto start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) {
+  std::size_t start = 0, end = text.size();
+  while (start < end && text[start] == ' ') ++start;
+  if (start == end) {
     value = 0;
     return true;
   }
-  text.remove_prefix(start);
   // Blanks may follow the number, nothing else: a field the engine wrote is
   // right-aligned, so anything more is text for the engine's own parse.
-  const auto end = text.find_last_not_of(' ');
-  text = text.substr(0, end + 1);
+  while (text[end - 1] == ' ') --end;
+  text = text.substr(start, end - start);
   if (shortDecimal(text, value)) return true;
   const char* first = text.data();
   const char* last = text.data() + text.size();
