@@ -432,9 +432,14 @@ int main(int argc, char** argv) {
       fs::remove_all(out);
       if (shell("unzip -q -o '" + ours + "' -d '" + out + "'") != 0) std::abort();
     });
+    // Before it writes a table the import backs the whole house up into the
+    // hard-disk folder, which alone costs about a zip of its files.
+    const double zipBeforeImport = bestOf(rounds, zipHouseFiles);
     std::printf("%-44s %8.3f s\n", "cellar-ledger import, 2,000 products", imported);
     std::printf("%-44s %8.3f s\n", "reference: unzip of the house's archive now", unzipNow);
     std::printf("%-44s %8.2f x   (aim: within 3 x)\n", "ratio", imported / unzipNow);
+    std::printf("%-44s %8.3f s\n", "reference: zip -r -6 of its files now", zipBeforeImport);
+    std::printf("%-44s %8.2f x   (its backup first is one such zip)\n", "ratio", imported / zipBeforeImport);
   }
 
   qv::screen::close();
