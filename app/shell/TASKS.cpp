@@ -52,6 +52,7 @@
 #include "app/reports/items/PRISALES.h"
 #include "app/reports/items/PRISTOCK.h"
 #include "app/reports/items/PRITOPSELL.h"
+#include "app/reports/items/PROJECTN.h"
 #include "app/reports/items/VALUCERT.h"
 #include "app/reports/items/WORKSCHEDULE.h"
 #include "app/results/FOODTRAD.h"
@@ -138,6 +139,8 @@ const TaskTable& LANDEDTASKS() {
       {"PRODLIST", [] { PRODLIST(); }},
       {"PRODMENU", [] { PRODMENU(); }},
       {"PRODVERIFY", [] { PRODVERIFY(HOUSE(), ""); }},  // the open master's code
+      {"PROJECTIONMENU", [] { PROJECTIONMENU(); }},
+      {"PROJMENU", [] { PROJECTIONMENU(); }},
       {"PURCMENU", [] { PURCMENU(false); }},
       {"RECODEMENU", [] { RECODEMENU(); }},
       {"RESTJOB MASTER", [] { RESTJOB(HOUSE()); }},
