@@ -24,6 +24,7 @@
 #include "app/reports/items/PRIPLUS.h"
 #include "app/reports/items/PRISALES.h"
 #include "app/reports/items/PRITOPSELL.h"
+#include "app/reports/items/PROJECTN.h"
 #include "app/reports/items/VALUCERT.h"
 #include "app/results/BARCALC.h"
 #include "app/results/HISTMENU.h"
@@ -51,14 +52,6 @@ namespace plus = qv::fields::plus;
 namespace qv {
 
 namespace {
-
-namespace standin {
-// STAND-IN for the target-GP price lists of a bar (ET: existing versus target
-// GP%, PB: products below target GP%): draws nothing until the price
-// projections land; their report then takes this call in printReport below
-// and this stand-in goes.
-void PROJECTEDGP(bool /*inSet*/, const std::string& /*bar*/, bool /*versusActual*/, bool /*belowOnly*/) {}
-}  // namespace standin
 
 const char* const kHeading = "Print Full Reports";
 
@@ -285,7 +278,7 @@ void printReport(const FullSetReport& r) {
   else if (code == "VL") PRIINVEN(false, r.bar);
   else if (code == "PL") PRINTPLUS(false, false, r.bar, 0, 0, d == 2);
   else if (code == "TT" || code == "TG") PRINTTOPSEL(r.bar, false, code == "TG");
-  else if (code == "ET" || code == "PB") standin::PROJECTEDGP(true, r.bar, true, code == "PB");
+  else if (code == "ET" || code == "PB") PROJECTEDGP(true, r.bar, true, code == "PB");
   else if (code == "HI") {
     if (d == 2) historyYearToDate();
     else PRIHISTO(false, STOCKTYPE(), {}, {});

@@ -223,6 +223,28 @@ TEST_F(FullSetTest, ASetPrintsEachReportOnItsOwnPagesWithoutABlankPage) {
   EXPECT_EQ(count(titles, "STOCK ON HAND"), 0u);
 }
 
+// The target-GP lists of each bar on pages of their own, after the bar's
+// summary; with no category target they print nothing and leave no page.
+TEST_F(FullSetTest, TheTargetListsOfEachBarPrintOnPagesOfTheirOwn) {
+  FULLRESULT(1, "SY1ET1PB1");
+  const std::vector<std::string> titles = {"SELLING PRICES - ACTUAL vs TARGET GP%",
+                                           "SELLING PRICES - PRODUCTS BELOW TARGET GP%", "LOUNGE", "PUBLIC BAR",
+                                           "CONSOLIDATED SUMMARY"};
+  PRIFULLR(true, 1);
+  ASSERT_EQ(docs().size(), 1u);
+  EXPECT_EQ(pageTitles(docs().front(), titles),
+            (std::vector<std::string>{"CONSOLIDATED SUMMARY", "LOUNGE", "PUBLIC BAR"}));
+  // The bitter, priced at nothing at the bar, is below a target of 80 % in both bars.
+  ATARGETGP[1] = 80;
+  printing::kit().clearRecordings();
+  PRIFULLR(true, 1);
+  ASSERT_EQ(docs().size(), 1u);
+  expectNoBlankPage(docs().front());
+  EXPECT_EQ(pageTitles(docs().front(), titles),
+            (std::vector<std::string>{"CONSOLIDATED SUMMARY", "LOUNGE", titles[0], titles[1], "PUBLIC BAR", titles[0],
+                                      titles[1]}));
+}
+
 TEST_F(FullSetTest, APdfPerBarPutsTheHousesReportsAndTheBarrelageInTheHousesFile) {
   HOUSETYPE(3);
   FULLSEPB(2, true);
