@@ -318,6 +318,18 @@ TEST_F(Containers, DepositsThatFallToNothingLeaveNothingInTheSales) {
   EXPECTSTOREDRESULTS("containers-fallen-to-nothing");
 }
 
+TEST_F(Containers, AFilterLeftOnTheLinesHidesNoneFromTheDeposits) {
+  {
+    tb::AreaGuard keep;
+    tb::SELECT("TRAN");
+    tb::SETFILTER([] { return tb::FIELDC("ITEMCODE") != "010004"; });
+  }
+  BARCALCALL();
+  EXPECT_DOUBLE_EQ(lineField("01", "200002", "CONTPURC"), 66);  // 48 + 18, the hidden line's too
+  EXPECT_DOUBLE_EQ(lineField("01", "200001", "CONTPURC"), 42);
+  EXPECT_DOUBLE_EQ(family("01", kConsCost, 20), 58.50);
+}
+
 TEST_F(Containers, RebuiltFromScratchEachTime) {
   BARCALCALL();
   tb::SELECT("BARS");
