@@ -68,7 +68,7 @@ void gatherAllowances(HouseSummary& s) {
 
 void addFamily(HouseSummary& s, ResultFamily family) {
   for (int slot = 1; slot <= kTotalSlot; ++slot)
-    s.families[family][slot] += tb::FIELDN(FAMILYFIELD(family, slot));
+    s.families[family][slot] += tb::FIELDN(BARFAMILYFIELD(family, slot));
 }
 
 // One bar record of a full-results house.
@@ -149,45 +149,50 @@ HouseSummary gatherSummary() {
 }
 
 // Stores a number rounded to its field as the arithmetic rules round it.
-void put(const std::string& field, double value) {
-  tb::REPLACE(field, ROUND(value, tb::FIELDDEC(tb::FIELDPOS(field))));
+void put(tb::NField field, double value) { tb::REPLACE(field, ROUND(value, tb::FIELDDEC(tb::FIELDPOS(field)))); }
+
+// The summary record's result families, in the order of ResultFamily.
+constexpr BarFamily kSummaryFamilies[kFamilyCount] = {grre::OPENCOST, grre::CONSCOST, grre::ESTIRECE, grre::ESTIEXCL,
+                                                      grre::PURCCOST, grre::CREDCOST, grre::BARRELAG, grre::STOCHAND};
+constexpr tb::NField summaryField(ResultFamily family, int slot) {
+  return slot == kTotalSlot ? kSummaryFamilies[family].total() : kSummaryFamilies[family][slot];
 }
 
 void writeSummary(const HouseSummary& s) {
   const bool full = STOCKTYPE() == 1;
   for (int f = 0; f < kFamilyCount; ++f)
     for (int slot = 1; slot <= kTotalSlot; ++slot)
-      put(FAMILYFIELD(static_cast<ResultFamily>(f), slot), s.families[f][slot]);
+      put(summaryField(static_cast<ResultFamily>(f), slot), s.families[f][slot]);
   tb::REPLACE(grre::NAME, HNAME);
   tb::REPLACE(grre::LOCATION, LOCTN);
   tb::REPLACE(grre::OPENDATE, ODATE);
   tb::REPLACE(grre::CLOSDATE, CDATE);
-  put("NODAYS", NNODAYS);
-  put("TAKEINCL", s.takeIncl);
-  put("TAKEEXCL", s.takeExcl);
-  put("STYPE", STOCKTYPE());
-  put("HTYPE", HOUSETYPE());
-  put("REF", REFNO);
+  put(grre::NODAYS, NNODAYS);
+  put(grre::TAKEINCL, s.takeIncl);
+  put(grre::TAKEEXCL, s.takeExcl);
+  put(grre::STYPE, STOCKTYPE());
+  put(grre::HTYPE, HOUSETYPE());
+  put(grre::REF, REFNO);
   tb::REPLACE(grre::STOCKTAKER, INITIALS);
   tb::REPLACE(grre::WRITTEN, TODAYSDATE());
   tb::REPLACE(grre::FYTDDATE, s.ytdDate);
-  put("FYTDTAKINC", s.ytdTakeIncl);
-  put("FYTDTAKEXC", s.ytdTakeExcl);
-  put("FYTDGROSPR", s.ytdGross);
-  put("FYTDALLOWA", s.ytdAllowances);
-  put("FYTDADJUST", s.ytdAdjustments);
-  put("FYTDRESULT", s.ytdResult);
-  put("LINECLEAN", s.lineClean);
-  put("VERSION", FILEVER());
+  put(grre::FYTDTAKINC, s.ytdTakeIncl);
+  put(grre::FYTDTAKEXC, s.ytdTakeExcl);
+  put(grre::FYTDGROSPR, s.ytdGross);
+  put(grre::FYTDALLOWA, s.ytdAllowances);
+  put(grre::FYTDADJUST, s.ytdAdjustments);
+  put(grre::FYTDRESULT, s.ytdResult);
+  put(grre::LINECLEAN, s.lineClean);
+  put(grre::VERSION, FILEVER());
   if (full) {
-    put("ADJUSTMENT", s.adjustments);
-    put("ALLOWANCES", s.allowances);
-    put("RESULT", s.result);
+    put(grre::ADJUSTMENT, s.adjustments);
+    put(grre::ALLOWANCES, s.allowances);
+    put(grre::RESULT, s.result);
   } else {
-    put("ALLOWANCES", s.retailAllowances);
-    put("ADJUSTMENT", s.costAllowances);
-    put("ALLRETEX", DIV(s.retailAllowances, TAX()));
-    put("GPAFTERALL", s.gpAfterAllowances);
+    put(grre::ALLOWANCES, s.retailAllowances);
+    put(grre::ADJUSTMENT, s.costAllowances);
+    put(grre::ALLRETEX, DIV(s.retailAllowances, TAX()));
+    put(grre::GPAFTERALL, s.gpAfterAllowances);
   }
 }
 

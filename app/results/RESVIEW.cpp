@@ -303,7 +303,7 @@ void showHashTotals(const std::string& bar, const std::vector<HashTotals>& total
     if (values) {
       tb::AreaGuard bars;
       tb::SELECT("BARS");
-      const double receipts = barFound ? tb::FIELDN(FAMILYFIELD(kEstiRece, n)) : 0;
+      const double receipts = barFound ? tb::FIELDN(BARFAMILYFIELD(kEstiRece, n)) : 0;
       screen::say(row, 30, forms::transform(receipts, "@Z 9999999.99"), colour);
       screen::say(row, 85, forms::transform(t.priceDifference, "@Z 9999999.99"), colour);
     }

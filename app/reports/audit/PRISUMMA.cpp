@@ -81,12 +81,12 @@ struct Figures {
 };
 
 void addFamily(FamilySlots& into, ResultFamily family) {
-  for (int n = 1; n <= kTotalSlot; ++n) into[n] += tb::FIELDN(FAMILYFIELD(family, n));
+  for (int n = 1; n <= kTotalSlot; ++n) into[n] += tb::FIELDN(BARFAMILYFIELD(family, n));
 }
 
 double tillFigure() {
   double readings = 0;
-  for (int n = 1; n <= 10; ++n) readings += tb::FIELDN("TILL" + std::to_string(n));
+  for (int n = bars::TILL.first(); n <= bars::TILL.last(); ++n) readings += tb::FIELDN(bars::TILL[n]);
   if (tb::FIELDN(bars::TILLTYPE) == 1) readings -= tb::FIELDN(bars::TILLADJUST) + tb::FIELDN(bars::TILLOPEN);
   return tb::FIELDN(bars::TAKEINC) - readings;
 }
@@ -126,7 +126,7 @@ void readBars(Figures& f) {
     }
     if (mainstock) {
       if (!salesBasis)
-        for (int n = 1; n <= kCategoryCount; ++n) f.barrelage[n] += tb::FIELDN(FAMILYFIELD(kBarrelag, n));
+        for (int n = 1; n <= kCategoryCount; ++n) f.barrelage[n] += tb::FIELDN(BARFAMILYFIELD(kBarrelag, n));
       if (fromMainstock) f.barrelage[kTotalSlot] = tb::FIELDN(bars::BARRELAGTL);
       continue;
     }
@@ -134,7 +134,7 @@ void readBars(Figures& f) {
     addFamily(f.receiptsInc, kEstiRece);
     addFamily(f.receiptsExc, kEstiExcl);
     if (salesBasis)
-      for (int n = 1; n <= kCategoryCount; ++n) f.barrelage[n] += tb::FIELDN(FAMILYFIELD(kBarrelag, n));
+      for (int n = 1; n <= kCategoryCount; ++n) f.barrelage[n] += tb::FIELDN(BARFAMILYFIELD(kBarrelag, n));
     if (!fromMainstock) f.barrelage[kTotalSlot] += tb::FIELDN(bars::BARRELAGTL);
     f.takeInc += tb::FIELDN(bars::TAKEINC);
     f.takeExc += tb::FIELDN(bars::TAKEEXC);

@@ -33,7 +33,7 @@ constexpr int kNoteLines = 9;
 
 FamilySlots currentFamily(ResultFamily family) {
   FamilySlots slots;
-  for (int n = 1; n <= kTotalSlot; ++n) slots[n] = tb::FIELDN(FAMILYFIELD(family, n));
+  for (int n = 1; n <= kTotalSlot; ++n) slots[n] = tb::FIELDN(BARFAMILYFIELD(family, n));
   return slots;
 }
 
