@@ -49,11 +49,18 @@ std::string padCode(const std::string& code) {
   return padded;
 }
 
+// A visible transaction line as the sums read it, with the bar it names.
+struct BookLine {
+  std::string bar;
+  SumLine sum;
+};
+
 // What one calculation reads again and again, read once: the products the
-// lines name, the container items, and which lines hold container quantities.
-// The calculation writes no product, and the only container quantities it
-// writes are its own (kept in step in `depositLines`), so all of it holds
-// until the calculation ends.
+// lines name, the container items, which lines hold container quantities and,
+// for a whole-house calculation, the lines themselves. The calculation writes
+// no product, and the only container quantities it writes are its own (kept in
+// step in `depositLines`), so all of it holds until the calculation ends; the
+// lines hold until it writes one (dropLines()).
 class Calculation {
  public:
   ProductCache products;
@@ -71,9 +78,23 @@ class Calculation {
   // line were written.
   void noteDeposits();
 
+  // Whether the sums of every bar are worked out, so that the lines are worth
+  // reading in one walk of the whole table (lines()).
+  bool wholeHouse = false;
+
+  // The visible lines of the house, by record number less one (none for a
+  // hidden record), read in one walk in record order on first use, the
+  // transaction table's filter cleared.
+  const std::vector<std::optional<BookLine>>& lines();
+  // The calculation is about to write lines: the booked ones are read again
+  // when next asked for.
+  void dropLines() { book_.reset(); }
+
  private:
+  void bookLines();
   std::optional<std::vector<std::string>> containers_;
   std::optional<std::set<int>> depositLines_;
+  std::optional<std::vector<std::optional<BookLine>>> book_;
 };
 
 // The fields of a transaction line the calculation reads, in one call per line.
@@ -96,6 +117,35 @@ const CalcProduct& productOfLine(Calculation& calc, const RecordTexts& line) {
   return calc.products.of(std::string(line.text(lf::kItem)));
 }
 const CalcProduct& productOfLine(Calculation& calc) { return calc.products.of(tb::FIELDC(tran::ITEMCODE)); }
+
+// The figures of the current line that the sums read: the values at cost and
+// at selling price, and the quantities a line's barrelage is worked out from
+// when its product has a quantity per barrel (no other line has barrelage).
+LineFigures summedFigures(const RecordTexts& line, bool fullResults, double qtypb) {
+  LineFigures f;
+  f.closcost = line.number(lf::kClosCost);
+  if (!fullResults) return f;
+  f.opencost = line.number(lf::kOpenCost);
+  f.salecost = line.number(lf::kSaleCost);
+  f.salesell = line.number(lf::kSaleSell);
+  f.purccost = line.number(lf::kPurcCost);
+  f.credcost = line.number(lf::kCredCost);
+  if (qtypb > 0) {
+    f.sale = line.number(lf::kSale);
+    f.purc = line.number(lf::kPurc);
+    f.cred = line.number(lf::kCred);
+  }
+  return f;
+}
+
+// A line as the sums read it.
+SumLine lineForSums(const RecordTexts& texts, bool fullResults, const CalcProduct& product) {
+  SumLine line;
+  line.group = std::string(texts.text(lf::kGroup));
+  if (fullResults) line.qtypb = product.qtypb;
+  line.figures = summedFigures(texts, fullResults, line.qtypb);
+  return line;
+}
 
 // Whether the current line holds container quantities.
 bool holdsDeposits() {
@@ -184,6 +234,26 @@ void Calculation::noteDeposits() {
   else depositLines_->erase(tb::RECNO());
 }
 
+void Calculation::bookLines() {
+  book_.emplace();
+  tb::SELECT("TRAN");
+  tb::CLEARFILTER();
+  book_->resize(static_cast<std::size_t>(tb::RECCOUNT()));
+  const bool full = fullResults();
+  LineWalk walk;
+  tb::OrderGuard recordOrder(0);
+  forEachLine([&] {
+    const RecordTexts line(kLineFields);
+    (*book_)[static_cast<std::size_t>(tb::RECNO() - 1)] =
+        BookLine{std::string(line.text(lf::kBar)), lineForSums(line, full, productOfLine(*this, line))};
+  });
+}
+
+const std::vector<std::optional<BookLine>>& Calculation::lines() {
+  if (!book_) bookLines();
+  return *book_;
+}
+
 // Positions the transaction table on the bar's line of an item, appending the
 // line when the bar has none. Answers whether it appended.
 bool findOrAppendLine(const std::string& bar, const std::string& itemcode) {
@@ -241,35 +311,6 @@ std::optional<bool> categoryBarrelage(int category) {
   return tb::FIELDL(grou::BARRELAGE);
 }
 
-// The figures of the current line that the sums read: the values at cost and
-// at selling price, and the quantities a line's barrelage is worked out from
-// when its product has a quantity per barrel (no other line has barrelage).
-LineFigures summedFigures(const RecordTexts& line, bool fullResults, double qtypb) {
-  LineFigures f;
-  f.closcost = line.number(lf::kClosCost);
-  if (!fullResults) return f;
-  f.opencost = line.number(lf::kOpenCost);
-  f.salecost = line.number(lf::kSaleCost);
-  f.salesell = line.number(lf::kSaleSell);
-  f.purccost = line.number(lf::kPurcCost);
-  f.credcost = line.number(lf::kCredCost);
-  if (qtypb > 0) {
-    f.sale = line.number(lf::kSale);
-    f.purc = line.number(lf::kPurc);
-    f.cred = line.number(lf::kCred);
-  }
-  return f;
-}
-
-// A line as the sums read it.
-SumLine lineForSums(const RecordTexts& texts, bool fullResults, const CalcProduct& product) {
-  SumLine line;
-  line.group = std::string(texts.text(lf::kGroup));
-  if (fullResults) line.qtypb = product.qtypb;
-  line.figures = summedFigures(texts, fullResults, line.qtypb);
-  return line;
-}
-
 // A bar's lines as the sums read them, in BARCODE order, taken while the
 // container account walks the same lines, so that they are not walked twice:
 // valid when the account appended no line (the deposit lines of the bar
@@ -280,6 +321,41 @@ struct BarLines {
   std::vector<SumLine> lines;
   int end = 0;  // the record the walk of the bar's lines ended on
 };
+
+// Sums the bar's lines from the booked lines, in the order and up to the line
+// where the walk of forEachLineOfBar takes them: from the SEEK of the bar
+// along the index while the visible lines are the bar's; the index gives the
+// order, the book the lines. Leaves the transaction table where that walk
+// ends.
+void sumBookedLines(const std::string& bar, Calculation& calc, BarSums& sums) {
+  const std::vector<std::optional<BookLine>>& book = calc.lines();
+  tb::SELECT("TRAN");
+  if (!tb::SEEK(bar)) return;
+  std::uint32_t last = 0;
+  for (const std::uint32_t recno : tb::ORDERRECORDS(bar)) {
+    if (recno < 1 || recno > book.size() || !book[recno - 1]) continue;  // hidden: the walk passes over it
+    const BookLine* line = &*book[recno - 1];
+    if (line->bar != bar) {  // the walk ends here
+      tb::GOTO(static_cast<int>(recno));
+      return;
+    }
+    sums.add(line->sum);
+    last = recno;
+  }
+  // Past the keys that begin with the bar, the walk goes on while the lines are
+  // the bar's (a line whose BARCODE does not begin with its BAR).
+  const bool full = fullResults();
+  tb::SELECT("TRAN");
+  if (last != 0) {
+    tb::GOTO(static_cast<int>(last));
+    tb::SKIP();
+  }
+  for (; !tb::ISEOF(); tb::SKIP()) {
+    const RecordTexts line(kLineFields);
+    if (line.text(lf::kBar) != bar) break;
+    sums.add(lineForSums(line, full, productOfLine(calc, line)));
+  }
+}
 
 // Sums the bar's lines into its result families.
 BarSums sumBarLines(const std::string& bar, Calculation& calc, const BarLines& taken) {
@@ -298,6 +374,10 @@ BarSums sumBarLines(const std::string& bar, Calculation& calc, const BarLines& t
     return sums;
   }
   LineWalk walk;
+  if (calc.wholeHouse) {
+    sumBookedLines(bar, calc, sums);
+    return sums;
+  }
   forEachLineOfBar(bar, [&](const RecordTexts& line) {
     sums.add(lineForSums(line, rules.fullResults, productOfLine(calc, line)));
   });
@@ -350,6 +430,7 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
   tb::SELECT("TRAN");
   tb::CLEARFILTER();
   LineWalk walk;
+  calc.dropLines();  // the account rewrites lines
   std::set<int>& depositLines = calc.depositLines();
 
   // Deposits moved by the products using each container, and cases of the bar.
@@ -457,6 +538,7 @@ void calculateBar(const std::string& bar, Calculation& calc) {
   }
   if (bar == "50") {
     PROMPTTHIS("Recalculating Cellar Differences");
+    calc.dropLines();
     CELLUPDA();
   }
   PROMPTTHIS("Recalculating Bar " + bar);
@@ -507,10 +589,18 @@ void BARCALCALL() {
   Calculation calc;
   if (houseType == 2) containerAccount("00", calc);
   std::vector<std::string> bars;
+  std::size_t barsToSum = 0;
   tb::SELECT("BARS");
   tb::CLEARFILTER();
-  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP())
+  for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) {
+    if (!tb::FIELDL(bars::CALCULATED)) ++barsToSum;
     if (tb::FIELDC(bars::BAR) != "00") bars.push_back(tb::FIELDC(bars::BAR));
+  }
+  // When most bars are to be summed, one walk of all the lines in record order
+  // is quicker than a walk of each bar's lines in index order; the sums are
+  // the same either way. Not with container accounts in the bars, which
+  // rewrite lines as they go.
+  calc.wholeHouse = barsToSum >= 2 && 2 * barsToSum >= bars.size() && (houseType == 2 || !CONTAINERS());
   for (const std::string& bar : bars) barCalc(bar, true, calc);
   if (houseType == 2) barCalc("00", true, calc);
   if (houseType == 2 || houseType == 3) TOTCALC();

@@ -154,6 +154,15 @@ int PageCache::read(std::uint64_t offset, void* buf, std::size_t n) {
   });
 }
 
+void PageCache::prefetch(std::uint64_t offset, std::size_t n) const {
+  const std::uint64_t pageNo = offset / kPage;
+  if (pageNo >= slotOf_.size() || slotOf_[pageNo] == kNone) return;
+  const std::size_t in = static_cast<std::size_t>(offset % kPage);
+  const char* data = slots_[slotOf_[pageNo]].data;
+  const std::size_t end = std::min(kPage, in + n);
+  for (std::size_t at = in & ~std::size_t{63}; at < end; at += 64) __builtin_prefetch(data + at);
+}
+
 int PageCache::write(std::uint64_t offset, const void* buf, std::size_t n) {
   const char* src = static_cast<const char*>(buf);
   int e = spans(offset, n, [&](Slot& page, std::size_t in, std::size_t at, std::size_t len) {

@@ -310,6 +310,12 @@ bool Dbf::read(std::uint32_t recno, std::string* rec) {
   return true;
 }
 
+void Dbf::prefetch(std::uint32_t recno) const {
+  if (recno < 1 || recno > count_) return;
+  cache_->prefetch(static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(recno - 1) * recLen_,
+                   static_cast<std::size_t>(recLen_));
+}
+
 bool Dbf::writeFailed(int err, const std::string& operation) {
   return fail(gencode::Write, subcode::Write, "Write error", path_, operation, err);
 }

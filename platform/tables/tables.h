@@ -447,6 +447,12 @@ class OrderGuard {
 // key exactly). Not found: with soft, the area stands on the next higher key
 // (ISEOF() when none), else on the phantom. Answers FOUND().
 bool SEEK(std::string_view key, bool soft = false);
+// The record numbers of the controlling order's entries whose key begins with
+// `key` (matched as SEEK matches it), in index order, read from the index
+// alone: no record is read or moved to, so hidden records (deleted, filtered)
+// are among them. For a walk that has the records already and needs only
+// their order. Empty when there are none or the area has no order.
+std::vector<std::uint32_t> ORDERRECORDS(std::string_view key);
 // The controlling key of the current record, and the key length of the order.
 std::string KEYVALUE();
 int KEYLEN();

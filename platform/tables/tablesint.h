@@ -153,6 +153,9 @@ class PageCache {
   PageCache(File* file, std::uint64_t size, std::size_t maxPages = kMaxPages)
       : file_(file), size_(size), diskSize_(size), maxPages_(maxPages < 1 ? 1 : maxPages) {}
   int read(std::uint64_t offset, void* buf, std::size_t n);   // past the end reads zeros
+  // Asks the processor to bring bytes of a held page into its cache ahead of
+  // a read; does nothing for a page not held.
+  void prefetch(std::uint64_t offset, std::size_t n) const;
   int write(std::uint64_t offset, const void* buf, std::size_t n);
   void truncate(std::uint64_t size);
   std::uint64_t size() const { return size_; }
@@ -245,6 +248,7 @@ class Dbf {
   std::uint32_t recordCount() const { return count_; }
 
   bool read(std::uint32_t recno, std::string* rec);        // 1-based
+  void prefetch(std::uint32_t recno) const;                // a read to come
   bool write(std::uint32_t recno, const std::string& rec);
   bool append(const std::string& rec);                     // becomes record count + 1
   // The table's part of a commit (header, records, end mark), when it changed.

@@ -181,6 +181,10 @@ bool scanIndex(Area& a, KeyList::Pos p, int dir) {
       if (visible(a)) {
         a.pos = p;
         a.posVersion = keys.version();
+        // A walk in index order jumps about the table: the next record's bytes
+        // are asked for while the caller reads this one.
+        const KeyList::Pos ahead = dir > 0 ? keys.next(p) : keys.prev(p);
+        if (!keys.atEnd(ahead)) a.dbf->prefetch(keys.recno(ahead));
         return true;
       }
     }
@@ -1119,6 +1123,22 @@ bool SEEK(std::string_view key, bool soft) {
   Area& a = cur();
   if (!a.dbf) return noTable("SEEK");
   return seekIn(a, key, soft);
+}
+
+std::vector<std::uint32_t> ORDERRECORDS(std::string_view key) {
+  Area& a = cur();
+  if (!a.dbf) return noTable("ORDERRECORDS"), std::vector<std::uint32_t>{};
+  flushKeys(a);
+  const Ntx* x = a.active();
+  if (!x) return {};
+  const KeyList& keys = x->keys();
+  const std::string k = x->stored(std::string(key.substr(0, std::min(key.size(), keys.keyLength()))));
+  // As SEEK: a key longer than the index's (beyond blanks) begins no key.
+  if (key.size() > k.size() && key.find_first_not_of(' ', k.size()) != std::string_view::npos) return {};
+  std::vector<std::uint32_t> records;
+  for (KeyList::Pos p = keys.lowerBound(k); !keys.atEnd(p) && keys.key(p).substr(0, k.size()) == k; p = keys.next(p))
+    records.push_back(keys.recno(p));
+  return records;
 }
 
 std::string KEYVALUE() {

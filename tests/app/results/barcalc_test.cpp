@@ -2,6 +2,8 @@
 // out by hand from the lines (the working is beside each figure).
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/results/BARCALC.h"
 #include "app/results/TOTCALC.h"
 #include "house_fixture.h"
@@ -367,6 +369,79 @@ TEST_F(Mainstock, MainstockKeepsTheContainersOfEveryBar) {
   EXPECT_DOUBLE_EQ(lineField("00", "200001", "CONTPURC"), 24);
   EXPECT_DOUBLE_EQ(lineField("01", "200002", "CONTPURC"), -12345);  // no line: bars keep none
   EXPECTSTOREDRESULTS("mainstock-containers");
+}
+
+// A whole-house calculation reads every line once, in record order, and sums
+// each bar's lines in the order, and up to the line, at which a walk along the
+// line index from the bar's first key takes them. Lines out of place must be
+// summed as that walk sums them; the bars calculated one at a time are each
+// walked along the index, and must come to the same results.
+class LinesOutOfPlace : public HouseTest {
+ protected:
+  void SetUp() override {
+    HouseTest::SetUp();
+    makeHouse(1, 3);
+    for (int c = 1; c <= 3; ++c) category(c, c == 1, 1.2);
+    for (const char* code : {"010001", "010002", "020001", "020002", "030001", "030002"})
+      product(code, {.cost = 0.85, .qtypb = code[1] == '1' ? 288.0 : 0.0});
+    for (const char* b : {"01", "02", "03", "04"}) bar(b);
+    // Record order is not index order: the bars' lines interleaved.
+    for (const char* code : {"030002", "010001", "020002", "010002", "030001", "020001"})
+      for (const char* b : {"04", "01", "03", "02"}) line(b, code, 10, 24, 1, 5.5, 3.10);
+    // Bar 01's line filed under "02": after bar 01's keys and before bar 02's,
+    // so the walk of bar 01 takes it and bar 02's walk ends on it at once.
+    line("01", "030001", 7, 0, 0, 2, 2.00);
+    rekey("02");
+    // Bar 04's line filed among bar 03's keys: bar 03's walk ends on it, before
+    // its category 3 lines.
+    line("04", "020002", 3, 6, 0, 1, 1.50);
+    rekey("03025000");
+    // A deleted line among bar 04's keys, passed over.
+    line("04", "010001", 99, 99, 0, 0, 9.99);
+    {
+      tb::AreaGuard keep;
+      tb::SELECT("TRAN");
+      tb::DELETE();
+    }
+  }
+
+  // Files the line last entered under another BARCODE.
+  static void rekey(const std::string& barcode) {
+    tb::AreaGuard keep;
+    tb::SELECT("TRAN");
+    tb::GOTO(tb::LASTREC());
+    tb::REPLACE("BARCODE", barcode);
+  }
+
+  static std::string barResults() {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    std::ostringstream out;
+    stored_results_detail::dumpTable(out);
+    return out.str();
+  }
+
+  static void markAllNotCalculated() {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("CALCULATED", false);
+  }
+};
+
+TEST_F(LinesOutOfPlace, AreSummedAsAWalkOfEachBarAlongTheIndexSumsThem) {
+  BARCALCALL();
+  const std::string together = barResults();
+  EXPECT_DOUBLE_EQ(family("02", kStocHand, kTotalSlot), 0);  // its walk ends on bar 01's line
+  // Bar 01: its six lines at 5.5 x 0.85 = 4.675 (4.68 stored) and the line filed
+  // under "02", 2 x 0.85.
+  EXPECT_DOUBLE_EQ(family("01", kStocHand, kTotalSlot), 6 * 4.68 + 1.70);
+  EXPECT_DOUBLE_EQ(family("03", kStocHand, 3), 0);  // after the line of bar 04
+  EXPECT_DOUBLE_EQ(family("03", kStocHand, kTotalSlot), 4 * 4.68);
+  EXPECT_DOUBLE_EQ(family("04", kStocHand, kTotalSlot), 6 * 4.68);  // not the deleted line
+
+  markAllNotCalculated();
+  for (const char* b : {"01", "02", "03", "04"}) BARCALC(b);
+  EXPECT_EQ(barResults(), together);
 }
 
 }  // namespace

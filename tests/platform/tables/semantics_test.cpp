@@ -88,6 +88,23 @@ TEST_F(Semantics, SeekWithoutAnOrderIsAnError) {
   EXPECT_EQ(t::KEYLEN(), 1);
 }
 
+TEST_F(Semantics, OrderRecordsAreTheIndexEntriesOfAKeyHiddenOnesIncluded) {
+  using Records = std::vector<std::uint32_t>;
+  t::SETDELETED(true);  // the entries are the index's: deleted records stay among them
+  EXPECT_EQ(t::ORDERRECORDS("B"), (Records{1, 3, 5}));
+  EXPECT_EQ(t::ORDERRECORDS(""), (Records{2, 1, 3, 5, 4}));
+  EXPECT_EQ(t::ORDERRECORDS("A "), (Records{2}));  // a blank tail is no difference
+  EXPECT_EQ(t::ORDERRECORDS("AB"), Records{});     // longer than the key: none, as SEEK
+  EXPECT_EQ(t::ORDERRECORDS("Z"), Records{});
+  t::GOTO(4);
+  EXPECT_EQ(t::ORDERRECORDS("B"), (Records{1, 3, 5}));
+  EXPECT_EQ(t::RECNO(), 4);  // nothing moved
+  t::REPLACE("K", "B");      // a key changed and not yet left is in its place
+  EXPECT_EQ(t::ORDERRECORDS("B"), (Records{1, 3, 4, 5}));
+  t::SETORDER(0);
+  EXPECT_EQ(t::ORDERRECORDS("B"), Records{});  // no order
+}
+
 TEST_F(Semantics, EveryChangeKeepsTheIndexInOrder) {
   t::GOTO(2);
   t::REPLACE("K", "D");  // A1 -> D
