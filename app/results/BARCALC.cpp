@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "app/entry/CELLUPDA.h"
@@ -98,23 +99,25 @@ class Calculation {
 };
 
 // The fields of a transaction line the calculation reads, in one call per line.
+// The sums read the first kSummed of them.
 namespace lf {
 enum : std::size_t {
-  kBar, kItem, kGroup, kPurc, kCred, kClos, kSale,
-  kOpenCost, kPurcCost, kCredCost, kClosCost, kSaleCost, kSaleSell,
-  kContPurc, kContCred, kContClos, kCount
+  kBar, kItem, kGroup, kPurc, kCred, kSale,
+  kOpenCost, kPurcCost, kCredCost, kClosCost, kSaleCost, kSaleSell, kSummed,
+  kClos = kSummed, kContPurc, kContCred, kContClos, kCount
 };
 }  // namespace lf
 constexpr tb::FieldRef kLineFields[lf::kCount] = {
-    tran::BAR,      tran::ITEMCODE, tran::GROUP,    tran::PURC,     tran::CRED,     tran::CLOS,
-    tran::SALE,     tran::OPENCOST, tran::PURCCOST, tran::CREDCOST, tran::CLOSCOST, tran::SALECOST,
-    tran::SALESELL, tran::CONTPURC, tran::CONTCRED, tran::CONTCLOS};
+    tran::BAR,      tran::ITEMCODE, tran::GROUP,    tran::PURC,     tran::CRED,     tran::SALE,
+    tran::OPENCOST, tran::PURCCOST, tran::CREDCOST, tran::CLOSCOST, tran::SALECOST, tran::SALESELL,
+    tran::CLOS,     tran::CONTPURC, tran::CONTCRED, tran::CONTCLOS};
+constexpr std::span<const tb::FieldRef> kSummedFields = std::span(kLineFields).first(lf::kSummed);
 constexpr tb::NField kDeposits[] = {tran::CONTPURC, tran::CONTCRED, tran::CONTCLOS};
 constexpr tb::FieldRef kDepositFields[] = {kDeposits[0], kDeposits[1], kDeposits[2]};
 
 // The product of a transaction line.
 const CalcProduct& productOfLine(Calculation& calc, const RecordTexts& line) {
-  return calc.products.of(std::string(line.text(lf::kItem)));
+  return calc.products.of(line.text(lf::kItem));
 }
 const CalcProduct& productOfLine(Calculation& calc) { return calc.products.of(tb::FIELDC(tran::ITEMCODE)); }
 
@@ -243,7 +246,7 @@ void Calculation::bookLines() {
   LineWalk walk;
   tb::OrderGuard recordOrder(0);
   forEachLine([&] {
-    const RecordTexts line(kLineFields);
+    const RecordTexts line(kSummedFields);
     (*book_)[static_cast<std::size_t>(tb::RECNO() - 1)] =
         BookLine{std::string(line.text(lf::kBar)), lineForSums(line, full, productOfLine(*this, line))};
   });

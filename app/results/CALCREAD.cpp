@@ -1,10 +1,12 @@
 #include "app/results/CALCREAD.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "fields/PRODMSTR.h"
 
@@ -15,51 +17,73 @@ namespace prod = qv::fields::prod;
 
 namespace {
 
-// Sign, digits and a point of at most 15 digits in all: the digits as a whole
-// number are exact in a double, and so is the power of ten of the decimals, so
-// their one division is correctly rounded, the very double strtod gives for
-// the decimal text. False for any other text.
-bool shortDecimal(std::string_view text, double& value) {
+// Sign, digits and a point of at most 15 digits in all, then nothing but
+// blanks, from the first character that is not a blank to `end`: the digits
+// as a whole number are exact in a double, and so is the power of ten of the
+// decimals, so their one division is correctly rounded, the very double
+// strtod gives for the decimal text. False for any other text. One pass, as
+// it runs over every number of tens of thousands of lines.
+bool shortDecimal(const char* p, const char* end, double& value) {
   constexpr int kMaxDigits = 15;
-  constexpr double kPowers[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+  static constexpr double kPowers[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  std::int64_t digits = 0;
-  int count = 0, decimals = -1;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > kMaxDigits) return false;
-      digits = digits * 10 + (c - '0');
-      if (decimals >= 0) ++decimals;
-    } else if (c == '.' && decimals < 0) {
-      decimals = 0;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;  // wraps past 19 digits, refused below
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+      ++count;
+      decimals += point ? 1 : 0;
+    } else if (*p == '.' && !point) {
+      point = true;
     } else {
-      return false;
+      break;
     }
   }
-  if (count == 0) return false;
-  const double magnitude = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+  for (; p < end; ++p)
+    if (*p != ' ') return false;
+  if (count == 0 || count > kMaxDigits) return false;
+  const double magnitude = static_cast<double>(digits) / kPowers[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
+}
+
+// The blanks a number's field begins with (its text is right-aligned), eight
+// at a time.
+std::size_t leadingBlanks(std::string_view text) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+  std::size_t start = 0;
+  for (; start + 8 <= text.size(); start += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + start, 8);
+    if (const std::uint64_t differs = word ^ kBlanks; differs != 0) {
+      if constexpr (std::endian::native == std::endian::little)
+        return start + static_cast<std::size_t>(std::countr_zero(differs)) / 8;
+      else
+        break;
+    }
+  }
+  while (start < text.size() && text[start] == ' ') ++start;
+  return start;
 }
 
 }  // namespace
 
 bool PLAINDECIMAL(std::string_view text, double& value) {
-  std::size_t start = 0, end = text.size();
-  while (start < end && text[start] == ' ') ++start;
+  std::size_t start = leadingBlanks(text), end = text.size();
   if (start == end) {
     value = 0;
     return true;
   }
   // Blanks may follow the number, nothing else: a field the engine wrote is
   // right-aligned, so anything more is text for the engine's own parse.
+  if (shortDecimal(text.data() + start, text.data() + end, value)) return true;
   while (text[end - 1] == ' ') --end;
   text = text.substr(start, end - start);
-  if (shortDecimal(text, value)) return true;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   // Longer numbers in fixed notation: a correctly rounded parse, as strtod's, of a minus sign,
@@ -127,19 +151,64 @@ void ProductCache::readAll() {
     known_.try_emplace(std::string(texts.text(4)), productOf(texts));
   }
   all_ = true;
+  indexCodes();
 }
 
-const CalcProduct& ProductCache::of(const std::string& itemcode) {
+namespace {
+
+std::uint64_t codeNumber(std::string_view code) {
+  std::uint64_t number = 0;
+  std::memcpy(&number, code.data(), std::min<std::size_t>(code.size(), 8));
+  return number;
+}
+
+std::size_t slotOf(std::uint64_t number, std::size_t mask) {
+  return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15u) >> 32) & mask;
+}
+
+}  // namespace
+
+void ProductCache::indexCodes() {
+  if (!all_ || keyLength_ > 8) return;
+  std::size_t slots = 16;
+  while (slots < 2 * known_.size()) slots *= 2;
+  codes_.assign(slots, 0);
+  ofCode_.assign(slots, nullptr);
+  for (const auto& [code, product] : known_) {
+    const std::uint64_t number = codeNumber(code);
+    std::size_t s = slotOf(number, slots - 1);
+    while (ofCode_[s] != nullptr) s = (s + 1) & (slots - 1);
+    codes_[s] = number;
+    ofCode_[s] = &product;
+  }
+}
+
+const CalcProduct* ProductCache::indexed(std::string_view itemcode) const {
+  const std::uint64_t number = codeNumber(itemcode);
+  const std::size_t mask = codes_.size() - 1;
+  for (std::size_t s = slotOf(number, mask); ofCode_[s] != nullptr; s = (s + 1) & mask)
+    if (codes_[s] == number) return ofCode_[s];
+  return nullptr;
+}
+
+const CalcProduct& ProductCache::of(std::string_view itemcode) {
   if (!triedAll_) readAll();
-  if (const auto known = known_.find(itemcode); known != known_.end()) return known->second;
+  // Every product is known: a code of the key's length that is not among them
+  // has none (the index holds codes of its key length alone).
+  if (!codes_.empty() && itemcode.size() == keyLength_) {
+    const CalcProduct* product = indexed(itemcode);
+    return product != nullptr ? *product : none_;
+  }
+  const std::string code(itemcode);
+  if (const auto known = known_.find(code); known != known_.end()) return known->second;
   if (all_ && itemcode.size() == keyLength_) return none_;
   CalcProduct product;
   if (tb::AREAOF("PROD") != 0) {
     tb::AreaGuard keep;
     tb::SELECT("PROD");
-    if (tb::INDEXORD() > 0 && tb::SEEK(itemcode)) product = productOf(RecordTexts(kProductFields));
+    if (tb::INDEXORD() > 0 && tb::SEEK(code)) product = productOf(RecordTexts(kProductFields));
   }
-  return known_.emplace(itemcode, std::move(product)).first->second;
+  return known_.emplace(code, std::move(product)).first->second;
 }
 
 }  // namespace qv

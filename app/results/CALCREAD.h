@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/tables/tables.h"
 
@@ -58,14 +59,21 @@ struct CalcProduct {
 // each code is sought when first asked for.
 class ProductCache {
  public:
-  const CalcProduct& of(const std::string& itemcode);
+  const CalcProduct& of(std::string_view itemcode);
 
  private:
   void readAll();
+  void indexCodes();
+  const CalcProduct* indexed(std::string_view itemcode) const;
   bool triedAll_ = false;
   bool all_ = false;            // every product of the controlling order is known
   std::size_t keyLength_ = 0;   // of the controlling order, when all_
   std::unordered_map<std::string, CalcProduct> known_;
+  // When all_ and the codes are of at most 8 characters, the known products
+  // by their code's bytes as one number, in an open table of twice as many
+  // slots (a line asks for its product once per line of the house).
+  std::vector<std::uint64_t> codes_;
+  std::vector<const CalcProduct*> ofCode_;  // null: an empty slot
   CalcProduct none_;
 };
 

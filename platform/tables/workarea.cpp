@@ -69,17 +69,33 @@ struct Engine {
   std::map<int, Area> areas;
   int current = 1;
   bool hideDeleted = false;
+  // The area asked for last: nearly every call asks for the current one. A
+  // map's entries stay where they are until erased (forgetArea()).
+  int lastNumber = 0;
+  Area* last = nullptr;
 };
 
-Engine& engine() {
+// Asked for on every call of the interface, several times: inlined, it is one
+// test of the static's guard.
+[[gnu::always_inline]] inline Engine& engine() {
   static Engine e;
   return e;
 }
 
 Area& areaAt(int n) {
-  Area& a = engine().areas[n];
+  Engine& e = engine();
+  if (e.last != nullptr && e.lastNumber == n) return *e.last;
+  Area& a = e.areas[n];
   a.number = n;
+  e.lastNumber = n;
+  e.last = &a;
   return a;
+}
+
+void forgetArea(int n) {
+  Engine& e = engine();
+  if (e.lastNumber == n) e.last = nullptr;
+  e.areas.erase(n);
 }
 Area& cur() { return areaAt(engine().current); }
 
@@ -941,9 +957,15 @@ void FIELDRAWS(std::span<const FieldRef> fields, std::string_view* texts) {
       noTable("FIELDGET");
     } else {
       if (!view || view->layout != &h.layout()) view = &viewOf(a, h.layout());
-      f = fieldIn(a, *view, h, "FIELDGET");
+      // A field the table has, of a table of the handle's layout: what fieldIn
+      // answers, without its checks, once per field of tens of thousands of records.
+      const int at = h.valid() && (!kCheckLayouts || view->matches) ? view->fields[static_cast<std::size_t>(h.index())] : -1;
+      f = at >= 0 ? &a.dbf->fields()[static_cast<std::size_t>(at)] : fieldIn(a, *view, h, "FIELDGET");
     }
-    texts[i] = f ? raw(a, *f) : std::string_view();
+    if (f == nullptr) texts[i] = std::string_view();
+    else if (static_cast<std::size_t>(f->offset + f->width) <= a.rec.size())
+      texts[i] = std::string_view(a.rec.data() + f->offset, static_cast<std::size_t>(f->width));
+    else texts[i] = raw(a, *f);
   }
 }
 bool REPLACE(CField field, std::string_view text) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), text); }
@@ -1313,7 +1335,7 @@ bool APPENDFROM(const std::string& path, Condition forCond) {
     int n;
     ~CloseSource() {
       closeArea(areaAt(n));
-      engine().areas.erase(n);
+      forgetArea(n);
     }
   } closeSource{srcNo};
   struct Mapping {
