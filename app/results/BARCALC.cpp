@@ -1,6 +1,7 @@
 #include "app/results/BARCALC.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,10 +51,14 @@ std::string padCode(const std::string& code) {
   return padded;
 }
 
-// A visible transaction line as the sums read it, with the bar it names.
+// A visible transaction line as the sums read it, with the bar it names and,
+// in a house with container accounts, what the account reads of it.
 struct BookLine {
   std::string bar;
   SumLine sum;
+  const CalcProduct* product = nullptr;
+  double purc = 0, cred = 0, clos = 0;
+  std::array<double, 3> deposits{};  // CONTPURC, CONTCRED, CONTCLOS
 };
 
 // What one calculation reads again and again, read once: the products the
@@ -87,12 +92,16 @@ class Calculation {
   // hidden record), read in one walk in record order on first use, the
   // transaction table's filter cleared.
   const std::vector<std::optional<BookLine>>& lines();
-  // The calculation is about to write lines: the booked ones are read again
-  // when next asked for.
+  // The line the calculation wrote, or appended, read again into the book
+  // (when there is one); the transaction table is left on it.
+  void rebook(int recno);
+  // The calculation is about to write lines it does not name: the booked ones
+  // are read again when next asked for.
   void dropLines() { book_.reset(); }
 
  private:
   void bookLines();
+  BookLine bookLine(const RecordTexts& line, bool full);
   std::optional<std::vector<std::string>> containers_;
   std::optional<std::set<int>> depositLines_;
   std::optional<std::vector<std::optional<BookLine>>> book_;
@@ -223,6 +232,14 @@ const std::vector<std::string>& Calculation::containers() {
 std::set<int>& Calculation::depositLines() {
   if (depositLines_) return *depositLines_;
   depositLines_.emplace();
+  if (book_) {
+    for (std::size_t i = 0; i < book_->size(); ++i) {
+      const std::optional<BookLine>& line = (*book_)[i];
+      if (line && (line->deposits[0] != 0 || line->deposits[1] != 0 || line->deposits[2] != 0))
+        depositLines_->insert(static_cast<int>(i + 1));
+    }
+    return *depositLines_;
+  }
   tb::SELECT("TRAN");
   tb::OrderGuard recordOrder(0);
   forEachLine([this] {
@@ -237,19 +254,41 @@ void Calculation::noteDeposits() {
   else depositLines_->erase(tb::RECNO());
 }
 
+BookLine Calculation::bookLine(const RecordTexts& line, bool full) {
+  BookLine booked;
+  booked.bar = std::string(line.text(lf::kBar));
+  booked.product = &productOfLine(*this, line);
+  booked.sum = lineForSums(line, full, *booked.product);
+  if (CONTAINERS()) {
+    booked.purc = line.number(lf::kPurc);
+    booked.cred = line.number(lf::kCred);
+    booked.clos = line.number(lf::kClos);
+    booked.deposits = {line.number(lf::kContPurc), line.number(lf::kContCred), line.number(lf::kContClos)};
+  }
+  return booked;
+}
+
 void Calculation::bookLines() {
   book_.emplace();
   tb::SELECT("TRAN");
   tb::CLEARFILTER();
   book_->resize(static_cast<std::size_t>(tb::RECCOUNT()));
   const bool full = fullResults();
+  // Without container accounts the sums read only their own fields.
+  const std::span<const tb::FieldRef> fields = CONTAINERS() ? std::span<const tb::FieldRef>(kLineFields) : kSummedFields;
   LineWalk walk;
   tb::OrderGuard recordOrder(0);
   forEachLine([&] {
-    const RecordTexts line(kSummedFields);
-    (*book_)[static_cast<std::size_t>(tb::RECNO() - 1)] =
-        BookLine{std::string(line.text(lf::kBar)), lineForSums(line, full, productOfLine(*this, line))};
+    (*book_)[static_cast<std::size_t>(tb::RECNO() - 1)] = bookLine(RecordTexts(fields), full);
   });
+}
+
+void Calculation::rebook(int recno) {
+  if (!book_ || recno < 1) return;
+  tb::SELECT("TRAN");
+  tb::GOTO(recno);
+  if (static_cast<std::size_t>(recno) > book_->size()) book_->resize(static_cast<std::size_t>(recno));
+  (*book_)[static_cast<std::size_t>(recno - 1)] = bookLine(RecordTexts(kLineFields), fullResults());
 }
 
 const std::vector<std::optional<BookLine>>& Calculation::lines() {
@@ -325,38 +364,43 @@ struct BarLines {
   int end = 0;  // the record the walk of the bar's lines ended on
 };
 
-// Sums the bar's lines from the booked lines, in the order and up to the line
-// where the walk of forEachLineOfBar takes them: from the SEEK of the bar
-// along the index while the visible lines are the bar's; the index gives the
-// order, the book the lines. Leaves the transaction table where that walk
-// ends.
-void sumBookedLines(const std::string& bar, Calculation& calc, BarSums& sums) {
+// Calls `visit(recno, line)` on the bar's lines from the book, in the order
+// and up to the line where the walk of forEachLineOfBar takes them: from the
+// SEEK of the bar along the index while the visible lines are the bar's; the
+// index gives the order, the book the lines. Leaves the transaction table
+// where that walk ends, unless `visit` moves it.
+template <typename Visit>
+void forEachBookedLineOfBar(const std::string& bar, Calculation& calc, Visit visit) {
   const std::vector<std::optional<BookLine>>& book = calc.lines();
   tb::SELECT("TRAN");
   if (!tb::SEEK(bar)) return;
   std::uint32_t last = 0;
   for (const std::uint32_t recno : tb::ORDERRECORDS(bar)) {
     if (recno < 1 || recno > book.size() || !book[recno - 1]) continue;  // hidden: the walk passes over it
-    const BookLine* line = &*book[recno - 1];
-    if (line->bar != bar) {  // the walk ends here
+    const BookLine& line = *book[recno - 1];
+    if (line.bar != bar) {  // the walk ends here
+      tb::SELECT("TRAN");
       tb::GOTO(static_cast<int>(recno));
       return;
     }
-    sums.add(line->sum);
+    visit(static_cast<int>(recno), line);
     last = recno;
   }
   // Past the keys that begin with the bar, the walk goes on while the lines are
   // the bar's (a line whose BARCODE does not begin with its BAR).
-  const bool full = fullResults();
   tb::SELECT("TRAN");
   if (last != 0) {
     tb::GOTO(static_cast<int>(last));
     tb::SKIP();
   }
   for (; !tb::ISEOF(); tb::SKIP()) {
-    const RecordTexts line(kLineFields);
-    if (line.text(lf::kBar) != bar) break;
-    sums.add(lineForSums(line, full, productOfLine(calc, line)));
+    const int recno = tb::RECNO();
+    calc.rebook(recno);
+    const std::vector<std::optional<BookLine>>& now = calc.lines();
+    if (!now[static_cast<std::size_t>(recno - 1)] || now[static_cast<std::size_t>(recno - 1)]->bar != bar) break;
+    visit(recno, *now[static_cast<std::size_t>(recno - 1)]);
+    tb::SELECT("TRAN");
+    tb::GOTO(recno);
   }
 }
 
@@ -378,7 +422,7 @@ BarSums sumBarLines(const std::string& bar, Calculation& calc, const BarLines& t
   }
   LineWalk walk;
   if (calc.wholeHouse) {
-    sumBookedLines(bar, calc, sums);
+    forEachBookedLineOfBar(bar, calc, [&](int, const BookLine& line) { sums.add(line.sum); });
     return sums;
   }
   forEachLineOfBar(bar, [&](const RecordTexts& line) {
@@ -433,36 +477,44 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
   tb::SELECT("TRAN");
   tb::CLEARFILTER();
   LineWalk walk;
-  calc.dropLines();  // the account rewrites lines
+  // In a whole-house calculation the bar's lines come from the book, and every
+  // line the account writes is read into it again; otherwise they are walked.
+  const bool fromBook = calc.wholeHouse && bar != "00";
+  if (fromBook) calc.lines();
+  else calc.dropLines();
   std::set<int>& depositLines = calc.depositLines();
+  std::set<int> written;
 
   // Deposits moved by the products using each container, and cases of the bar.
   struct Moved { double purc = 0, cred = 0, clos = 0; };
   std::map<std::string, Moved> moved;
   double casesIn = 0, casesOut = 0;
-  const auto addLine = [&](const RecordTexts& line, const CalcProduct& product, bool ownLine, bool countClosing) {
+  const auto addLine = [&](double purc, double cred, double clos, const CalcProduct& product, bool ownLine,
+                           bool countClosing) {
     if (ownLine && product.qtypcase != 0) {
-      casesIn += DIV(line.number(lf::kPurc), product.qtypcase / 12);
-      casesOut += DIV(line.number(lf::kCred), product.qtypcase / 12);
+      casesIn += DIV(purc, product.qtypcase / 12);
+      casesOut += DIV(cred, product.qtypcase / 12);
     }
     if (product.contcode.find_first_not_of(' ') == std::string::npos) return;
     Moved& m = moved[product.contcode];
     if (ownLine) {
-      m.purc += line.number(lf::kPurc);
-      m.cred += line.number(lf::kCred);
+      m.purc += purc;
+      m.cred += cred;
     }
-    if (countClosing) m.clos += line.number(lf::kClos);
+    if (countClosing) m.clos += clos;
+  };
+  const auto addRead = [&](const RecordTexts& line, const CalcProduct& product, bool ownLine, bool countClosing) {
+    addLine(line.number(lf::kPurc), line.number(lf::kCred), line.number(lf::kClos), product, ownLine, countClosing);
   };
   // The bar's own lines lose their container quantities once they are counted
   // (the counts read purchases, credits and closing stock, never these). Lines
   // that held some are repriced at the end even when theirs fall to 0, so no
   // old deposit stays in their sales. Last on each line: its replaces end what
-  // the line's texts hold.
+  // the line's texts hold. The table stands on the line.
   std::set<int> hadDeposits;
-  const auto clearDeposits = [&](const RecordTexts& line) {
-    const double held[] = {line.number(lf::kContPurc), line.number(lf::kContCred), line.number(lf::kContClos)};
+  const auto clearDeposits = [&](const std::array<double, 3>& held) {
     bool had = false;
-    for (std::size_t i = 0; i < std::size(held); ++i) {
+    for (std::size_t i = 0; i < held.size(); ++i) {
       if (held[i] == 0) continue;
       tb::REPLACE(kDeposits[i], 0.0);
       had = true;
@@ -471,27 +523,39 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
     hadDeposits.insert(tb::RECNO());
     depositLines.erase(tb::RECNO());
   };
+  const auto depositsOf = [](const RecordTexts& line) {
+    return std::array<double, 3>{line.number(lf::kContPurc), line.number(lf::kContCred), line.number(lf::kContClos)};
+  };
   if (bar == "00") {
     // The mainstock keeps the house's containers: closing stock of every bar.
     forEachLine([&] {
       const RecordTexts line(kLineFields);
       const bool own = line.text(lf::kBar) == "00";
-      addLine(line, productOfLine(calc, line), own, true);
-      if (own) clearDeposits(line);
+      addRead(line, productOfLine(calc, line), own, true);
+      if (own) clearDeposits(depositsOf(line));
+    });
+  } else if (fromBook) {
+    forEachBookedLineOfBar(bar, calc, [&](int recno, const BookLine& line) {
+      addLine(line.purc, line.cred, line.clos, *line.product, true, true);
+      if (line.deposits == std::array<double, 3>{}) return;
+      tb::SELECT("TRAN");
+      tb::GOTO(recno);
+      clearDeposits(line.deposits);
     });
   } else {
     const bool full = fullResults();
     forEachLineOfBar(bar, [&](const RecordTexts& line) {
       const CalcProduct& product = productOfLine(calc, line);
-      addLine(line, product, true, true);
+      addRead(line, product, true, true);
       if (taken) {
         taken->recnos.push_back(tb::RECNO());
         taken->lines.push_back(lineForSums(line, full, product));
       }
-      clearDeposits(line);
+      clearDeposits(depositsOf(line));
     });
     if (taken) taken->end = tb::RECNO();
   }
+  tb::SELECT("TRAN");
   bool appended = false;
   for (const std::string& code : containers) {
     const Moved m = moved[code];
@@ -500,6 +564,7 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
     tb::REPLACE(tran::CONTCRED, STOREDNUMBER(tran::CONTCRED) + m.cred);
     tb::REPLACE(tran::CONTCLOS, STOREDNUMBER(tran::CONTCLOS) + m.clos);
     calc.noteDeposits();
+    written.insert(tb::RECNO());
   }
 
   PROMPTTHIS("X Adding Case Deposit Transactions");
@@ -507,6 +572,7 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
   tb::REPLACE(tran::CONTPURC, casesIn);
   tb::REPLACE(tran::CONTCRED, casesOut);
   calc.noteDeposits();
+  written.insert(tb::RECNO());
 
   // Every line of the house with container quantities, whichever bar it is in
   // (each line's repricing reads that line alone, so the order is free).
@@ -518,6 +584,14 @@ void containerAccount(const std::string& bar, Calculation& calc, BarLines* taken
     repriceContainerLine(productOfLine(calc).cost);
   }
 
+  if (fromBook) {
+    const int end = tb::RECNO();  // where the account leaves the lines
+    written.insert(reprice.begin(), reprice.end());
+    for (const int recno : written) calc.rebook(recno);
+    tb::SELECT("TRAN");
+    tb::GOTO(end);
+    return;
+  }
   if (!taken) return;
   // An appended line stands among the others in BARCODE order: the sums walk
   // the lines again.
@@ -601,9 +675,8 @@ void BARCALCALL() {
   }
   // When most bars are to be summed, one walk of all the lines in record order
   // is quicker than a walk of each bar's lines in index order; the sums are
-  // the same either way. Not with container accounts in the bars, which
-  // rewrite lines as they go.
-  calc.wholeHouse = barsToSum >= 2 && 2 * barsToSum >= bars.size() && (houseType == 2 || !CONTAINERS());
+  // the same either way.
+  calc.wholeHouse = barsToSum >= 2 && 2 * barsToSum >= bars.size();
   for (const std::string& bar : bars) barCalc(bar, true, calc);
   if (houseType == 2) barCalc("00", true, calc);
   if (houseType == 2 || houseType == 3) TOTCALC();

@@ -342,6 +342,36 @@ TEST_F(Containers, RebuiltFromScratchEachTime) {
   EXPECT_DOUBLE_EQ(family("01", kConsCost, 20), 58.50);
 }
 
+// A whole-house calculation reads the lines once and keeps what each bar's
+// account writes in step with them; a bar calculated alone walks its lines.
+// The account is built afresh every time, so each way comes to the same lines
+// and results, whether the deposit lines stand already or not.
+TEST_F(Containers, TheWholeHouseComesToWhatEachBarAloneComesTo) {
+  const auto linesAndResults = [] {
+    tb::AreaGuard keep;
+    std::ostringstream out;
+    for (const char* alias : {"TRAN", "BARS"}) {
+      tb::SELECT(alias);
+      stored_results_detail::dumpTable(out);
+    }
+    return out.str();
+  };
+  const auto markAllNotCalculated = [] {
+    tb::AreaGuard keep;
+    tb::SELECT("BARS");
+    for (tb::GOTOP(); !tb::ISEOF(); tb::SKIP()) tb::REPLACE("CALCULATED", false);
+  };
+  BARCALCALL();  // appends the deposit lines
+  const std::string together = linesAndResults();
+  markAllNotCalculated();
+  BARCALC("01");
+  BARCALC("02");
+  EXPECT_EQ(linesAndResults(), together);
+  markAllNotCalculated();
+  BARCALCALL();
+  EXPECT_EQ(linesAndResults(), together);
+}
+
 TEST_F(AnyHouse, FortyEightOfATwentyFourCaseAreTwentyFourCases) {
   makeHouse(1, 1);
   CASECODE("200001");
