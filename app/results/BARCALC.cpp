@@ -57,8 +57,8 @@ struct BookLine {
   std::string bar;
   SumLine sum;
   const CalcProduct* product = nullptr;
-  double purc = 0, cred = 0, clos = 0;
-  std::array<double, 3> deposits{};  // CONTPURC, CONTCRED, CONTCLOS
+  double purc = 0, cred = 0, clos = 0;  // read only where the account counts them
+  std::array<double, 3> deposits{};     // CONTPURC, CONTCRED, CONTCLOS
 };
 
 // What one calculation reads again and again, read once: the products the
@@ -101,7 +101,7 @@ class Calculation {
 
  private:
   void bookLines();
-  BookLine bookLine(const RecordTexts& line, bool full);
+  BookLine bookLine(const RecordTexts& line, bool full, bool accounts);
   std::optional<std::vector<std::string>> containers_;
   std::optional<std::set<int>> depositLines_;
   std::optional<std::vector<std::optional<BookLine>>> book_;
@@ -254,15 +254,23 @@ void Calculation::noteDeposits() {
   else depositLines_->erase(tb::RECNO());
 }
 
-BookLine Calculation::bookLine(const RecordTexts& line, bool full) {
+// A line as the book keeps it; with `accounts` (the house keeps container
+// accounts) with what the account reads, `line` holding every kLineFields.
+BookLine Calculation::bookLine(const RecordTexts& line, bool full, bool accounts) {
   BookLine booked;
   booked.bar = std::string(line.text(lf::kBar));
   booked.product = &productOfLine(*this, line);
   booked.sum = lineForSums(line, full, *booked.product);
-  if (CONTAINERS()) {
-    booked.purc = line.number(lf::kPurc);
-    booked.cred = line.number(lf::kCred);
-    booked.clos = line.number(lf::kClos);
+  if (accounts) {
+    // The account counts purchases and credits of products sold by the case
+    // or in a container, and closing stock of those in a container alone.
+    const CalcProduct& product = *booked.product;
+    const bool inContainer = product.contcode.find_first_not_of(' ') != std::string::npos;
+    if (inContainer || product.qtypcase != 0) {
+      booked.purc = line.number(lf::kPurc);
+      booked.cred = line.number(lf::kCred);
+    }
+    if (inContainer) booked.clos = line.number(lf::kClos);
     booked.deposits = {line.number(lf::kContPurc), line.number(lf::kContCred), line.number(lf::kContClos)};
   }
   return booked;
@@ -273,13 +281,13 @@ void Calculation::bookLines() {
   tb::SELECT("TRAN");
   tb::CLEARFILTER();
   book_->resize(static_cast<std::size_t>(tb::RECCOUNT()));
-  const bool full = fullResults();
+  const bool full = fullResults(), accounts = CONTAINERS();
   // Without container accounts the sums read only their own fields.
-  const std::span<const tb::FieldRef> fields = CONTAINERS() ? std::span<const tb::FieldRef>(kLineFields) : kSummedFields;
+  const std::span<const tb::FieldRef> fields = accounts ? std::span<const tb::FieldRef>(kLineFields) : kSummedFields;
   LineWalk walk;
   tb::OrderGuard recordOrder(0);
   forEachLine([&] {
-    (*book_)[static_cast<std::size_t>(tb::RECNO() - 1)] = bookLine(RecordTexts(fields), full);
+    (*book_)[static_cast<std::size_t>(tb::RECNO() - 1)] = bookLine(RecordTexts(fields), full, accounts);
   });
 }
 
@@ -288,7 +296,7 @@ void Calculation::rebook(int recno) {
   tb::SELECT("TRAN");
   tb::GOTO(recno);
   if (static_cast<std::size_t>(recno) > book_->size()) book_->resize(static_cast<std::size_t>(recno));
-  (*book_)[static_cast<std::size_t>(recno - 1)] = bookLine(RecordTexts(kLineFields), fullResults());
+  (*book_)[static_cast<std::size_t>(recno - 1)] = bookLine(RecordTexts(kLineFields), fullResults(), CONTAINERS());
 }
 
 const std::vector<std::optional<BookLine>>& Calculation::lines() {

@@ -53,6 +53,10 @@ struct Area {
   KeyList::Pos pos;                      // of the current record in the controlling order
   std::uint64_t posVersion = UINT64_MAX;  // keys().version() when pos was taken
   std::vector<LayoutView> views;          // field handles' layouts seen since USE
+  // The fields FIELDRAWS found last, with where each lies in the record: a
+  // walk asks for the same ones on every record.
+  std::vector<FieldRef> rawsAsked;
+  std::vector<std::pair<std::size_t, std::size_t>> rawsAt;  // offset and width
   // The indexes learn of the current record's new keys once, when the record
   // is left (flushKeys), not at every replace of a field that feeds a key.
   bool keysPending = false;
@@ -607,6 +611,7 @@ void closeArea(Area& a) {
   a.recno = 0;
   a.rec.clear();
   a.views.clear();
+  a.rawsAsked.clear();
   clearRelationsTo(a.number);
 }
 
@@ -947,8 +952,27 @@ std::string FIELDRAW(FieldRef field) {
   const Field* f = fieldOf(cur(), field, "FIELDGET");
   return f ? std::string(raw(cur(), *f)) : std::string();
 }
+namespace {
+
+bool sameFields(const std::vector<FieldRef>& found, std::span<const FieldRef> asked) {
+  if (found.size() != asked.size()) return false;
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    if (&found[i].layout() != &asked[i].layout() || found[i].index() != asked[i].index()) return false;
+  return true;
+}
+
+}  // namespace
+
 void FIELDRAWS(std::span<const FieldRef> fields, std::string_view* texts) {
   Area& a = cur();
+  if (a.dbf && sameFields(a.rawsAsked, fields) && a.rec.size() == static_cast<std::size_t>(a.dbf->recordLength())) {
+    // Every field lies inside the record, which is of the table's record length.
+    for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = std::string_view(a.rec.data() + a.rawsAt[i].first, a.rawsAt[i].second);
+    return;
+  }
+  a.rawsAsked.clear();
+  std::vector<std::pair<std::size_t, std::size_t>> at;
+  bool everyOne = a.dbf != nullptr;  // found without an error or a check left to make
   const LayoutView* view = nullptr;  // of the layout of the field before, found once
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const FieldRef h = fields[i];
@@ -958,15 +982,17 @@ void FIELDRAWS(std::span<const FieldRef> fields, std::string_view* texts) {
     } else {
       if (!view || view->layout != &h.layout()) view = &viewOf(a, h.layout());
       // A field the table has, of a table of the handle's layout: what fieldIn
-      // answers, without its checks, once per field of tens of thousands of records.
-      const int at = h.valid() && (!kCheckLayouts || view->matches) ? view->fields[static_cast<std::size_t>(h.index())] : -1;
-      f = at >= 0 ? &a.dbf->fields()[static_cast<std::size_t>(at)] : fieldIn(a, *view, h, "FIELDGET");
+      // answers, without its checks.
+      const int pos = h.valid() && (!kCheckLayouts || view->matches) ? view->fields[static_cast<std::size_t>(h.index())] : -1;
+      everyOne = everyOne && pos >= 0;
+      f = pos >= 0 ? &a.dbf->fields()[static_cast<std::size_t>(pos)] : fieldIn(a, *view, h, "FIELDGET");
     }
-    if (f == nullptr) texts[i] = std::string_view();
-    else if (static_cast<std::size_t>(f->offset + f->width) <= a.rec.size())
-      texts[i] = std::string_view(a.rec.data() + f->offset, static_cast<std::size_t>(f->width));
-    else texts[i] = raw(a, *f);
+    texts[i] = f ? raw(a, *f) : std::string_view();
+    if (f) at.emplace_back(static_cast<std::size_t>(f->offset), static_cast<std::size_t>(f->width));
   }
+  if (!everyOne) return;
+  a.rawsAsked.assign(fields.begin(), fields.end());
+  a.rawsAt = std::move(at);
 }
 bool REPLACE(CField field, std::string_view text) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), text); }
 bool REPLACE(NField field, double value) { return putValue(cur(), fieldOf(cur(), field, "REPLACE"), value); }

@@ -173,6 +173,14 @@ TEST_F(Handles, SeveralFieldsReadInOneCallAsEachAlone) {
   EXPECT_EQ(two[0], "05");
   EXPECT_EQ(two[1], "");
   EXPECT_EQ(raised, 1);
+  // The fields read from the table before are found afresh in this one, where
+  // BAR lies elsewhere and the others are missing, each raising again.
+  for (int time = 1; time <= 2; ++time) {
+    tb::FIELDRAWS(fields, texts);
+    EXPECT_EQ(texts[1], "05");
+    EXPECT_EQ(texts[0], "");
+    EXPECT_EQ(raised, 1 + 3 * time);
+  }
 }
 
 enum class TestArea : int { Tran = 1, Bars = 3 };
