@@ -17,6 +17,10 @@ namespace prod = qv::fields::prod;
 
 namespace {
 
+constexpr int kMaxDigits = 15;
+constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // Sign, digits and a point of at most 15 digits in all, then nothing but
 // blanks, from the first character that is not a blank to `end`: the digits
 // as a whole number are exact in a double, and so is the power of ten of the
@@ -24,9 +28,6 @@ namespace {
 // strtod gives for the decimal text. False for any other text. One pass, as
 // it runs over every number of tens of thousands of lines.
 bool shortDecimal(const char* p, const char* end, double& value) {
-  constexpr int kMaxDigits = 15;
-  static constexpr double kPowers[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const bool negative = *p == '-';
   if (negative) ++p;
   std::uint64_t digits = 0;  // wraps past 19 digits, refused below
@@ -47,7 +48,62 @@ bool shortDecimal(const char* p, const char* end, double& value) {
   for (; p < end; ++p)
     if (*p != ' ') return false;
   if (count == 0 || count > kMaxDigits) return false;
-  const double magnitude = static_cast<double>(digits) / kPowers[decimals];
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The bytes of `word` that are 0, each marked by its top bit, exactly.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// Whether all eight bytes of `word` are the digits 0 to 9.
+constexpr bool eightDigits(std::uint64_t word) {
+  return ((word & 0xF0F0F0F0F0F0F0F0u) | (((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+         0x3333333333333333u;
+}
+
+// The number eight digit characters make, the first in the lowest byte.
+constexpr std::uint32_t eightDigitsValue(std::uint64_t word) {
+  word = ((word & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  word = ((word & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
+}
+
+// A number of at most eight characters (sign and point included) at the end
+// of a text of at least eight, from `start`, the first that is not a blank:
+// how the engine writes every figure of a line. Read as one word without a
+// loop over its characters; false for any other text (shortDecimal reads it).
+bool eightCharacterDecimal(std::string_view text, std::size_t start, double& value) {
+  const std::size_t n = text.size();
+  if (n < 8 || n - start > 8 || text[n - 1] == ' ') return false;
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + n - 8, 8);
+  std::size_t first = start - (n - 8);  // the number's first byte in the word
+  const bool negative = text[start] == '-';
+  if (negative) ++first;
+  if (first >= 8) return false;
+  const std::uint64_t ownBytes = ~std::uint64_t{0} << (8 * first);
+  const std::uint64_t points = zeroBytes(word ^ 0x2E2E2E2E2E2E2E2Eu) & ownBytes;
+  int decimals = 0;
+  if (points != 0) {
+    if ((points & (points - 1)) != 0) return false;  // two points
+    const int at = std::countr_zero(points) / 8;
+    decimals = 7 - at;
+    // The point out: the bytes before it move up one.
+    const std::uint64_t before = (word & ((std::uint64_t{1} << (8 * at)) - 1)) << 8;
+    const std::uint64_t after = at == 7 ? 0 : word & (~std::uint64_t{0} << (8 * (at + 1)));
+    word = before | after;
+    if (++first >= 8) return false;  // no digit
+  }
+  // What stands before the digits reads as leading zeros.
+  const std::uint64_t lead = (std::uint64_t{1} << (8 * first)) - 1;
+  word = (word & ~lead) | (0x3030303030303030u & lead);
+  if (!eightDigits(word)) return false;
+  const double magnitude = static_cast<double>(eightDigitsValue(word)) / kPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -81,6 +137,7 @@ bool PLAINDECIMAL(std::string_view text, double& value) {
   }
   // Blanks may follow the number, nothing else: a field the engine wrote is
   // right-aligned, so anything more is text for the engine's own parse.
+  if (eightCharacterDecimal(text, start, value)) return true;
   if (shortDecimal(text.data() + start, text.data() + end, value)) return true;
   while (text[end - 1] == ' ') --end;
   text = text.substr(start, end - start);

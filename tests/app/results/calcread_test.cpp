@@ -37,6 +37,13 @@ TEST(PlainDecimal, IsTheEnginesValueToTheBitOrLeftToTheEngine) {
       {"  12 34", false},   {"  ******", false},   {"  -", false},       {"  .", false},
       {"123456789012345", true},   {"1234567890123456789", true}, {"0.1234567890123456789", true},
       {"-99999999999.99", true},   {"9007199254740993", true},    {"  -0", true},
+      // Eight characters at the end of a field, as the engine writes them, and
+      // what only looks like them.
+      {"    4.68", true},   {"-9999.99", true},   {"99999999", true},   {"   -.250", true},
+      {"      5.", true},   {"    .125", true},   {"   -0.00", true},   {"     -12", true},
+      {"   1.2.3", false},  {"   --1.5", false},  {"  12-3.5", false},  {"    1 .5", false},
+      {"  +12.50", false},  {"       .", false},  {"      -.", false},  {"       -", false},
+      {"  12.5 x", false},  {"   1e5.0", false},  {"  12:3.4", false},  {"  1/2.34", false},
   };
   for (const Case& c : cases) {
     double value = -777;
@@ -68,6 +75,9 @@ TEST(PlainDecimal, IsTheEnginesValueToTheBitOrLeftToTheEngine) {
     double value = 0;
     ASSERT_TRUE(PLAINDECIMAL(number, value)) << number;
     ASSERT_TRUE(sameBits(value, engineParse(number))) << number;
+    const std::string field = std::string(number.size() < 12 ? 12 - number.size() : 0, ' ') + number;
+    ASSERT_TRUE(PLAINDECIMAL(field, value)) << field;
+    ASSERT_TRUE(sameBits(value, engineParse(field))) << field;
   }
 }
 
