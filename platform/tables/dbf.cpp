@@ -300,8 +300,11 @@ int Dbf::fieldIndex(std::string_view name) const {
 // ---------------------------------------------------------------- records
 
 bool Dbf::read(std::uint32_t recno, std::string* rec) {
-  rec->assign(static_cast<std::size_t>(recLen_), ' ');
-  if (recno < 1 || recno > count_) return true;
+  if (recno < 1 || recno > count_) {
+    rec->assign(static_cast<std::size_t>(recLen_), ' ');
+    return true;
+  }
+  rec->resize(static_cast<std::size_t>(recLen_));  // every byte is read over
   std::uint64_t at = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(recno - 1) * recLen_;
   if (int err = cache_->read(at, rec->data(), rec->size())) {
     rec->assign(static_cast<std::size_t>(recLen_), ' ');
