@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/products/LINEVALS.h"
+#include "bench/products_shape.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
@@ -26,14 +27,6 @@ inline constexpr int kBars = 20;
 inline constexpr int kProducts = 2000;
 inline constexpr const char* kHouse = "001";
 
-inline std::string itemCode(int i) {
-  // Products spread over categories 1-19; category 20 holds the deposit items.
-  char code[8];
-  std::snprintf(code, sizeof code, "%02d%04d", 1 + i % 19, i);
-  return code;
-}
-
-inline double productCost(int i) { return 0.5 + (i % 97) * 0.137; }
 
 class LargeHouse {
  public:

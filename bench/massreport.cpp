@@ -37,6 +37,7 @@
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/REPCODES.h"
 #include "app/settings/SETGET.h"
+#include "bench/products_shape.h"
 #include "platform/date/date.h"
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
@@ -57,11 +58,8 @@ double seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 // Houses 101 to 120.
 std::string houseNumber(int n) { return std::to_string(100 + n); }
 
-std::string itemCode(int i) {
-  char code[16];
-  std::snprintf(code, sizeof code, "%02d%04d", 1 + i % 19, i % 10000);
-  return code;
-}
+using qv::bench::itemCode;
+using qv::bench::productCost;
 
 // The folders of a run under `root`, as the program lays them out.
 void pointAt(const fs::path& root) {
@@ -119,7 +117,7 @@ void makeHouse(const std::string& house, int n) {
     tb::REPLACE("ITEMCODE", itemCode(i));
     tb::REPLACE("GROUP", itemCode(i).substr(0, 2));
     tb::REPLACE("DESC", "PRODUCT " + itemCode(i));
-    tb::REPLACE("COST", 0.5 + (i % 97) * 0.137);
+    tb::REPLACE("COST", productCost(i));
   }
   tb::SELECT(3);
   for (int b = 1; b <= kBars; ++b) {
@@ -148,7 +146,7 @@ void makeHouse(const std::string& house, int n) {
       f.purc = 24 + (i * b) % 30;
       f.clos = 5 + (i % 9) + 0.25;
       f.sell = 2.5 + (i % 50) * 0.1;
-      qv::LINEVALUES(f, 0.5 + (i % 97) * 0.137, true, false, qv::LineEntry::kMass);
+      qv::LINEVALUES(f, productCost(i), true, false, qv::LineEntry::kMass);
       qv::PUTLINEFIGURES(f);
     }
   }

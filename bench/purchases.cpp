@@ -19,6 +19,7 @@
 #include "app/entry/CELLUPDA.h"
 #include "app/products/LINEVALS.h"
 #include "app/entry/PURCPOST.h"
+#include "bench/products_shape.h"
 #include "app/jobs/JOBFILES.h"
 #include "app/jobs/MAKEFILE.h"
 #include "app/results/BARCALC.h"
@@ -36,12 +37,8 @@ constexpr int kProducts = 2000;
 constexpr int kPurchaseLines = 5000;
 constexpr const char* kHouse = "001";
 
-std::string itemCode(int i) {
-  char code[8];
-  std::snprintf(code, sizeof code, "%02d%04d", 1 + i % 19, i);
-  return code;
-}
-double productCost(int i) { return 0.5 + (i % 97) * 0.137; }
+using qv::bench::itemCode;
+using qv::bench::productCost;
 
 // A house of `bars` bars (with "00" and "50" in a house with mainstock) in a
 // fresh temporary data folder, every product on every bar.

@@ -43,6 +43,7 @@
 #include "app/house/NEWJOB.h"
 #include "app/settings/SETGET.h"
 #include "app/toolkit/USERDIRS.h"
+#include "bench/products_shape.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
 #include "tests/app/exchange/ledger_fixture.h"
@@ -71,11 +72,8 @@ const char* const kUsage =
     "  --rounds N   rounds of each (default 3); the best is printed\n"
     "  --help       this text\n";
 
-std::string itemCode(int i) {
-  char code[8];
-  std::snprintf(code, sizeof code, "%02d%04d", 1 + i % 19, i);
-  return code;
-}
+using qv::bench::itemCode;
+using qv::bench::productCost;
 std::string bar(int b) {
   char text[4];
   std::snprintf(text, sizeof text, "%02d", b);
@@ -93,7 +91,7 @@ void buildHouse() {
     tb::REPLACE("ITEMCODE", itemCode(i));
     tb::REPLACE("GROUP", itemCode(i).substr(0, 2));
     tb::REPLACE("DESC", "PRODUCT " + std::to_string(i));
-    tb::REPLACE("COST", 0.5 + (i % 97) * 0.137);
+    tb::REPLACE("COST", productCost(i));
   }
   if (!qv::FILEOPEN(kHouse, 3)) std::abort();
   for (int b = 2; b <= kBars; ++b) {
