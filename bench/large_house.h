@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/products/LINEVALS.h"
-#include "bench/products_shape.h"
 #include "app/results/BARSUMS.h"
 #include "app/settings/HOUSEVAR.h"
 #include "app/settings/SETGET.h"
+#include "bench/products_shape.h"
 #include "platform/printing/printing.h"
 #include "platform/screen/screen.h"
 #include "platform/tables/tables.h"
@@ -26,7 +26,6 @@ namespace tb = qv::tables;
 inline constexpr int kBars = 20;
 inline constexpr int kProducts = 2000;
 inline constexpr const char* kHouse = "001";
-
 
 class LargeHouse {
  public:
