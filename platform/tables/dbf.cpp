@@ -331,6 +331,17 @@ bool Dbf::write(std::uint32_t recno, const std::string& rec) {
   return true;
 }
 
+bool Dbf::writeAt(std::uint32_t recno, int offset, std::string_view bytes) {
+  if (recno < 1 || recno > count_ || offset < 0 ||
+      static_cast<std::size_t>(offset) + bytes.size() > static_cast<std::size_t>(recLen_))
+    return false;
+  std::uint64_t at = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(recno - 1) * recLen_ +
+                     static_cast<std::uint64_t>(offset);
+  if (int err = cache_->write(at, bytes.data(), bytes.size())) return writeFailed(err, "REPLACE");
+  changed_ = true;
+  return true;
+}
+
 bool Dbf::append(const std::string& rec) {
   if (count_ == UINT32_MAX) return fail(gencode::Limit, subcode::Limit, "Too many records", path_, "APPEND");
   std::uint64_t at = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(count_) * recLen_;

@@ -250,6 +250,7 @@ class Dbf {
   bool read(std::uint32_t recno, std::string* rec);        // 1-based
   void prefetch(std::uint32_t recno) const;                // a read to come
   bool write(std::uint32_t recno, const std::string& rec);
+  bool writeAt(std::uint32_t recno, int offset, std::string_view bytes);  // part of a record
   bool append(const std::string& rec);                     // becomes record count + 1
   // The table's part of a commit (header, records, end mark), when it changed.
   bool collect(std::vector<FileChange>* changes);

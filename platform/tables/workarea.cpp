@@ -426,9 +426,20 @@ Date dateOf(Area& a, const Field* f) {
 bool putText(Area& a, const Field& f, std::string_view text) {
   if (a.eof || a.recno < 1 || a.recno > a.dbf->recordCount()) return false;
   const std::size_t fieldNo = static_cast<std::size_t>(&f - a.dbf->fields().data());
-  std::string rec = a.rec;
   std::string value(text.substr(0, std::min(text.size(), static_cast<std::size_t>(f.width))));
   value.resize(static_cast<std::size_t>(f.width), ' ');
+  // A field no key is made of: its bytes alone change, in the record and in
+  // the table, without a copy of the whole record (a bar's record of results
+  // is some 3 KB, rewritten field by field).
+  const bool keyed = std::any_of(a.indexes.begin(), a.indexes.end(),
+                                 [fieldNo](const std::unique_ptr<Ntx>& x) { return x->uses(fieldNo); });
+  if (!keyed) {
+    if (a.keysPending && a.pendingRecno != a.recno) flushKeys(a);
+    if (!a.dbf->writeAt(a.recno, f.offset, value)) return false;
+    a.rec.replace(static_cast<std::size_t>(f.offset), value.size(), value);
+    return true;
+  }
+  std::string rec = a.rec;
   rec.replace(static_cast<std::size_t>(f.offset), value.size(), value);
   if (!a.keysPending || a.pendingRecno != a.recno || a.held.size() != a.indexes.size()) {
     flushKeys(a);

@@ -106,4 +106,38 @@ TEST_F(Upkeep, AnAppendedRecordLeftByCloseIsInEveryIndexAfterReopening) {
   EXPECT_EQ(t::RECNO(), 31);
 }
 
+// A field no key is made of is written alone; replaces of it between those of
+// key fields leave the record's keys to move as one, and every byte of the
+// record as replaced, in the cache and on disk.
+TEST_F(Upkeep, FieldsOutsideTheKeysReplacedAmongKeyFieldsKeepRecordAndKeysRight) {
+  t::SETORDER(1);
+  t::GOTO(7);
+  t::REPLACE("OPEN", 12.5);
+  t::REPLACE("BAR", "03");
+  t::REPLACE("SELL", 3.25);
+  t::REPLACE("BARCODE", "03777777");
+  t::REPLACE("OPEN", 99.75);
+  t::REPLACE("ITEMCODE", "777777");
+  const std::string record = [] {
+    std::string text;
+    for (int f = 1; f <= t::FCOUNT(); ++f) text += t::FIELDRAW(t::FIELDNAME(f)) + "|";
+    return text;
+  }();
+  t::SKIP();
+  expectEveryOrderRight();
+  ASSERT_TRUE(t::SEEK("03777777"));
+  EXPECT_EQ(t::RECNO(), 7);
+  ASSERT_TRUE(t::COMMIT());
+  t::CLOSE();
+  ASSERT_TRUE(t::USE(path("U.DBF"), "U"));
+  openIndexes();
+  expectEveryOrderRight();
+  t::GOTO(7);
+  std::string reread;
+  for (int f = 1; f <= t::FCOUNT(); ++f) reread += t::FIELDRAW(t::FIELDNAME(f)) + "|";
+  EXPECT_EQ(reread, record);
+  EXPECT_DOUBLE_EQ(t::FIELDN("OPEN"), 99.75);
+  EXPECT_DOUBLE_EQ(t::FIELDN("SELL"), 3.25);
+}
+
 }  // namespace
