@@ -114,10 +114,11 @@ TEST_F(Upkeep, FieldsOutsideTheKeysReplacedAmongKeyFieldsKeepRecordAndKeysRight)
   t::GOTO(7);
   t::REPLACE("OPEN", 12.5);
   t::REPLACE("BAR", "03");
-  t::REPLACE("SELL", 3.25);
+  t::REPLACE("SELL", 1.5);
   t::REPLACE("BARCODE", "03777777");
-  t::REPLACE("OPEN", 99.75);
   t::REPLACE("ITEMCODE", "777777");
+  t::REPLACE("OPEN", 99.75);  // the last writes of the record: outside the keys
+  t::REPLACE("SELL", 3.25);
   const std::string record = [] {
     std::string text;
     for (int f = 1; f <= t::FCOUNT(); ++f) text += t::FIELDRAW(t::FIELDNAME(f)) + "|";
