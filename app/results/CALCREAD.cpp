@@ -72,20 +72,29 @@ constexpr std::uint32_t eightDigitsValue(std::uint64_t word) {
   return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
 }
 
-// A number of at most eight characters (sign and point included) at the end
-// of a text of at least eight, from `start`, the first that is not a blank:
-// how the engine writes every figure of a line. Read as one word without a
-// loop over its characters; false for any other text (shortDecimal reads it).
-bool eightCharacterDecimal(std::string_view text, std::size_t start, double& value) {
+constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+
+// A field of 8 to 16 characters holding blanks, then a number of at most
+// eight characters (sign and point included) to its end: how the engine
+// writes every figure of a line. Read as two words, without a loop over its
+// characters; false for any other text (the general parse reads it).
+bool fieldDecimal(std::string_view text, double& value) {
   const std::size_t n = text.size();
-  if (n < 8 || n - start > 8 || text[n - 1] == ' ') return false;
+  if (n < 8 || n > 16 || text[n - 1] == ' ') return false;
   if constexpr (std::endian::native != std::endian::little) return false;
-  std::uint64_t word = 0;
+  std::uint64_t head = 0, word = 0;
+  std::memcpy(&head, text.data(), 8);
   std::memcpy(&word, text.data() + n - 8, 8);
-  std::size_t first = start - (n - 8);  // the number's first byte in the word
-  const bool negative = text[start] == '-';
-  if (negative) ++first;
-  if (first >= 8) return false;
+  // Blanks before the last eight characters.
+  const std::size_t headBytes = n - 8;
+  const std::uint64_t headMask = headBytes == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * headBytes)) - 1;
+  if (((head ^ kBlanks) & headMask) != 0) return false;
+  // The number from the first byte of the word that is not a blank (the last
+  // is not).
+  const std::uint64_t notBlank = ~zeroBytes(word ^ kBlanks) & 0x8080808080808080u;
+  std::size_t first = static_cast<std::size_t>(std::countr_zero(notBlank)) / 8;
+  const bool negative = text[n - 8 + first] == '-';
+  if (negative && ++first >= 8) return false;
   const std::uint64_t ownBytes = ~std::uint64_t{0} << (8 * first);
   const std::uint64_t points = zeroBytes(word ^ 0x2E2E2E2E2E2E2E2Eu) & ownBytes;
   int decimals = 0;
@@ -111,7 +120,6 @@ bool eightCharacterDecimal(std::string_view text, std::size_t start, double& val
 // The blanks a number's field begins with (its text is right-aligned), eight
 // at a time.
 std::size_t leadingBlanks(std::string_view text) {
-  constexpr std::uint64_t kBlanks = 0x2020202020202020u;
   std::size_t start = 0;
   for (; start + 8 <= text.size(); start += 8) {
     std::uint64_t word = 0;
@@ -130,6 +138,7 @@ std::size_t leadingBlanks(std::string_view text) {
 }  // namespace
 
 bool PLAINDECIMAL(std::string_view text, double& value) {
+  if (fieldDecimal(text, value)) return true;
   std::size_t start = leadingBlanks(text), end = text.size();
   if (start == end) {
     value = 0;
@@ -137,7 +146,6 @@ bool PLAINDECIMAL(std::string_view text, double& value) {
   }
   // Blanks may follow the number, nothing else: a field the engine wrote is
   // right-aligned, so anything more is text for the engine's own parse.
-  if (eightCharacterDecimal(text, start, value)) return true;
   if (shortDecimal(text.data() + start, text.data() + end, value)) return true;
   while (text[end - 1] == ' ') --end;
   text = text.substr(start, end - start);
