@@ -44,6 +44,7 @@ TEST(PlainDecimal, IsTheEnginesValueToTheBitOrLeftToTheEngine) {
       {"   1.2.3", false},  {"   --1.5", false},  {"  12-3.5", false},  {"    1 .5", false},
       {"  +12.50", false},  {"       .", false},  {"      -.", false},  {"       -", false},
       {"  12.5 x", false},  {"   1e5.0", false},  {"  12:3.4", false},  {"  1/2.34", false},
+      {"  12    4.68", false}, {"1       4.68", false}, {"        -4.68", true}, {"        123456.78", true},
   };
   for (const Case& c : cases) {
     double value = -777;
