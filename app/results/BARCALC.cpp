@@ -646,6 +646,12 @@ void calculateBar(const std::string& bar, Calculation& calc) {
   if (full) priceAllowances(bar, receipts);
 }
 
+// The transaction lines of the house, deleted ones included.
+int lineCount() {
+  tb::AreaGuard keep;
+  return tb::SELECT("TRAN") ? tb::RECCOUNT() : 0;
+}
+
 void barCalc(const std::string& bar, bool fromCalcAll, Calculation& calc) {
   tb::SELECT("BARS");
   tb::CLEARFILTER();
@@ -683,8 +689,10 @@ void BARCALCALL() {
   }
   // When most bars are to be summed, one walk of all the lines in record order
   // is quicker than a walk of each bar's lines in index order; the sums are
-  // the same either way.
-  calc.wholeHouse = barsToSum >= 2 && 2 * barsToSum >= bars.size();
+  // the same either way. The book holds some 200 bytes a line: a house of
+  // more lines than any real one is walked bar by bar.
+  constexpr int kMostBookedLines = 1000000;
+  calc.wholeHouse = barsToSum >= 2 && 2 * barsToSum >= bars.size() && lineCount() <= kMostBookedLines;
   for (const std::string& bar : bars) barCalc(bar, true, calc);
   if (houseType == 2) barCalc("00", true, calc);
   if (houseType == 2 || houseType == 3) TOTCALC();
